@@ -7,7 +7,10 @@
 #   any depth). Public headers sit in the folder itself and are included by
 #   folder ("textutil/strings.h"), so the parent of the folder is the public
 #   include directory; a family subfolder holds sources and the headers only
-#   its own sources include.
+#   its own sources include. A client library (under mervint/) is included
+#   by its whole folder path, also where it sits inside another library's
+#   folder ("link/net/host.h", "query/qgrid/cexg.h"): its include directory
+#   is mervint/ itself, never the folder above a nested library.
 #   WHOLE: the library holds objects that register themselves while static
 #   objects are constructed (settings items, factory entries), which nothing
 #   refers to by name; every program that links it, directly or through
@@ -65,6 +68,9 @@
 # mx_bench(<target> <source> [DEPS <targets...>])
 #   One Google Benchmark program, linked with the shared benchmark helpers
 #   (mx_benchutil, bench/common).
+
+# The client's folder: the one include directory of its libraries.
+get_filename_component(_MX_CLIENT_DIR ${CMAKE_CURRENT_LIST_DIR}/../mervint ABSOLUTE)
 
 # The .cpp files of a folder and of its family subfolders; a subfolder with a
 # CMakeLists.txt is a target of its own and is left out, with all below it.
@@ -128,6 +134,10 @@ function(mx_library target)
   cmake_parse_arguments(ARG "WHOLE" "" "DEPS;SYSTEM_DEPS;NO_UNITY" ${ARGN})
   _mx_family_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${_MX_CLIENT_DIR}/" _client)
+  if(_client EQUAL 0)
+    set(_parent ${_MX_CLIENT_DIR})
+  endif()
   if(NOT _srcs)
     # A folder whose sources have not landed yet: headers only.
     add_library(${target} INTERFACE)

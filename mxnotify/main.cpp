@@ -3,7 +3,7 @@
 // library registered, then the application object's run.
 #include "mfc/wnd/winapp.h"
 #include "mxnotify/winapp.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "textutil/dlog.h"
 #include "unzip/unzip.h"
 #include "win32/log.h"

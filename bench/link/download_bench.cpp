@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/benchutil.h"
-#include "net/downloader.h"
-#include "net/host.h"
+#include "link/net/downloader.h"
+#include "link/net/host.h"
 #include "server/standin.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "common/platmain.h"
 #include "expr/cfenc.h"
 #include "mfc/wnd/afxwin.h"
-#include "qgrid/ctexg.h"
+#include "query/qgrid/ctexg.h"
 #include "streams/cfd.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"

@@ -21,7 +21,7 @@
 #include "core/cglob.h"
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 #include "textutil/strings.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "settings/cwini.h"
 #include "core/svc/svcaggregate.h"
 #include "mfc/wnd/findreplace.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "streams/fdio.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"

@@ -7,7 +7,7 @@
 #include "core/cglob.h"
 #include "streams/ckdf.h"
 #include "textutil/dlog.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 void caggckdispdlg::OnFileSet() {

@@ -12,7 +12,7 @@
 #include "core/cglob.h"
 #include "expr/cfenc.h"
 #include "idialog/cqtedialog_tmpl.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/menu.h"

@@ -6,7 +6,7 @@
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
 #include "core/svc/svcviewer.h"
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
 #include "win32/find.h"

@@ -11,9 +11,9 @@
 #include "core/cpdfviewdlg.h"
 #include "core/svc/svcmainwnd.h"
 #include "mfc/wnd/cursor.h"
-#include "net/scanfile.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/scanfile.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

@@ -10,7 +10,7 @@
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "recol/master.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

@@ -10,7 +10,7 @@
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
 #include "core/svc/svcviewer.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "recol/master.h"
 #include "core/appobjects.h"
 #include "settings/cwini.h"

@@ -18,7 +18,7 @@
 #include "core/cglob.h"
 #include "core/svc/svcquery.h"
 #include "core/vu/cvu.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

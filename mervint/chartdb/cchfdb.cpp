@@ -10,15 +10,15 @@
 
 #include "chartdb/chfwords.h"
 #include "core/cglob.h"
-#include "net/host.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/host.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "chtfile/ctchtfile.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/cglob.h"
 #include "expr/cfenc.h"
 #include "mfc/base/afx.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "rcharts/rcscht.h"
 #include "streams/cfd.h"
 #include "chtfile/ctchtfile.h"

@@ -18,7 +18,7 @@
 #include "coinfo/caddrpindlg.h"
 #include "coinfo/pagetabs.h"
 #include "frame/ctabctrl.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class caddrdlg : public cqdialog {

@@ -11,7 +11,7 @@
 // the numbered query messages (31 nothing ticked, 14 a list too long to
 // send, 8 options that do not fit) or the grid's range messages, and send
 // nothing. UI thread only; nothing throws.
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class cbasdlg : public cqdialog {

@@ -17,7 +17,7 @@
 #include "core/clistctrl.h"
 #include "idialog/cidialog.h"
 #include "idialog/cqtidialog.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "recol/master.h"
 
 class ccahdlg : public cidialog {

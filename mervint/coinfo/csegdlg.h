@@ -16,7 +16,7 @@
 // thread only; nothing throws.
 #include "pwrp/cselmenu.h"
 #include "pwrp/prdpicker.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 #include "query/crcombo.h"
 

@@ -15,7 +15,7 @@
 // for "-exprlist", 200 for the others) is skipped with a log line, never
 // cut. UI thread only; nothing throws.
 #include "frame/cycombo.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class cstkddlg : public cqdialog {

@@ -12,13 +12,13 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/menu.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 trtc<cupddlg> regcupddlg(&rtcqd, "Additions & Updations");

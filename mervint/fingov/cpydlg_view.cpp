@@ -10,7 +10,7 @@
 #include "core/cglob.h"
 #include "core/svc/svcviewer.h"
 #include "fingov/cpydlg.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "mfc/wnd/commdlg.h"
 #include "mfc/wnd/listctrl.h"
 #include "rcs/clipboard.h"

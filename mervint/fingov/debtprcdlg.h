@@ -18,7 +18,7 @@
 // selection stays, as it does after a send. UI thread only; nothing
 // throws.
 #include "frame/cycombo.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
 #include "recol/master.h"
 

@@ -17,7 +17,7 @@
 #include "coinfo/cnamesrch.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/controls.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
 
 class cdirdlg : public cfdialog {

@@ -9,7 +9,7 @@
 // current exchange and are rewritten when it changes ("setexchcaptions").
 // UI thread only; nothing throws.
 #include "frame/cycombo.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class cdivdlg : public cqdialog {

@@ -19,7 +19,7 @@
 #include "frame/ctabctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/imagelist.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class cdsgdlg : public cqdialog {

@@ -18,7 +18,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/imagelist.h"
 #include "pwrp/cselmenu.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 #include "recol/master.h"
 

@@ -14,7 +14,7 @@
 #include "core/svc/svcserver.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "textutil/wildcard.h"

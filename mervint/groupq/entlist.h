@@ -10,7 +10,7 @@
 
 #include "frame/cycombo.h"
 #include "mfc/wnd/afxwin.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "textutil/cursor.h"
 
 namespace groupq {

@@ -33,7 +33,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/imagelist.h"
 #include "pwrp/prdpicker.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 #include "recol/master.h"
 

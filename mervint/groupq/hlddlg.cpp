@@ -17,7 +17,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"

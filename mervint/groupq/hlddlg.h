@@ -24,7 +24,7 @@
 #include <string>
 
 #include "frame/cycombo.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/chdialog.h"
 #include "recol/master.h"
 

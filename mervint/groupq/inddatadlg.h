@@ -14,7 +14,7 @@
 // key relay) is the picker page's. Refusals: the grid's range check;
 // options that do not fit answer -1. UI thread only; nothing throws.
 #include "groupq/indsmpldlg.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 
 class cinddatadlg : public cindsmpldlg {
 public:

@@ -24,7 +24,7 @@
 
 #include "frame/cycombo.h"
 #include "groupq/entpicker.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
 #include "recol/master.h"
 

@@ -19,7 +19,7 @@
 // nothing throws.
 #include "coinfo/cnamesrch.h"
 #include "frame/cycombo.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
 
 class cittdlg : public cfdialog {

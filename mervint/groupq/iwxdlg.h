@@ -22,7 +22,7 @@
 // the checks. UI thread only; nothing throws.
 #include "frame/cycombo.h"
 #include "groupq/entpicker.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class ciwxdlg : public cqdialog {

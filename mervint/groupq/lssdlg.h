@@ -11,7 +11,7 @@
 // that does not fit shows message 8. The shared company master is made
 // and loaded by the first dialog that names it and outlives the dialog.
 // UI thread only; nothing throws.
-#include "sets/cssdialog.h"
+#include "query/sets/cssdialog.h"
 
 class clssdlg : public cssdialog {
 public:

@@ -31,7 +31,7 @@
 #include "frame/ctreectrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/imagelist.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 #include "recol/master.h"
 

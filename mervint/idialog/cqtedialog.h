@@ -33,7 +33,7 @@
 #include "frame/ctreectrl.h"
 #include "idialog/cardialog.h"
 #include "mfc/wnd/controls.h"
-#include "qgrid/cexpgrid.h"
+#include "query/qgrid/cexpgrid.h"
 #include "templates/ctptdlg.h"
 #include "udexpr/udxowner.h"
 

@@ -10,13 +10,13 @@
 #include "idialog/cqtedialog.h"
 #include "idialog/cqtedialog_tmpl.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "query/showqueryerr.h"
 #include "templates/ctmplrdwt.h"
 #include "textutil/paths.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/clienthost.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 // Enter and Escape do nothing. The picker pages of the extended base
 // derive from this page. UI thread only.
 #include "idialog/cardialog.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 
 class cidialog::cqtidialog : public cidialog::cardialog {
 public:

@@ -35,7 +35,7 @@
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/io/plqueue.h"
-#include "ui/ctickbardlg.h"
+#include "link/ui/ctickbardlg.h"
 #include "mfc/wnd/qtbridge.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"

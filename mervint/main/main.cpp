@@ -4,9 +4,9 @@
 // the application object's run. Test builds add the black box and its
 // drive.
 #include "mfc/wnd/winapp.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "textutil/dlog.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "unzip/unzip.h"
 #include "win32/log.h"
 

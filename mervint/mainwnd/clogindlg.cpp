@@ -14,11 +14,11 @@
 #include "mfc/wnd/resimage.h"
 #include "mfc/wnd/screen.h"
 #include "mfc/wnd/winapp.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
-#include "ui/cconndlg.h"
+#include "link/ui/cconndlg.h"
 #include "win32/shellexec.h"
 
 static_assert(clogindlg::IDD == IDD_LOGIN);

@@ -19,7 +19,7 @@
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/statusbar.h"
 #include "mfc/wnd/gdi.h"
-#include "ui/ctickbardlg.h"
+#include "link/ui/ctickbardlg.h"
 
 class cquerytabcombo;
 class CMFCRibbonEdit;

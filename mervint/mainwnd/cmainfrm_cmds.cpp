@@ -11,11 +11,11 @@
 #include "mfc/frame/dockpane.h"
 #include "mfc/frame/mgrdialogs.h"
 #include "mfc/frame/visualmgr.h"
-#include "net/downloader.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(cmainfrm, CMDIFrameWndEx)

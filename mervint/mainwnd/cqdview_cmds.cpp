@@ -15,7 +15,7 @@
 #include "mainwnd/cquerytabcombo.h"
 #include "mainwnd/querykinds.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 

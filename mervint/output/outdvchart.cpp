@@ -63,8 +63,8 @@ int coutdvchart::create(CWnd* parent, const char* text) noexcept {
             p = bar + 1;
         }
         rc = -1;
-        if (count == 2 && cvu::cmd(this, "setname", static_cast<const char*>(words[0])) == 0) {
-            cvu::cmd(this, "settype", static_cast<const char*>(words[1]));
+        if (count == 2 && setname(words[0]) == 0) {
+            settype(words[1]);
             rc = 0;
         }
     }
@@ -151,41 +151,81 @@ void coutdvchart::zoomby(int delta) {
     c.zoom().zoomRect(left + delta, top + delta, right - delta, bottom - delta);
 }
 
-int coutdvchart::verb(void* result, const char* v, cvu::argcur& args) {
-    const auto is = [v](const char* name) { return std::strcmp(v, name) == 0; };
-    tchart::Chart& c = chart();
-    if (is("canzoom")) {
+template <class F>
+int coutdvchart::guarded(const char* what, F fn) noexcept {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        dlog("chart sheet verb %s: %s", what, e.what());
+        return -1;
+    }
+}
+
+int coutdvchart::canzoom() noexcept {
+    return guarded("canzoom", [this] {
         if (!GetSafeHwnd()) return -1;
+        tchart::Chart& c = chart();
         const int n = c.seriesCount();
         if (n < 1) return -1;
         for (int i = 0; i < n; ++i)
             if (c.series(i).kind() == kpiekind) return -1;
         return 0;
-    }
-    if (is("zoomin")) {
+    });
+}
+
+int coutdvchart::zoomin() noexcept {
+    return guarded("zoomin", [this] {
         zoomby(10);
         return 0;
-    }
-    if (is("zoomout")) {
+    });
+}
+
+int coutdvchart::zoomout() noexcept {
+    return guarded("zoomout", [this] {
         zoomby(-10);
         return 0;
-    }
-    if (is("zoomnormal")) {
-        c.zoom().undo();
+    });
+}
+
+int coutdvchart::zoomnormal() noexcept {
+    return guarded("zoomnormal", [this] {
+        chart().zoom().undo();
         return 0;
-    }
-    if (is("charteditor")) {
+    });
+}
+
+int coutdvchart::charteditor(int) noexcept {
+    return guarded("charteditor", [this] {
         ShowEditor(-1);
         return 0;
-    }
-    if (is("3dview")) {
+    });
+}
+
+int coutdvchart::view3d() noexcept {
+    return guarded("3dview", [this] {
+        tchart::Chart& c = chart();
         c.aspect().setView3D(!c.aspect().view3D());
         return 0;
-    }
-    if (is("copy")) {
+    });
+}
+
+int coutdvchart::copy() noexcept {
+    return guarded("copy", [this] {
         exportObject().copyToClipboardBitmap();
         return 0;
-    }
+    });
+}
+
+int coutdvchart::verb(void* result, const char* v, cvu::argcur& args) {
+    const auto is = [v](const char* name) { return std::strcmp(v, name) == 0; };
+    if (is("canzoom")) return canzoom();
+    if (is("zoomin")) return zoomin();
+    if (is("zoomout")) return zoomout();
+    if (is("zoomnormal")) return zoomnormal();
+    if (is("charteditor")) return charteditor(args.left() > 0 ? args.nexti() : 0);
+    if (is("3dview")) return view3d();
+    if (is("copy")) return copy();
+    tchart::Chart& c = chart();
     if (is("shlegend")) {
         c.legend().setVisible(!c.legend().visible());
         return 0;

@@ -38,6 +38,17 @@ public:
     // "shbothaxis" "shnoneaxis" "type" (series class) "delete", compared
     // exactly; then coutv's verbs. A model error answers -1.
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    // The operations of those verbs the output view calls: "canzoom" 0
+    // with at least one series and no pie, else -1; the zoom steps; the
+    // chart editor (the tab is not used); the 3D view toggled; the chart
+    // onto the clipboard as a bitmap. A model error answers -1.
+    int canzoom() noexcept override;
+    int zoomin() noexcept override;
+    int zoomout() noexcept override;
+    int zoomnormal() noexcept override;
+    int charteditor(int tab) noexcept override;
+    int view3d() noexcept override;
+    int copy() noexcept override;
     int getcwnd(CWnd** out) noexcept override;
     int activate(int on) noexcept override;
     // 1 with at least one series, else 0.
@@ -74,4 +85,8 @@ protected:
 private:
     int verb(void* result, const char* verb, cvu::argcur& args);
     void zoomby(int delta);
+    // fn(), or -1 and the debug-log line "chart sheet verb <what>: ..."
+    // when the model throws.
+    template <class F>
+    int guarded(const char* what, F fn) noexcept;
 };

@@ -190,8 +190,7 @@ int coutdvgrid::init(CWnd* parent, const char* text) noexcept {
         p = bar + 1;
     }
     int rc = -1;
-    if (count == 2 && cvu::cmd(this, "setname", static_cast<const char*>(words[0])) == 0)
-        rc = cvu::cmd(this, "settype", static_cast<const char*>(words[1]));
+    if (count == 2 && setname(words[0]) == 0) rc = settype(words[1]);
     if (rc == 0) strncpyz(caption, captionof(name()));
     int tabs = 0;
     if (auto* pg = dynamic_cast<cmdlg*>(parent))
@@ -306,42 +305,16 @@ int coutdvgrid::fmtst(char* buf, const char* text) noexcept {
 
 int coutdvgrid::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     if (!verb) return coutv::exec(result, verb, args);
-    if (std::strcmp(verb, "getrcspath") == 0) {
-        if (result) strncpyz(static_cast<char*>(result), path, kpathsize);
-        return 0;
-    }
-    if (std::strcmp(verb, "update") == 0) return loadsheet(args.nexts(), nullptr);
-    if (std::strcmp(verb, "clear") == 0) return IsWindowVisible() ? clear() : 0;
-    if (std::strcmp(verb, "resetfvpath") == 0) {
-        const char* p = args.nexts();
-        char f[kpathsize + 2], v[kpathsize + 2];
-        std::snprintf(f, sizeof f, "%s.f", path);
-        std::snprintf(v, sizeof v, "%s.v", path);
-        // The pair of the path the sheet keeps is never deleted.
-        if (path[0] && std::strcmp(path, p ? p : "") != 0) {
-            DeleteFile(f);
-            DeleteFile(v);
-        }
-        strncpyz(path, p ? p : "");
-        return 0;
-    }
-    if (std::strcmp(verb, "copy") == 0) return Copy() ? 0 : -1;
-    if (std::strcmp(verb, "canzoom") == 0) return canprint() ? 0 : -1;
-    if (std::strcmp(verb, "zoomin") == 0) {
-        const int z = GetZoom();
-        SetZoom(z + static_cast<int>(z * 0.33), GX_UPDATENOW);
-        return 0;
-    }
-    if (std::strcmp(verb, "zoomout") == 0) {
-        const int z = GetZoom();
-        const int nz = z - static_cast<int>(z * 0.25);
-        if (nz > 25) SetZoom(nz, GX_UPDATENOW);
-        return 0;
-    }
-    if (std::strcmp(verb, "zoomnormal") == 0) {
-        SetZoom(100, GX_UPDATENOW);
-        return 0;
-    }
+    if (std::strcmp(verb, "getrcspath") == 0)
+        return result ? getrcspath(static_cast<char*>(result), kpathsize) : 0;
+    if (std::strcmp(verb, "update") == 0) return update(args.nexts());
+    if (std::strcmp(verb, "clear") == 0) return clearshown();
+    if (std::strcmp(verb, "resetfvpath") == 0) return resetfvpath(args.nexts());
+    if (std::strcmp(verb, "copy") == 0) return copy();
+    if (std::strcmp(verb, "canzoom") == 0) return canzoom();
+    if (std::strcmp(verb, "zoomin") == 0) return zoomin();
+    if (std::strcmp(verb, "zoomout") == 0) return zoomout();
+    if (std::strcmp(verb, "zoomnormal") == 0) return zoomnormal();
     if (std::strcmp(verb, "setprintarea") == 0) {
         const std::int32_t left = args.nexti(), top = args.nexti(), right = args.nexti(),
                            bottom = args.nexti();
@@ -361,6 +334,51 @@ int coutdvgrid::exec(void* result, const char* verb, cvu::argcur& args) noexcept
     if (std::strcmp(verb, "letters") == 0) return letters();
     if (std::strcmp(verb, "labels") == 0) return labels();
     return coutv::exec(result, verb, args);
+}
+
+int coutdvgrid::clearshown() noexcept { return IsWindowVisible() ? clear() : 0; }
+
+int coutdvgrid::getrcspath(char* buf, int size) noexcept {
+    if (!buf) return -1;
+    strncpyz(buf, path, size < kpathsize ? size : kpathsize);
+    return 0;
+}
+
+int coutdvgrid::resetfvpath(const char* p) noexcept {
+    char f[kpathsize + 2], v[kpathsize + 2];
+    std::snprintf(f, sizeof f, "%s.f", path);
+    std::snprintf(v, sizeof v, "%s.v", path);
+    // The pair of the path the sheet keeps is never deleted.
+    if (path[0] && std::strcmp(path, p ? p : "") != 0) {
+        DeleteFile(f);
+        DeleteFile(v);
+    }
+    strncpyz(path, p ? p : "");
+    return 0;
+}
+
+int coutdvgrid::update(const char* options) noexcept { return loadsheet(options, nullptr); }
+
+int coutdvgrid::copy() noexcept { return Copy() ? 0 : -1; }
+
+int coutdvgrid::canzoom() noexcept { return canprint() ? 0 : -1; }
+
+int coutdvgrid::zoomin() noexcept {
+    const int z = GetZoom();
+    SetZoom(z + static_cast<int>(z * 0.33), GX_UPDATENOW);
+    return 0;
+}
+
+int coutdvgrid::zoomout() noexcept {
+    const int z = GetZoom();
+    const int nz = z - static_cast<int>(z * 0.25);
+    if (nz > 25) SetZoom(nz, GX_UPDATENOW);
+    return 0;
+}
+
+int coutdvgrid::zoomnormal() noexcept {
+    SetZoom(100, GX_UPDATENOW);
+    return 0;
 }
 
 // ---- window hooks ----------------------------------------------------------------------
@@ -492,8 +510,8 @@ BOOL coutdvgrid::Copy() {
 
 // ---- menu handlers ---------------------------------------------------------------------
 
-void coutdvgrid::OnCopyCmd() { cvu::cmd(this, "copy"); }
-void coutdvgrid::OnClearAll() { cvu::cmd(this, "clear"); }
+void coutdvgrid::OnCopyCmd() { copy(); }
+void coutdvgrid::OnClearAll() { clearshown(); }
 void coutdvgrid::OnDeleteRows() { deleterows(); }
 void coutdvgrid::OnDeleteCols() { deletecols(); }
 void coutdvgrid::OnSortRowsAsc() {

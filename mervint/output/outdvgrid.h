@@ -68,10 +68,10 @@ public:
     int init(CWnd* parent, const char* text) noexcept;
 
     // ---- the unit's operations ----
-    // "getrcspath" "update" "clear" "resetfvpath" (the old pair is deleted
-    // unless the new path is the same) "copy" "canzoom" "zoomin" "zoomout"
-    // "zoomnormal" "setprintarea" "clearprintarea" "labels" "letters", then
-    // coutv's verbs.
+    // "getrcspath" "update" "clear" (clearshown) "resetfvpath" "copy"
+    // "canzoom" "zoomin" "zoomout" "zoomnormal" (the operations below)
+    // "setprintarea" "clearprintarea" "labels" "letters", then coutv's
+    // verbs.
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
     int getcwnd(CWnd** out) noexcept override;
     // 1 when the grid has at least FR rows and FC columns, else 0.
@@ -79,6 +79,26 @@ public:
     // cleargrid, then "ClearSheet -rcsname{<file name>}" to the sender: its
     // answer, or -1 for a text over kcommand characters.
     int clear() noexcept override;
+    // clear while the grid window is shown; a hidden sheet is left as it
+    // is (0).
+    int clearshown() noexcept;
+    // The sheet path into buf (cut to size-1); 0, -1 for a null buf.
+    int getrcspath(char* buf, int size) noexcept override;
+    // path becomes the sheet path; the old pair is deleted unless the new
+    // path is the same (a null path is ""). 0.
+    int resetfvpath(const char* path) noexcept override;
+    // loadsheet(options, nullptr).
+    int update(const char* options) noexcept override;
+    // The selected cells onto the clipboard: 0, or -1 when nothing is
+    // copied.
+    int copy() noexcept override;
+    // 0 when canprint, else -1.
+    int canzoom() noexcept override;
+    // A third larger; a quarter smaller, never down to 25 per cent; 100
+    // per cent. 0.
+    int zoomin() noexcept override;
+    int zoomout() noexcept override;
+    int zoomnormal() noexcept override;
     // Deletes a sheet whose set-up succeeded; 0.
     int release() noexcept override;
 
@@ -168,7 +188,7 @@ public:
     // once, then reused) filled with a company's record, handed to the
     // user. Nothing when no code is selected; knoaddresses as for the
     // letters. 0.
-    int labels() noexcept;
+    int labels() noexcept override;
 
     // ---- selection links (outdvgrid_links.cpp) ----
     // The report view follows the selection: "clearselections", then per

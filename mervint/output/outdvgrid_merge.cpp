@@ -9,7 +9,7 @@
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "output/outdvgrid.h"
 #include "recol/master.h"
 #include "textutil/ascii.h"

@@ -11,8 +11,8 @@
 
 #include "app/cwinappex.h"
 #include "core/cglob.h"
-#include "net/downloader.h"
-#include "net/user.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
 #include "settings/cwini.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

@@ -205,7 +205,7 @@ int coutputdlg::renametab() {
         eachsheet(page, [&newtext](coutv* s) {
             // A sheet without a data path (a chart) has no name on the server.
             char path[coutv::kpath] = {};
-            if (cvu::cmdr(s, path, "getrcspath") != 0) return;
+            if (s->getrcspath(path, sizeof path) != 0) return;
             char file[coutv::kpath];
             pathfile(file, path);
             const std::string command =

@@ -11,7 +11,7 @@
 #include "core/svc/svcplanner.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

@@ -9,7 +9,7 @@
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
 #include "frame/clpd.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "output/outexec.h"
 #include "output/outqdlg.h"
 #include "textutil/dlog.h"

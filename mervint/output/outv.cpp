@@ -49,6 +49,24 @@ int coutv::onsheet(int) noexcept { return 0; }
 
 int coutv::saveas(const char*) noexcept { return 0; }
 
+int coutv::getrcspath(char*, int) noexcept { return -1; }
+int coutv::resetfvpath(const char*) noexcept { return -1; }
+int coutv::update(const char*) noexcept { return -1; }
+int coutv::copy() noexcept { return -1; }
+int coutv::canzoom() noexcept { return -1; }
+int coutv::zoomin() noexcept { return -1; }
+int coutv::zoomout() noexcept { return -1; }
+int coutv::zoomnormal() noexcept { return -1; }
+int coutv::labels() noexcept { return -1; }
+int coutv::notes() noexcept { return -1; }
+int coutv::view3d() noexcept { return -1; }
+int coutv::charteditor(int) noexcept { return -1; }
+
+int coutv::setparent(CWnd* parent) noexcept {
+    if (parent) page = parent;
+    return 0;
+}
+
 int coutv::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     if (!verb) return cvu::cv::exec(result, verb, args);
     if (std::strcmp(verb, "saveas") == 0) {
@@ -92,10 +110,7 @@ int coutv::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
         entry->destroy(this);  // this sheet is gone now
         return 0;
     }
-    if (std::strcmp(verb, "setparent") == 0) {
-        if (CWnd* p = static_cast<CWnd*>(args.nextp())) page = p;
-        return 0;
-    }
+    if (std::strcmp(verb, "setparent") == 0) return setparent(static_cast<CWnd*>(args.nextp()));
     if (std::strcmp(verb, "makeontop") == 0) return makeontop();
     if (std::strcmp(verb, "isontop") == 0) return ontop ? 1 : 0;
     return cvu::cv::exec(result, verb, args);

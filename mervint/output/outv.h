@@ -6,8 +6,12 @@
 // that find, make, bring to front and delete the sheets of the list
 // "outdu".
 //
-// The sheet class owns its coutv; the page (cmdlg) only points at it and
-// sends it "delete" when it removes it. Exactly one sheet of the program
+// The output library calls a sheet's operations (its data path, loading,
+// copy, zoom, the chart's 3D view and editor, ...) as the virtual functions
+// below, which the sheet classes override; the verbs of the same names in
+// exec are for the callers below the output library, which know a sheet
+// only as a view unit. The sheet class owns its coutv; the page (cmdlg)
+// only points at it and sends it "delete" when it removes it. Exactly one sheet of the program
 // carries the on-top flag once one was brought to front; the flag moves
 // only through makeontop, the status only through setstatus. Failures
 // answer -1 and change nothing. UI thread only.
@@ -53,7 +57,7 @@ public:
     //   "delete"              the registry entry of this sheet's name
     //                         destroys it; -1 (nothing done) when the name
     //                         is no registered kind
-    //   "setparent" (page)    a non-null page becomes the sheet's page; 0
+    //   "setparent" (page)    setparent
     //   "makeontop"           makeontop's answer
     //   "isontop"             1 when on top, else 0
     // A verb whose result pointer is null writes nothing.
@@ -64,6 +68,39 @@ public:
     // the second is the target of "saveas".
     virtual int onsheet(int code) noexcept;
     virtual int saveas(const char* path) noexcept;
+
+    // ---- the sheet operations ----
+    // A sheet class overrides those it has and answers the verb of the same
+    // name in its exec through them. Here each does nothing and answers -1
+    // (a sheet without the operation), as exec answers a verb no class
+    // knows.
+    // The path of the sheet's data (its file pair "<path>.f"/"<path>.v")
+    // into buf, cut to size-1 ("getrcspath").
+    virtual int getrcspath(char* buf, int size) noexcept;
+    // path becomes the sheet's data path ("resetfvpath").
+    virtual int resetfvpath(const char* path) noexcept;
+    // Loads the sheet's data with the output options ("update").
+    virtual int update(const char* options) noexcept;
+    // The sheet onto the clipboard ("copy").
+    virtual int copy() noexcept;
+    // 0 when the sheet can zoom now ("canzoom"); the zoom steps ("zoomin",
+    // "zoomout", "zoomnormal").
+    virtual int canzoom() noexcept;
+    virtual int zoomin() noexcept;
+    virtual int zoomout() noexcept;
+    virtual int zoomnormal() noexcept;
+    // Mailing labels of the selected rows ("labels").
+    virtual int labels() noexcept;
+    // The sheet's notes ("notes"): no sheet class keeps notes yet.
+    virtual int notes() noexcept;
+    // The chart's 3D view on or off ("3dview"); the chart editor at a page
+    // ("charteditor").
+    virtual int view3d() noexcept;
+    virtual int charteditor(int tab) noexcept;
+
+    // A non-null page becomes the sheet's page (null keeps the one it has);
+    // 0.
+    int setparent(CWnd* parent) noexcept;
 
     // 0-3 are stored; 4 (TB_BLANKALL) makes every "outdu" sheet named as
     // this one, this one included, TB_BLANK; anything else stores TB_BLANK.

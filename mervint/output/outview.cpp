@@ -12,7 +12,7 @@
 #include "core/vu/cvu.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/statusbar.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "output/mdlg.h"
 #include "output/outv.h"
 #include "textutil/dlog.h"
@@ -146,27 +146,28 @@ int coutview::showdata(const char* name, const char* kind, const char*, int) {
         dlog("coutview::showdata: the data name is not a plain file name; nothing shown");
         return -1;
     }
-    cvu::cv* target = nullptr;
+    coutv* sheet = nullptr;
     cvu::cudlr walk(cvu::koutputlist);
-    for (std::intptr_t it = walk.down(cvu::cudlr::end); walk.isvalid(it) && !target; it = walk.right(it)) {
+    for (std::intptr_t it = walk.down(cvu::cudlr::end); walk.isvalid(it) && !sheet; it = walk.right(it)) {
+        coutv* s = coutv::of(cvu::tocv(it));
         char path[coutv::kpath] = {};
-        if (cvu::cmdr(cvu::tocv(it), path, "getrcspath") != 0) continue;
+        if (!s || s->getrcspath(path, sizeof path) != 0) continue;
         char dn[kname];
         dataname(dn, sizeof dn, path);
-        if (strieq(dn, name)) target = cvu::tocv(it);
+        if (strieq(dn, name)) sheet = s;
     }
-    const bool made = target == nullptr;
+    const bool made = sheet == nullptr;
     if (made) {
-        if (addsheet(&target, kind) != 0 || !target) return -1;
+        cvu::cv* unit = nullptr;
+        if (addsheet(&unit, kind) != 0 || !(sheet = coutv::of(unit))) return -1;
         char path[cglob::kfolder + kname + 2];
         std::snprintf(path, sizeof path, "%s\\%s", glob.tmpdir, name);
-        cvu::cmd(target, "resetfvpath", static_cast<const char*>(path));
+        sheet->resetfvpath(path);
     }
-    coutv* sheet = coutv::of(target);
     char options[400];
     loadoptions(options, sizeof options, kind);
-    if (const int rc = cvu::cmd(target, "update", static_cast<const char*>(options)); rc != 0) {
-        if (sheet) dlg.tab.selectitem(sheet->tabno);
+    if (const int rc = sheet->update(options); rc != 0) {
+        dlg.tab.selectitem(sheet->tabno);
         dlg.deleteontop();
         return rc;
     }
@@ -208,8 +209,8 @@ int coutview::addsheet(cvu::cv** out, const char* kind, int) {
         if (newpage) delete page;
         return -1;
     }
-    if (ischartkind(kind)) cvu::cmd(sheet, "setname", kind);
-    cvu::cmd(sheet, "setparent", static_cast<CWnd*>(page));
+    if (ischartkind(kind)) sheet->setname(kind);
+    sheet->setparent(page);
     sheet->makeontop();
     if (newpage) {
         // The page's address, pointer-wide: the tab control reads it back.
@@ -274,13 +275,18 @@ int coutview::gridavailable(cvu::cv** out) const { return available(getgridsheet
 int coutview::chartavailable(cvu::cv** out) const { return available(getchartsheet(), out); }
 int coutview::newsavailable(cvu::cv** out) const { return available(getnewssheet(), out); }
 
-int coutview::sendtextverb(const char* verb) {
+coutv* coutview::gettextverbsheet() const {
     coutv* s = getgridsheet();
     if (!s) s = getnewssheet();
     if (!s) s = gettextsheet();
     if (!s) s = gettranscriptsheet();
     if (!s) s = getratingssheet();
     if (!s) s = getchartsheet();
+    return s;
+}
+
+int coutview::sendtextverb(const char* verb) {
+    coutv* s = gettextverbsheet();
     return s ? cvu::cmd(s, verb) : -1;
 }
 

@@ -69,8 +69,10 @@ public:
     int gridavailable(cvu::cv** out) const;
     int chartavailable(cvu::cv** out) const;
     int newsavailable(cvu::cv** out) const;
-    // The verb to the on-top sheet of the grid, news, text, transcript,
-    // ratings or chart group: its answer, or -1 without one.
+    // The on-top sheet of the grid, news, text, transcript, ratings or
+    // chart group (the first of them that is on top), or null.
+    coutv* gettextverbsheet() const;
+    // The verb to that sheet: its answer, or -1 without one.
     int sendtextverb(const char* verb);
     // The tab dialog's refreshstatus (0) and deleteontop.
     int refreshstatus();

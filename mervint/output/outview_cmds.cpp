@@ -63,12 +63,11 @@ template <int (coutdvgrid::*op)(int) noexcept, int arg>
 void gridop1(coutview& v) {
     if (coutdvgrid* g = v.availablegrid()) (g->*op)(arg);
 }
-// A verb to the on-top sheet, whatever its kind.
-template <const char* verb>
-void ontopverb(coutview& v) {
-    if (coutv* s = v.getontop()) cvu::cmd(s, verb);
+// An operation of the on-top sheet, whatever its kind.
+template <int (coutv::*op)() noexcept>
+void ontopop(coutview& v) {
+    if (coutv* s = v.getontop()) (s->*op)();
 }
-constexpr char kzoomin[] = "zoomin", kzoomout[] = "zoomout", kzoomnormal[] = "zoomnormal";
 
 // The on-top chart sheet's chart window, or null.
 CTCHTChart* chartof(coutv* sheet) {
@@ -101,10 +100,14 @@ const cmdrow kcommands[] = {
     // Edit.
     {ID_EDIT_CLEARALL,
      [](coutview& v) {
-         if (coutdvgrid* g = v.availablegrid()) cvu::cmd(g, "clear");
+         if (coutdvgrid* g = v.availablegrid()) g->clearshown();
      },
      rule::grid},
-    {ID_EDIT_COPY, [](coutview& v) { v.sendtextverb("copy"); }, rule::grid},
+    {ID_EDIT_COPY,
+     [](coutview& v) {
+         if (coutv* s = v.gettextverbsheet()) s->copy();
+     },
+     rule::grid},
     {32912, nullptr, rule::gridchart},
     {ID_EDIT_DELCOLS, &gridop<&coutdvgrid::deletecols>, rule::grid},
     {ID_EDIT_DELROWS, &gridop<&coutdvgrid::deleterows>, rule::grid},
@@ -125,7 +128,7 @@ const cmdrow kcommands[] = {
     {33224, nullptr, rule::gridnews},
     {32954,
      [](coutview& v) {
-         if (coutv* g = v.getgridsheet()) cvu::cmd(g, "labels");
+         if (coutv* g = v.getgridsheet()) g->labels();
      },
      rule::grid},
     // Sheet.
@@ -135,32 +138,32 @@ const cmdrow kcommands[] = {
     {32884, nullptr, rule::deltab},
     {ID_CHANGENAME, [](coutview& v) { v.dlg.renametab(); }, rule::rename},
     {ID_TOOLS_CURSTATUS, [](coutview& v) { v.setcurrent(); }, rule::curstatus},
-    // No sheet class knows "notes"; the split commands do nothing.
+    // No sheet class keeps notes; the split commands do nothing.
     {32958,
      [](coutview& v) {
          coutv* s = v.getgridsheet();
          if (!s) s = v.gettextsheet();
          if (!s) s = v.gettranscriptsheet();
          if (!s) s = v.getratingssheet();
-         if (s) cvu::cmd(s, "notes");
+         if (s) s->notes();
      },
      rule::notes},
     {33139, nullptr, rule::splitsheet},
     {33183, nullptr, rule::companyindex},
     // View.
-    {ID_VIEW_ZOOMIN, &ontopverb<kzoomin>, rule::zoom},
-    {ID_VIEW_ZOOMOUT, &ontopverb<kzoomout>, rule::zoom},
-    {ID_VIEW_ZOOMNO, &ontopverb<kzoomnormal>, rule::zoom},
+    {ID_VIEW_ZOOMIN, &ontopop<&coutv::zoomin>, rule::zoom},
+    {ID_VIEW_ZOOMOUT, &ontopop<&coutv::zoomout>, rule::zoom},
+    {ID_VIEW_ZOOMNO, &ontopop<&coutv::zoomnormal>, rule::zoom},
     // Chart ("Bar" under "Change Type" shares the 3D command).
     {ID_CHART_INSERT, [](coutview& v) { v.insertchart(); }, rule::gridchart},
     {ID_CHART_3D,
      [](coutview& v) {
-         if (coutv* c = v.getchartsheet()) cvu::cmd(c, "3dview");
+         if (coutv* c = v.getchartsheet()) c->view3d();
      },
      rule::threed},
     {ID_CHART_EDITOR,
      [](coutview& v) {
-         if (coutv* c = v.getchartsheet()) cvu::cmd(c, "charteditor", 0);
+         if (coutv* c = v.getchartsheet()) c->charteditor(0);
      },
      rule::chart},
     {ID_CHART_DELSERIES,
@@ -218,7 +221,7 @@ BOOL coutview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         case rule::gridchart: on = grid || chart; break;
         case rule::anyprint: on = grid || chart || news; break;
         case rule::companyindex: on = iscompanyindex(top); break;
-        case rule::zoom: on = top && cvu::cmd(top, "canzoom") == 0; break;
+        case rule::zoom: on = top && top->canzoom() == 0; break;
         case rule::chart: on = chart; break;
         case rule::chartontop: on = getchartsheet() != nullptr; break;
         case rule::notes: on = grid && iscompanyindex(top); break;
@@ -284,8 +287,9 @@ void coutview::setcurrent() {
     dlg.markcurrent();
     cvu::cv* unit = nullptr;
     if (!gridavailable(&unit)) return;
+    coutv* sheet = coutv::of(unit);
     char path[coutv::kpath] = {};
-    if (cvu::cmdr(unit, path, "getrcspath") != 0) return;
+    if (!sheet || sheet->getrcspath(path, sizeof path) != 0) return;
     char name[kname];
     dataname(name, sizeof name, path);
     static char cmd[kcommand];

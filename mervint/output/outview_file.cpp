@@ -16,7 +16,7 @@
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "textutil/dlog.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 
@@ -162,9 +162,9 @@ int coutview::usersetcommand(const usersetreply& reply, std::string* out) {
     }
     // The "MakeOntopSheet" line of a grid sheet in front; false without one.
     auto ontopline = [this, out]() {
-        cvu::cv* unit = getgridsheet();
+        coutv* sheet = getgridsheet();
         char path[coutv::kpath] = {};
-        if (!unit || cvu::cmdr(unit, path, "getrcspath") != 0) return false;
+        if (!sheet || sheet->getrcspath(path, sizeof path) != 0) return false;
         *out = std::string("MakeOntopSheet -rcsname{") + filepart(path) + "}\n";
         return true;
     };

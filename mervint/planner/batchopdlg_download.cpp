@@ -10,7 +10,7 @@
 #include "core/cmfcribbonbar.h"
 #include "frame/clpd.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "output/outexec.h"
 #include "planner/batchopdlg.h"
 #include "settings/cwini.h"

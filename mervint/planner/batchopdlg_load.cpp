@@ -11,7 +11,7 @@
 #include "mainwnd/cmainfrm.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/findreplace.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "output/outview.h"
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"

@@ -5,13 +5,13 @@
 
 #include "core/cglob.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/legenddlg.h"
 #include "planner/plgridutil.h"
 #include "query/cqmngr.h"
-#include "ui/csaveqdlg.h"
+#include "link/ui/csaveqdlg.h"
 #include "win32/files.h"
 
 namespace {

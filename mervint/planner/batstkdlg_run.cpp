@@ -7,13 +7,13 @@
 #include "core/cglob.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/menu.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/batstkdlg.h"
 #include "planner/io/plbatch.h"
 #include "query/showqueryerr.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 

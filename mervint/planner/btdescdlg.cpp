@@ -9,7 +9,7 @@
 #include "core/cglob.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/btcmddlg.h"
 #include "planner/io/plbatch.h"
 #include "textutil/ascii.h"

@@ -14,7 +14,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/findreplace.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/btpldlg.h"
 #include "textutil/dates.h"
 #include "textutil/strings.h"

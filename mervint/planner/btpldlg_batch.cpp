@@ -9,13 +9,13 @@
 #include "core/cglob.h"
 #include "mfc/wnd/commdlg.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/btpldlg.h"
 #include "planner/io/plbatch.h"
 #include "planner/io/plcmds.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/btpldlg.h"
 #include "planner/compdeldlg.h"
 #include "planner/io/plcmds.h"

@@ -6,7 +6,7 @@
 #include "core/cglob.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/screen.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/btpldlg.h"
 #include "textutil/dlog.h"
 

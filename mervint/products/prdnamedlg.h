@@ -20,7 +20,7 @@
 
 #include "coinfo/cnamesrch.h"
 #include "products/prdunits.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
 #include "recol/master.h"
 

@@ -22,7 +22,7 @@
 #include "products/prdunits.h"
 #include "pwrp/cselmenu.h"
 #include "pwrp/prdpicker.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "mfc/wnd/dialog.h"
 
 class cprdrawdlg;

@@ -16,7 +16,7 @@
 #include "core/clistctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/imagelist.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
 
 class crbidlg : public cqdialog {

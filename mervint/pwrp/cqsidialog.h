@@ -14,7 +14,7 @@
 // "Stock Prices & Ratios" loads them with one more empty column. Enter and
 // Escape do nothing. UI thread only.
 #include "idialog/cqtidialog.h"
-#include "qgrid/cfqmacgrid.h"
+#include "query/qgrid/cfqmacgrid.h"
 
 class cqsidialog : public cidialog::cqtidialog {
 public:

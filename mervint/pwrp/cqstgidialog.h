@@ -27,7 +27,7 @@
 #include "frame/ctreectrl.h"
 #include "idialog/cqtidialog.h"
 #include "mfc/wnd/imagelist.h"
-#include "qgrid/cfqmacgrid.h"
+#include "query/qgrid/cfqmacgrid.h"
 
 class cqstgidialog : public cidialog::cqtidialog {
 public:

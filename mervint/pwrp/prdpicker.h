@@ -25,7 +25,7 @@
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
 #include "recol/master.h"
-#include "sets/segcallbacks.h"
+#include "query/sets/segcallbacks.h"
 
 class cprdpicker : public csegowner {
 public:

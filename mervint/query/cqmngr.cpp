@@ -10,13 +10,13 @@
 
 #include "core/cglob.h"
 #include "core/checks/checks.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "streams/fstat.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
-#include "ui/ctimers.h"
+#include "link/ui/clienthost.h"
+#include "link/ui/ctimers.h"
 #include "win32/files.h"
 #include "win32/path.h"
 

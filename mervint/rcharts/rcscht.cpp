@@ -15,8 +15,8 @@
 #include "core/cglob.h"
 #include "expr/macexp.h"
 #include "mfc/base/afx.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "rcharts/rcsheet.h"
 #include "rcod/rcodchart.h"
 #include "streams/oflags.h"
@@ -25,7 +25,7 @@
 #include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 
 int crcscht::ndata_ = 0;
 int crcscht::nfunc_ = 0;

@@ -4,7 +4,7 @@
 #include "chart/model/tcchart.h"
 #include "chart/view/tchtchart.h"
 #include "mfc/wnd/screen.h"
-#include "qgrid/cgwndwrapper.h"
+#include "query/qgrid/cgwndwrapper.h"
 #include "rcod/rcodgrid.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "core/cglob.h"
 #include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(ctedittmpldlg, CDialog)

@@ -6,13 +6,13 @@
 
 #include "core/cglob.h"
 #include "groupq/indicedlg.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "techcharts/chteditdlg.h"
 #include "textutil/strings.h"
 #include "textutil/strwarn.h"
 #include "udexpr/cmacta.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 void ctedittmpldlg::enable(int id, bool on) {

@@ -5,11 +5,11 @@
 
 #include "core/cglob.h"
 #include "frame/csavemqvdlg.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "streams/cfd.h"
 #include "techcharts/chteditdlg.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 void ctedittmpldlg::OnOK() {

@@ -20,7 +20,7 @@
 #include "mfc/wnd/screen.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "viewer/qvkit.h"
 #include "viewer/qvmaster.h"
 #include "viewer/repdoc.h"

@@ -7,8 +7,8 @@
 
 #include "core/cglob.h"
 #include "mfc/wnd/controls.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "techcharts/tchartdlg.h"
 #include "techcharts/tchartdlg_indlist.h"
 #include "textutil/dlog.h"

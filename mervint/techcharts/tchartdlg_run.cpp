@@ -19,7 +19,7 @@
 #include "groupq/indicedlg.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "output/outv.h"
 #include "output/outview.h"
 #include "techcharts/tchartdlg.h"

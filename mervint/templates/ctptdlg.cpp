@@ -9,7 +9,7 @@
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/screen.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

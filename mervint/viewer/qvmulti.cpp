@@ -8,7 +8,7 @@
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "textutil/dlog.h"
 #include "textutil/strcase.h"
 #include "textutil/strings.h"

@@ -11,7 +11,7 @@
 #include "settings/cwini.h"
 #include "core/svc/svcpicker.h"
 #include "mfc/wnd/controls.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

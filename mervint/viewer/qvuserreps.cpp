@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/cglob.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "textutil/strings.h"
 #include "viewer/qvdlg.h"
 #include "viewer/repdoc.h"

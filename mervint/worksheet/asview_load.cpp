@@ -13,7 +13,7 @@
 #include "core/vu/cvu.h"
 #include "frame/clpd.h"
 #include "mfc/wnd/cursor.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "rcod/rcodgrid.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "net/credcopy.h"
+#include "link/net/credcopy.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "win32/files.h"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "shared/frameutil.h"
-#include "net/credcopy.h"
+#include "link/net/credcopy.h"
 #include "settings/cwini.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/nargs.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "settings/deploy.h"
 
 namespace notify {

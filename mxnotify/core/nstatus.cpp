@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "win32/files.h"
 
 namespace notify {

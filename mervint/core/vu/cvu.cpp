@@ -73,19 +73,11 @@ struct baseverbs {
     static int getname(cv& u, void* r, argcur&) {
         return r ? (*static_cast<const char**>(r) = u.name_, 0) : -1;
     }
-    static int setname(cv& u, void*, argcur& a) {
-        strncpyz(u.name_, a.nexts());
-        dlog("name %s", u.name_);
-        return 0;
-    }
+    static int setname(cv& u, void*, argcur& a) { return u.setname(a.nexts()); }
     static int gettype(cv& u, void* r, argcur&) {
         return r ? (*static_cast<const char**>(r) = u.type_, 0) : -1;
     }
-    static int settype(cv& u, void*, argcur& a) {
-        strncpyz(u.type_, a.nexts());
-        dlog("vtype %s", u.type_);
-        return 0;
-    }
+    static int settype(cv& u, void*, argcur& a) { return u.settype(a.nexts()); }
     static int copyname(cv& u, void* r, argcur&) {
         return r ? (strncpyz(static_cast<char*>(r), u.name_, ktextsize), 0) : -1;
     }
@@ -147,6 +139,18 @@ int cv::exec(void* result, const char* verb, argcur& args) noexcept {
 int cv::getcwnd(CWnd** out) noexcept {
     if (out) *out = nullptr;
     return -1;
+}
+
+int cv::setname(const char* text) noexcept {
+    strncpyz(name_, text);
+    dlog("name %s", name_);
+    return 0;
+}
+
+int cv::settype(const char* text) noexcept {
+    strncpyz(type_, text);
+    dlog("vtype %s", type_);
+    return 0;
 }
 
 int cv::gethwnd(HWND*) noexcept { return -1; }

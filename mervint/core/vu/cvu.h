@@ -163,6 +163,11 @@ public:
 
     const char* name() const noexcept { return name_; }
     const char* type() const noexcept { return type_; }
+    // The name or the type becomes text cut to 199 characters (null: ""),
+    // with the debug line "name %s" or "vtype %s"; 0. The verbs "setname"
+    // and "settype" answer through them.
+    int setname(const char* text) noexcept;
+    int settype(const char* text) noexcept;
     // The type; the same as type() (the list the unit belongs to).
     const char* listname() const noexcept { return type_; }
     std::int32_t ticket() const noexcept { return ticket_; }

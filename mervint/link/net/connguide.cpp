@@ -1,6 +1,6 @@
 // Connection profile texts: the option reader, the two writers and the
 // password-free log renderings.
-#include "net/connguide.h"
+#include "link/net/connguide.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The process-wide credential copy and its byte shift.
-#include "net/credcopy.h"
+#include "link/net/credcopy.h"
 
 #include <cstring>
 

@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/ezcurl.h"
-#include "net/host.h"
+#include "link/net/ezcurl.h"
+#include "link/net/host.h"
 
 namespace mx::link {
 // One part of a form post, carried as given: kind "var" (a value), "file"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "net/connguide.h"
-#include "net/credcopy.h"
-#include "net/downloader.h"
+#include "link/net/connguide.h"
+#include "link/net/credcopy.h"
+#include "link/net/downloader.h"
 #include "textutil/clocale.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 

@@ -2,7 +2,7 @@
 // process's one downloader.
 #include <cstdio>
 
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 #include "textutil/dlog.h"
 #include "win32/files.h"
 

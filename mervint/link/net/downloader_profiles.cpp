@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/connguide.h"
-#include "net/downloader.h"
+#include "link/net/connguide.h"
+#include "link/net/downloader.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

@@ -2,7 +2,7 @@
 // callback that feeds it.
 #include <cstdio>
 
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 #include "textutil/clocale.h"
 #include "textutil/strings.h"
 

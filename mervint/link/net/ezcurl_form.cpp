@@ -6,7 +6,7 @@
 // file name and a content type guessed from its extension).
 #include <string>
 
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 #include "win32/path.h"
 
 int cezcurl::addheader(const char* line) noexcept {

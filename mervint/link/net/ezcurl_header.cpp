@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 #include "textutil/dlog.h"
 #include "textutil/numscan.h"
 #include "textutil/strings.h"

@@ -1,5 +1,5 @@
 // cezcurl: the handle, the request settings and proxy authentication.
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 
 #include <cstring>
 #include <mutex>

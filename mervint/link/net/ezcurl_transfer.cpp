@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

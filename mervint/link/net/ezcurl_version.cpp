@@ -1,7 +1,7 @@
 // cezcurl::dumpversion: libcurl's version block in the debug log.
 #include <cstring>
 
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 #include "textutil/dlog.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The installed host, the built-in basichost and libcurl's process set-up.
-#include "net/host.h"
+#include "link/net/host.h"
 
 #include <curl/curl.h>
 

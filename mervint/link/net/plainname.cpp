@@ -1,5 +1,5 @@
 // mx::link::plainname: a server's name as a local file name.
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 
 #include <cstring>
 

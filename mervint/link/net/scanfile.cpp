@@ -1,5 +1,5 @@
 // cscanfile: markers and key look-ups in a reply file.
-#include "net/scanfile.h"
+#include "link/net/scanfile.h"
 
 #include <cstring>
 

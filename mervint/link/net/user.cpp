@@ -1,5 +1,5 @@
 // cuser: the fields of the session record, their setters and clear.
-#include "net/user.h"
+#include "link/net/user.h"
 
 #include <cstring>
 #include <ctime>

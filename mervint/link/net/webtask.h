@@ -29,8 +29,8 @@
 // -1 before any request.
 #include <string>
 
-#include "net/downloader.h"
-#include "net/user.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
 
 class cwebtask {
 public:

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/connguide.h"
-#include "net/scanfile.h"
-#include "net/webtask.h"
+#include "link/net/connguide.h"
+#include "link/net/scanfile.h"
+#include "link/net/webtask.h"
 #include "streams/cfh.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

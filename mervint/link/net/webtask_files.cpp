@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

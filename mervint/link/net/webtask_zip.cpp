@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "streams/cfh.h"
 #include "streams/cz.h"
 #include "textutil/dlog.h"

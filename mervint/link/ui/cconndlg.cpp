@@ -1,5 +1,5 @@
 // cconndlg: the connection dialog, its tabs and the test of the profiles.
-#include "ui/cconndlg.h"
+#include "link/ui/cconndlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,11 +9,11 @@
 #include "core/cproxyoptions.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
-#include "net/connguide.h"
-#include "net/downloader.h"
+#include "link/net/connguide.h"
+#include "link/net/downloader.h"
 #include "settings/cwini.h"
 #include "textutil/strings.h"
-#include "ui/cconsetdlg.h"
+#include "link/ui/cconsetdlg.h"
 
 static_assert(cconndlg::IDD == IDD_CONNECTION);
 static_assert(cconndlg::kpage == IDD_CONNPROFILE);

@@ -1,5 +1,5 @@
 // cconsetdlg: the settings page of one connection profile.
-#include "ui/cconsetdlg.h"
+#include "link/ui/cconsetdlg.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +11,9 @@
 #include "core/cproxyoptions.h"
 #include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
-#include "net/connguide.h"
-#include "net/ezcurl.h"
-#include "net/host.h"
+#include "link/net/connguide.h"
+#include "link/net/ezcurl.h"
+#include "link/net/host.h"
 #include "settings/cwini.h"
 #include "textutil/strings.h"
 #include "win32/files.h"

@@ -1,5 +1,5 @@
 // clienthost: the client's inputs of the server link.
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +14,13 @@
 #include "core/cproxyoptions.h"
 #include "frame/clpd.h"
 #include "shared/frameutil.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "settings/cwini.h"
 #include "settings/deploy.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 #include "win32/files.h"
 #include "win32/path.h"
 #include "win32/ui.h"

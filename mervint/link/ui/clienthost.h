@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "shared/frameutil.h"
-#include "net/host.h"
+#include "link/net/host.h"
 
 class cuser;
 class cwebtask;

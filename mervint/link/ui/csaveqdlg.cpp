@@ -1,5 +1,5 @@
 // csaveqdlg: listing, ticking and sending query commands.
-#include "ui/csaveqdlg.h"
+#include "link/ui/csaveqdlg.h"
 
 #include <cstdio>
 #include <cstring>

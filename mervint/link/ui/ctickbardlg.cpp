@@ -1,5 +1,5 @@
 // ctickbardlg: the ticker bar's pages, notices, timers and layout.
-#include "ui/ctickbardlg.h"
+#include "link/ui/ctickbardlg.h"
 
 #include <sys/stat.h>
 
@@ -13,15 +13,15 @@
 #include "core/cglob.h"
 #include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
-#include "net/downloader.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "settings/cwini.h"
 #include "settings/cwinitypes.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 #include "win32/ui.h"
 

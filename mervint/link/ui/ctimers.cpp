@@ -1,5 +1,5 @@
 // ctimers: the slots, their system timers and the ticks.
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 
 #include <ctime>
 

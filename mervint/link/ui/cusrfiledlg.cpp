@@ -1,7 +1,7 @@
 // cusrfiledlg: construction, set-up, the listing, the views, the menus and
 // closing. The edits are in cusrfiledlg_edits.cpp, the transfers in
 // cusrfiledlg_transfer.cpp.
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,9 +11,9 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/menu.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/files.h"
 
 static_assert(cusrfiledlg::IDD == IDD_USERFILES);

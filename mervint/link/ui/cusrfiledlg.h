@@ -24,7 +24,7 @@
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/dialog.h"
 #include "mfc/wnd/imagelist.h"
-#include "ui/cusrfiles.h"
+#include "link/ui/cusrfiles.h"
 
 class cusrfiledlg : public CDialogEx {
 public:

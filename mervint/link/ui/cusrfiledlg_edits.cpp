@@ -4,7 +4,7 @@
 
 #include "mfc/wnd/cursor.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 using namespace usrfiles;
 

@@ -10,11 +10,11 @@
 #include "mfc/wnd/commdlg.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
 #include "streams/ckdf.h"
-#include "ui/clienthost.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/clienthost.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 using namespace usrfiles;

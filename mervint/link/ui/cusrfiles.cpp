@@ -1,5 +1,5 @@
 // cusrfiles: kinds, the listing file, names and command texts.
-#include "ui/cusrfiles.h"
+#include "link/ui/cusrfiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

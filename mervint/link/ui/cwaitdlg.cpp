@@ -1,5 +1,5 @@
 // cwaitdlg: the wait notice.
-#include "ui/cwaitdlg.h"
+#include "link/ui/cwaitdlg.h"
 
 #include <cstring>
 

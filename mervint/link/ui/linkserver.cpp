@@ -4,14 +4,14 @@
 
 #include "core/cglob.h"
 #include "core/svc/svcserver.h"
-#include "net/downloader.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "textutil/strings.h"
-#include "ui/cconndlg.h"
-#include "ui/clienthost.h"
-#include "ui/ctickbardlg.h"
-#include "ui/ctimers.h"
+#include "link/ui/cconndlg.h"
+#include "link/ui/clienthost.h"
+#include "link/ui/ctickbardlg.h"
+#include "link/ui/ctimers.h"
 #include "win32/ui.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // cexg: construction, set-up, the column language, applying, resetting and
 // fitting the columns, keys and the base answers of the hooks.
-#include "qgrid/cexg.h"
+#include "query/qgrid/cexg.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/cglob.h"
-#include "qgrid/cgxchk.h"
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cgxchk.h"
+#include "query/qgrid/cgxshc.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"

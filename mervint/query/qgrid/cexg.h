@@ -26,8 +26,8 @@
 #include <unordered_map>
 
 #include "grid/view/gxwnd.h"
-#include "qgrid/cexge.h"
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cexge.h"
+#include "query/qgrid/cgxshc.h"
 #include "streams/cas.h"
 
 class cgxchk;

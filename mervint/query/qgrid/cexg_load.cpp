@@ -7,8 +7,8 @@
 
 #include "expr/cfenc.h"
 #include "mfc/wnd/cursor.h"
-#include "qgrid/cexg.h"
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cexg.h"
+#include "query/qgrid/cgxshc.h"
 #include "streams/cfd.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"

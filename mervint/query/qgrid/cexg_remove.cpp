@@ -1,7 +1,7 @@
 // cexg::removerow: one row out of the grid, its row limits with it.
 #include <cstdio>
 
-#include "qgrid/cexg.h"
+#include "query/qgrid/cexg.h"
 
 int cexg::removerow(int row) {
     const int rows = static_cast<int>(GetRowCount());

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "qgrid/cexg.h"
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cexg.h"
+#include "query/qgrid/cgxshc.h"
 #include "textutil/strings.h"
 #include "textutil/wildcard.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qgrid/cexg.h"
-#include "qgrid/cgxchk.h"
+#include "query/qgrid/cexg.h"
+#include "query/qgrid/cgxchk.h"
 #include "query/qdesc.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"

@@ -1,5 +1,5 @@
 // cexge: the column element's text setters.
-#include "qgrid/cexge.h"
+#include "query/qgrid/cexge.h"
 
 #include <cstring>
 

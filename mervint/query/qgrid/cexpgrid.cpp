@@ -1,5 +1,5 @@
 // cexpgrid: the expression list grid.
-#include "qgrid/cexpgrid.h"
+#include "query/qgrid/cexpgrid.h"
 
 #include <cstring>
 #include <string>

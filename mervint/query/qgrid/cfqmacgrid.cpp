@@ -1,5 +1,5 @@
 // cfqmacgrid: the statement expression grid.
-#include "qgrid/cfqmacgrid.h"
+#include "query/qgrid/cfqmacgrid.h"
 
 #include <cstring>
 #include <string>

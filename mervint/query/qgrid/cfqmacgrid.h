@@ -14,7 +14,7 @@
 // cells, editing, Delete and sizing follow the rules of cmacgrid (range
 // columns 21 and 22). Operations answer 0 or -1; nothing throws; UI
 // thread only.
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 
 class cfqmacgrid : public ctexg<23> {
 public:

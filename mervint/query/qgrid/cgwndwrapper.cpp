@@ -1,5 +1,5 @@
 // cgwndwrapper: inactive on scroll; a chart's own drawing on paper.
-#include "qgrid/cgwndwrapper.h"
+#include "query/qgrid/cgwndwrapper.h"
 
 #include "chart/view/tchtchart.h"
 

@@ -1,8 +1,8 @@
 // cgxchk: Ctrl-clicks fill a node's subtree, other clicks go to the grid.
-#include "qgrid/cgxchk.h"
+#include "query/qgrid/cgxchk.h"
 
-#include "qgrid/cexg.h"
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cexg.h"
+#include "query/qgrid/cgxshc.h"
 
 cgxchk::cgxchk(cexg* owner) noexcept : CGXCheckBox(owner, TRUE, 0, 0), owner_(owner) {}
 

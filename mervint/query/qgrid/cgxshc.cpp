@@ -1,6 +1,6 @@
 // cgxshc: node descriptions, showing and hiding child rows, toggling by
 // mouse and keys, and the plus and minus boxes.
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cgxshc.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 // cmacgrid: the expression selection grid, and the range-cell rules it
 // shares with the statement grid.
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 
 #include <cstring>
 #include <string>
 
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cgxshc.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

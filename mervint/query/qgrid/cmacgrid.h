@@ -14,7 +14,7 @@
 // empties only range cells; rows are never resized, hidden columns never
 // dragged. Operations answer 0 or -1 (or what cexg answers); nothing
 // throws; UI thread only.
-#include "qgrid/ctexg.h"
+#include "query/qgrid/ctexg.h"
 
 // The range-cell rules both selection grids share (cmacgrid, cfqmacgrid).
 namespace macgrid {

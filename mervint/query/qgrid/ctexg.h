@@ -3,7 +3,7 @@
 // elements inside itself (constructed with their defaults; destroyed
 // before the grid's own parts). The ready-made grids derive from its
 // instances for 6 and 23 columns.
-#include "qgrid/cexg.h"
+#include "query/qgrid/cexg.h"
 
 template <int N>
 class ctexg : public cexg {

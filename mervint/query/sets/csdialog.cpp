@@ -1,6 +1,6 @@
 // csdialog: construction, initialisation, messages, the setters, headers,
 // the context menu and the removal of selected sets.
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 
 #include <cstdio>
 #include <cstring>

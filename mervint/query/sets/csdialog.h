@@ -29,7 +29,7 @@
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/imagelist.h"
 #include "query/cqdialog.h"
-#include "sets/setwalk.h"
+#include "query/sets/setwalk.h"
 
 class csdialog : public cqdialog {
 public:

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "net/plainname.h"
-#include "net/webtask.h"
-#include "sets/csdialog.h"
-#include "sets/setfiles.h"
+#include "link/net/plainname.h"
+#include "link/net/webtask.h"
+#include "query/sets/csdialog.h"
+#include "query/sets/setfiles.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shared/frameutil.h"
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

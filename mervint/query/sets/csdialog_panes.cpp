@@ -2,7 +2,7 @@
 // splitter bars dragged between them (outline or live).
 #include "core/cardialoglist.h"
 #include "mfc/wnd/gdi.h"
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"

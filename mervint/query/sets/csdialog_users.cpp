@@ -8,9 +8,9 @@
 #include <ctime>
 
 #include "core/cglob.h"
-#include "net/webtask.h"
-#include "sets/csdialog.h"
-#include "sets/setfiles.h"
+#include "link/net/webtask.h"
+#include "query/sets/csdialog.h"
+#include "query/sets/setfiles.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
 

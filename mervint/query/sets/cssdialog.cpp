@@ -1,5 +1,5 @@
 // cssdialog: the editor's callbacks, buttons, menu and layout groups.
-#include "sets/cssdialog.h"
+#include "query/sets/cssdialog.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -15,7 +15,7 @@
 // in one rename. Messages as the operations say; UI thread only.
 #include <string>
 
-#include "sets/csdialog.h"
+#include "query/sets/csdialog.h"
 
 class cssdialog : public csdialog {
 public:

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/cglob.h"
-#include "sets/cssdialog.h"
-#include "sets/setfiles.h"
+#include "query/sets/cssdialog.h"
+#include "query/sets/setfiles.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 namespace {

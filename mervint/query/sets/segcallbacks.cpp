@@ -1,6 +1,6 @@
 // segcallbacks: the segment dialog's tree and list callbacks and its
 // selected-code walk.
-#include "sets/segcallbacks.h"
+#include "query/sets/segcallbacks.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "core/clistctrl.h"
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
-#include "sets/setwalk.h"
+#include "query/sets/setwalk.h"
 
 using csegwalk = tsetwalk<6000>;
 

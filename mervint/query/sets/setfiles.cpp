@@ -1,12 +1,12 @@
 // setfiles: listing lines, the rewrite's states, set-file descriptions and
 // the checks of names and option texts.
-#include "sets/setfiles.h"
+#include "query/sets/setfiles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
 

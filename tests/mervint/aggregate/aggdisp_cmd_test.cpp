@@ -8,7 +8,7 @@
 #include "mfc/wnd/findreplace.h"
 #include "streams/ckdf.h"
 #include "streams/fdio.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace aggdisp {
 namespace {

@@ -10,7 +10,7 @@
 #include "rcs/wrcs.h"
 #include "core/cglob.h"
 #include "streams/fdio.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "aggfix.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "apptest.h"
 #include "client/client_ids.h"
 #include "core/cglob.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "win32/module.h"
 

@@ -8,7 +8,7 @@
 #include "apptest.h"
 #include "core/cglob.h"
 #include "core/svc/svcserver.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "win32/ui.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "apptest.h"
 #include "core/cglob.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 
 namespace {
 

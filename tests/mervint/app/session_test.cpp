@@ -10,7 +10,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/qtbridge.h"
 #include "settings/cwini.h"
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 
 namespace {
 

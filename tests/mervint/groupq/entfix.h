@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 
 namespace groupqfix {
 

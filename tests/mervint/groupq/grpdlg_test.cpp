@@ -16,7 +16,7 @@
 #include "fixture.h"
 #include "groupq/grpdlg.h"
 #include "textutil/strwarn.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "mfc/wnd/screen.h"
 #include "triggerrec.h"
 

@@ -15,7 +15,7 @@
 
 #include "idialog/advcheck.h"
 #include "qtefix.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "textutil/strwarn.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "core/cglob.h"
 #include "linktest.h"
 #include "mainwndtest.h"
-#include "net/downloader.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 
 namespace {
 

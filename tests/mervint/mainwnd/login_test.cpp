@@ -18,12 +18,12 @@
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/screen.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "support/testkit.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 #include "win32/ui.h"
 
 extern const mx::resource_set res_common;

@@ -8,7 +8,7 @@
 #include "mainwndtest.h"
 #include "mainwnd/cquerytabcombo.h"
 #include "mfc/frame/visualmgr.h"
-#include "net/user.h"
+#include "link/net/user.h"
 #include "textutil/dlog.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "mainwnd/navbar.h"
 #include "mainwnd/querykinds.h"
 #include "mainwndtest.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/cglob.h"
 #include "linktest.h"
 #include "mfc/base/restables.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "plstandin.h"

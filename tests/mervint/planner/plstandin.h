@@ -9,8 +9,8 @@
 
 #include "core/cglob.h"
 #include "linktest.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "server/standin.h"
 #include "tempdir.h"
 

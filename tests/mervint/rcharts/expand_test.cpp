@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rchartfix.h"
-#include "net/webtask.h"
+#include "link/net/webtask.h"
 #include "uitest.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qgrid/cexpgrid.h"
+#include "query/qgrid/cexpgrid.h"
 #include "templates/ctptdlg.h"
 #include "uitest.h"
 

@@ -12,8 +12,8 @@
 #include "mfc/wnd/controls.h"
 #include "dlgtest.h"
 #include "mfc/wnd/screen.h"
-#include "net/user.h"
-#include "ui/clienthost.h"
+#include "link/net/user.h"
+#include "link/ui/clienthost.h"
 #include "udexpr/cbflydlg.h"
 #include "udexpr/ceedlg.h"
 

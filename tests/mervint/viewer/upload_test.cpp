@@ -12,12 +12,12 @@
 
 #include "core/cglob.h"
 #include "envvar.h"
-#include "net/user.h"
+#include "link/net/user.h"
 #include "qvtest.h"
 #include "streams/ckdf.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/clienthost.h"
+#include "link/ui/cusrfiledlg.h"
 #include "win32/files.h"
 
 namespace {

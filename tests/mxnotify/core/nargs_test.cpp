@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "net/credcopy.h"
+#include "link/net/credcopy.h"
 #include "tempdir.h"
 #include "textutil/dlog.h"
 

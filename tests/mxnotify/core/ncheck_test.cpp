@@ -12,7 +12,7 @@
 
 #include "core/nhost.h"
 #include "core/nstatus.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "server/standin.h"
 #include "tempdir.h"
 #include "textutil/strings.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "net/credcopy.h"
+#include "link/net/credcopy.h"
 #include "server/standin.h"
 #include "tempdir.h"
 #include "win32/handles.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "linktest.h"
-#include "net/connguide.h"
-#include "net/credcopy.h"
-#include "net/downloader.h"
+#include "link/net/connguide.h"
+#include "link/net/credcopy.h"
+#include "link/net/downloader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "linktest.h"
-#include "net/ezcurl.h"
+#include "link/net/ezcurl.h"
 #include "textutil/dlog.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "net/downloader.h"
-#include "net/host.h"
+#include "link/net/downloader.h"
+#include "link/net/host.h"
 #include "server/packing.h"
 #include "server/standin.h"
 #include "tempdir.h"

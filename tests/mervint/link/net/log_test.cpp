@@ -5,7 +5,7 @@
 #include <string>
 
 #include "linktest.h"
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 #include "textutil/dlog.h"
 
 namespace {

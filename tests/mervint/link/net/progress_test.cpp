@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "linktest.h"
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 
 namespace {
 

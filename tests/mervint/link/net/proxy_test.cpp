@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "linktest.h"
-#include "net/credcopy.h"
-#include "net/downloader.h"
+#include "link/net/credcopy.h"
+#include "link/net/downloader.h"
 
 namespace {
 

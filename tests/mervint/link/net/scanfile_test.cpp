@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "net/scanfile.h"
+#include "link/net/scanfile.h"
 #include "tempdir.h"
 
 namespace {

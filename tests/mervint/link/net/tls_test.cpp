@@ -8,7 +8,7 @@
 
 #include "envvar.h"
 #include "linktest.h"
-#include "net/downloader.h"
+#include "link/net/downloader.h"
 
 namespace {
 

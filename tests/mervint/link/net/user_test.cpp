@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "net/user.h"
+#include "link/net/user.h"
 
 namespace {
 

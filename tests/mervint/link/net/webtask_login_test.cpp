@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/scanfile.h"
+#include "link/net/scanfile.h"
 #include "webtest.h"
 #include "win32/clock.h"
 

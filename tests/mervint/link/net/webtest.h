@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "linktest.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "unzip/unzip.h"
 

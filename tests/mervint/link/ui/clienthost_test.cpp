@@ -7,7 +7,7 @@
 
 #include "core/svc/svcserver.h"
 #include "shared/frameutil.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "support/testkit.h"
 #include "textutil/dlog.h"
 #include "uitest.h"

@@ -8,8 +8,8 @@
 
 #include "streams/ckdf.h"
 #include "support/testkit.h"
-#include "ui/cconndlg.h"
-#include "ui/cconsetdlg.h"
+#include "link/ui/cconndlg.h"
+#include "link/ui/cconsetdlg.h"
 #include "uitest.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "support/testkit.h"
-#include "ui/cconndlg.h"
+#include "link/ui/cconndlg.h"
 #include "core/cproxyoptions.h"
-#include "ui/cconsetdlg.h"
+#include "link/ui/cconsetdlg.h"
 #include "uitest.h"
 
 namespace {

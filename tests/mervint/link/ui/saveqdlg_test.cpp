@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/testkit.h"
-#include "ui/csaveqdlg.h"
+#include "link/ui/csaveqdlg.h"
 #include "uitest.h"
 
 namespace {

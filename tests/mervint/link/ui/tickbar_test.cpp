@@ -8,7 +8,7 @@
 
 #include "support/testkit.h"
 #include "textutil/strwarn.h"
-#include "ui/ctickbardlg.h"
+#include "link/ui/ctickbardlg.h"
 #include "uitest.h"
 #include "win32/ui.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/testkit.h"
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "mfc/wnd/menu.h"
 #include "streams/ckdf.h"
 #include "support/testkit.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "uitest.h"
 #include "win32/files.h"
 

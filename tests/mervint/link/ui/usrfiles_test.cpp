@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tempdir.h"
-#include "ui/cusrfiles.h"
+#include "link/ui/cusrfiles.h"
 
 namespace {
 

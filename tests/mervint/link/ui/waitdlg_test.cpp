@@ -7,7 +7,7 @@
 #include "mfc/wnd/controls.h"
 #include "dlgtest.h"
 #include "support/testkit.h"
-#include "ui/cwaitdlg.h"
+#include "link/ui/cwaitdlg.h"
 
 namespace {
 

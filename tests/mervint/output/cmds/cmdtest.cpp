@@ -56,21 +56,27 @@ int chartsheet::canprint() noexcept { return chart().seriesCount() > 0 ? 1 : 0; 
 
 int chartsheet::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     const std::string v = verb ? verb : "";
-    if (v == "canzoom") {
-        if (chart().seriesCount() == 0) return -1;
-        for (int i = 0; i < chart().seriesCount(); ++i)
-            if (chart().series(i).kind() == tchart::kPie) return -1;
-        return 0;
-    }
-    if (v == "3dview") {
-        chart().aspect().setView3D(!chart().aspect().view3D());
-        return 0;
-    }
-    if (v == "charteditor") {
-        verbs.push_back("charteditor " + std::to_string(args.nexti()));
-        return 0;
-    }
+    if (v == "canzoom") return canzoom();
+    if (v == "3dview") return view3d();
+    if (v == "charteditor") return charteditor(args.nexti());
     return coutv::exec(result, verb, args);
+}
+
+int chartsheet::canzoom() noexcept {
+    if (chart().seriesCount() == 0) return -1;
+    for (int i = 0; i < chart().seriesCount(); ++i)
+        if (chart().series(i).kind() == tchart::kPie) return -1;
+    return 0;
+}
+
+int chartsheet::view3d() noexcept {
+    chart().aspect().setView3D(!chart().aspect().view3D());
+    return 0;
+}
+
+int chartsheet::charteditor(int tab) noexcept {
+    verbs.push_back("charteditor " + std::to_string(tab));
+    return 0;
 }
 
 void chartsheet::addseries(int kind) {

@@ -26,8 +26,9 @@
 namespace cmdtest {
 
 // A chart sheet as the view sees one: the chart window and an output sheet
-// unit answering "canzoom" (0 with series and no pie), "3dview" (toggles
-// the 3D view) and recording "charteditor".
+// unit with canzoom (0 with series and no pie), view3d (toggles the 3D
+// view) and charteditor (recorded), answering the verbs "canzoom",
+// "3dview" and "charteditor" through them.
 class chartsheet : public CTCHTChart, public coutv {
 public:
     chartsheet();
@@ -40,6 +41,9 @@ public:
         return 0;
     }
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    int canzoom() noexcept override;
+    int view3d() noexcept override;
+    int charteditor(int tab) noexcept override;
     // Adds a series of class kind with three points.
     void addseries(int kind);
 

@@ -18,8 +18,8 @@
 #include "envvar.h"
 #include "frame/crgdlg.h"
 #include "mfc/base/cmdids.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "output/outdvgrid.h"
 #include "output/outputdlg.h"
 #include "output/outview.h"
@@ -28,7 +28,7 @@
 #include "server/standin.h"
 #include "support/testkit.h"
 #include "textutil/strings.h"
-#include "ui/clienthost.h"
+#include "link/ui/clienthost.h"
 
 namespace {
 

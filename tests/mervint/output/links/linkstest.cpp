@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fields/ffvf.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "unzip/unzip.h"
 #include "rcs/wrcs.h"
 #include "textutil/strings.h"

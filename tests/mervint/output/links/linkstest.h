@@ -14,8 +14,8 @@
 #include "gridtest.h"
 #include "linktest.h"
 #include "mfc/frame/view.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 
 class cwrcs;
 

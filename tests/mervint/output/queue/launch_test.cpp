@@ -14,8 +14,8 @@
 #include "core/cglob.h"
 #include "envvar.h"
 #include "mfc/wnd/winmsg.h"
-#include "net/credcopy.h"
-#include "net/user.h"
+#include "link/net/credcopy.h"
+#include "link/net/user.h"
 #include "output/opqmngr.h"
 #include "output/outlaunch.h"
 #include "server/standin.h"
@@ -24,7 +24,7 @@
 #include "tempdir.h"
 #include "dlogfile.h"
 #include "textutil/strings.h"
-#include "ui/ctimers.h"
+#include "link/ui/ctimers.h"
 #include "xdg_env.h"
 
 namespace {

@@ -76,23 +76,27 @@ int fakesheet::getcwnd(CWnd** out) noexcept {
 
 int fakesheet::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     const std::string v = verb ? verb : "";
-    if (v == "getrcspath") {
-        strncpyz(static_cast<char*>(result), path.c_str(), coutv::kpath);
-        return 0;
-    }
-    if (v == "resetfvpath") {
-        const char* p = args.nexts();
-        path = p ? p : "";
-        return 0;
-    }
-    if (v == "update") {
-        const char* o = args.nexts();
-        updates.emplace_back(o ? o : "");
-        verbs.push_back(v);
-        return updateanswer;
-    }
+    if (v == "getrcspath") return getrcspath(static_cast<char*>(result), coutv::kpath);
+    if (v == "resetfvpath") return resetfvpath(args.nexts());
+    if (v == "update") return update(args.nexts());
     if (v == "makeontop" || v == "delete") verbs.push_back(v);
     return coutv::exec(result, verb, args);
+}
+
+int fakesheet::getrcspath(char* buf, int size) noexcept {
+    strncpyz(buf, path.c_str(), size);
+    return 0;
+}
+
+int fakesheet::resetfvpath(const char* p) noexcept {
+    path = p ? p : "";
+    return 0;
+}
+
+int fakesheet::update(const char* options) noexcept {
+    updates.emplace_back(options ? options : "");
+    verbs.push_back("update");
+    return updateanswer;
 }
 
 std::vector<std::pair<std::string, int>>& OutputTest::sent() {

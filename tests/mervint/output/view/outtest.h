@@ -20,9 +20,10 @@
 
 namespace outtest {
 
-// An output sheet as the view sees it: a child window of its page that
-// answers "getrcspath", "resetfvpath" and "update" (answer configurable,
-// options recorded) and counts the verbs it got.
+// An output sheet as the view sees it: a child window of its page with the
+// operations getrcspath, resetfvpath and update (answer configurable,
+// options recorded), answering the verbs of the same names too, that
+// counts the operations and verbs it got.
 class fakesheet : public CWnd, public coutv {
 public:
     fakesheet();
@@ -31,6 +32,9 @@ public:
     int getcwnd(CWnd** out) noexcept override;
     int canprint() noexcept override { return printable; }
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    int getrcspath(char* buf, int size) noexcept override;
+    int resetfvpath(const char* p) noexcept override;
+    int update(const char* options) noexcept override;
 
     std::string path;
     std::vector<std::string> updates;  // the options of every "update"

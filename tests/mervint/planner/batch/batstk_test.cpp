@@ -11,7 +11,7 @@
 #include "planner/batstkdlg.h"
 #include "query/cqmngr.h"
 #include "textutil/strings.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "btshots.h"
 #include "uitest.h"
 

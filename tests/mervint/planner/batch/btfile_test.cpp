@@ -13,7 +13,7 @@
 #include "planner/io/plcmds.h"
 #include "query/cqmngr.h"
 #include "streams/ckdf.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 #include "uitest.h"
 
 namespace {

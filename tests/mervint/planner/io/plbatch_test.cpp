@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "streams/ckdf.h"
 #include "tempdir.h"
 #include "win32/files.h"

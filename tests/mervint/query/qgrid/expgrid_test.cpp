@@ -4,7 +4,7 @@
 // the checks of an edited cell under user simulation.
 #include <string>
 
-#include "qgrid/cexpgrid.h"
+#include "query/qgrid/cexpgrid.h"
 #include "qgridtest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // expressions; group cells opened and closed by mouse and keys.
 #include <string>
 
-#include "qgrid/cgxshc.h"
+#include "query/qgrid/cgxshc.h"
 #include "qgridtest.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "qgrid/cfqmacgrid.h"
-#include "qgrid/cmacgrid.h"
+#include "query/qgrid/cfqmacgrid.h"
+#include "query/qgrid/cmacgrid.h"
 #include "qgridtest.h"
 #include "textutil/dlog.h"
 

@@ -10,7 +10,7 @@
 
 #include "expr/cfenc.h"
 #include "mfc/base/resources.h"
-#include "qgrid/ctexg.h"
+#include "query/qgrid/ctexg.h"
 #include "streams/cfd.h"
 #include "support/testkit.h"
 #include "tempdir.h"

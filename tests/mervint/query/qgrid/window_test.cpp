@@ -6,7 +6,7 @@
 #include "grid/view/gxall.h"
 #include "mfc/wnd/print.h"
 #include "pdftools.h"
-#include "qgrid/cgwndwrapper.h"
+#include "query/qgrid/cgwndwrapper.h"
 #include "support/testkit.h"
 #include "tempdir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sets/segcallbacks.h"
+#include "query/sets/segcallbacks.h"
 #include "support/testkit.h"
 #include "tempdir.h"
 #include "uitest.h"

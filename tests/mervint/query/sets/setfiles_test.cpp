@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "sets/setfiles.h"
-#include "sets/setwalk.h"
+#include "query/sets/setfiles.h"
+#include "query/sets/setwalk.h"
 #include "tempdir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/cglob.h"
 #include "query/cqmngr.h"
 #include "recol/master.h"
-#include "sets/cssdialog.h"
+#include "query/sets/cssdialog.h"
 #include "uitest.h"
 
 namespace setstest {

@@ -11,7 +11,7 @@
 
 #include "chart/model/tcchart.h"
 #include "chartdb/cchfdb.h"
-#include "net/host.h"
+#include "link/net/host.h"
 #include "rchartfix.h"
 #include "support/testkit.h"
 #include "templatetest.h"

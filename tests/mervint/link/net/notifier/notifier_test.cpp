@@ -8,11 +8,11 @@
 #include <string>
 
 #include "../linktest.h"
-#include "net/credcopy.h"
-#include "net/downloader.h"
-#include "net/host.h"
-#include "net/user.h"
-#include "net/webtask.h"
+#include "link/net/credcopy.h"
+#include "link/net/downloader.h"
+#include "link/net/host.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
 #include "unzip/unzip.h"
 
 namespace {

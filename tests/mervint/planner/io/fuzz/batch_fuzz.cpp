@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "planner/io/plbatch.h"
 #include "textutil/strwarn.h"
 
