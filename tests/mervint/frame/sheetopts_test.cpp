@@ -53,7 +53,9 @@ TEST(SheetOpts, AlternateRowsPumpInSteps) {
         } else {
             // The rows before the stop are coloured, those after it not.
             const ROWCOL done = static_cast<ROWCOL>(t.stopat - 1) * k;  // rows of colour set
-            if (done > 0) EXPECT_EQ(textcolour(g, 4 + 2 * (done - 1), 2), RGB(0, 128, 0));
+            if (done > 0) {
+                EXPECT_EQ(textcolour(g, 4 + 2 * (done - 1), 2), RGB(0, 128, 0));
+            }
             EXPECT_EQ(textcolour(g, 4 + 2 * done, 2), RGB(0, 0, 255));
         }
     }
