@@ -27,9 +27,15 @@ struct answer {
     bool sheet = false;  // a sheet pair was written
 };
 
+// What a query reads beside its command.
+struct context {
+    std::string userfiles;           // the user-file store, for "-usersets{...}"
+    std::vector<std::string> front;  // company codes of the sheet in front, for "-l{a}"
+};
+
 // Answers one query command: writes base.f and base.v when it is a query
 // the demo can answer.
-answer query(const std::string& command, const std::string& base);
+answer query(const std::string& command, const std::string& base, const context& ctx = {});
 
 // Carries out a sheet command on the sheet pair base (the sheet that
 // "MakeOntopSheet" named): ok, or the error.
@@ -51,6 +57,10 @@ answer userexprcmd(const std::string& command, const std::string& dir);
 // The file of the user's expressions of kind type ("" for a type that
 // cannot name a file).
 std::string umafile(const std::string& type);
+
+// The company codes of the result sheet pair base: column 0 of the rows
+// below its fixed ones, as texts ("101"); empty when there is no sheet.
+std::vector<std::string> sheetcodes(const std::string& base);
 
 // The verb of a command (its first word).
 std::string verb(const std::string& command);
