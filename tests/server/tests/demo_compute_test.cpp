@@ -653,3 +653,157 @@ TEST_F(DemoAnswers, TheTechnicalChartsUploadGetsItsPriceBlocks) {
         EXPECT_NE(e.body.find(c.reason), std::string::npos) << e.body;
     }
 }
+
+// The user's set files: saving a set writes it (";" and the description,
+// then one code a line), from the codes the command names or from the
+// sheet in front; SplitSet divides the companies into the sets asked for,
+// in a folder of the base name; a later query naming the set takes its
+// companies. The expected sets are computed here from the codes sent and
+// the demo's order of companies.
+TEST_F(DemoAnswers, UserSetsAreSavedSplitAndQueried) {
+    const auto listing = [this] { return sttest::bz2_unpack(gd("usersets", "", "bz2", "listing").body); };
+    const auto setfile = [this](const std::string& path) {
+        return sttest::bz2_unpack(gd("usersets", path, "bz2", "").body);
+    };
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const auto inorder = [](std::vector<int> want) {
+        std::vector<std::string> out;
+        for (const auto& c : db().companies)
+            if (std::find(want.begin(), want.end(), c.code) != want.end())
+                out.push_back(std::to_string(c.code));
+        return out;
+    };
+
+    auto rec =
+        ask("UserSetsCmd -op{saveuserset} -destpath{usersets/f2/pick.psu} -codes{150|103|101} "
+            "-filedesc{Three picked}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_NE(listing().find("usersets/f2/pick.psu\n"), std::string::npos) << listing();
+    EXPECT_EQ(setfile("usersets/f2/pick.psu"), ";Three picked\n150\n103\n101\n");
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} -usersets{usersets/f2/pick.psu}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(codes(sheet(rec)), inorder({101, 103, 150}));
+
+    // From the sheet in front: the MakeOntopSheet line before it names it.
+    const auto q = ask("QueryOnBasicInformation -l{o} -ol{x} -cocodes{104|105|106|107|108|109|110}");
+    ASSERT_EQ(q.status, "OK") << q.errormsg;
+    const std::string front = dataname(q);
+    ASSERT_TRUE(
+        sttest::has(send({"MakeOntopSheet -rcsname{" + front + "}",
+                          "UserSetsCmd -op{saveuserset} -destpath{usersets/front.psu} -filedesc{Front}"})
+                        .body,
+                    "STATUS=OK"));
+    EXPECT_EQ(setfile("usersets/front.psu"), ";Front\n104\n105\n106\n107\n108\n109\n110\n");
+    ASSERT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + front + "}",
+                                  "SplitSet -noset{3} -destpath{usersets} -basename{part} -filedesc{Part}"})
+                                .body,
+                            "STATUS=OK"));
+    // Seven companies in three sets: three, two and two.
+    EXPECT_EQ(setfile("usersets/part/part001.psu"), ";Part\n104\n105\n106\n");
+    EXPECT_EQ(setfile("usersets/part/part002.psu"), ";Part\n107\n108\n");
+    EXPECT_EQ(setfile("usersets/part/part003.psu"), ";Part\n109\n110\n");
+    // The set dialog's split names its codes.
+    rec = ask("SplitSet -noset{2} -destpath{usersets/f2} -basename{two} -cocode{120|121|122} -filedesc{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(setfile("usersets/f2/two/two001.psu"), ";\n120\n121\n");
+    EXPECT_EQ(setfile("usersets/f2/two/two002.psu"), ";\n122\n");
+    rec =
+        ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} "
+            "-usersets{usersets/part/part003.psu|usersets/f2/two/two002.psu}");
+    EXPECT_EQ(codes(sheet(rec)), inorder({109, 110, 122}));
+
+    // Refused with the reason, the store unchanged.
+    const std::string before = listing();
+    const struct {
+        const char* command;
+        const char* reason;
+    } bad[] = {
+        {"UserSetsCmd -op{rename} -destpath{usersets/x}", "no such operation"},
+        {"UserSetsCmd -destpath{usersets/x}", "no operation"},
+        {"UserSetsCmd -op{deletefile} -destpath{usersets/none.psu}", "no file"},
+        {"UserSetsCmd -op{makenewfolder} -destpath{../x}", "not a path of the store"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x.psu} -codes{} -filedesc{}", "no companies"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x.psu} -codes{10a} -filedesc{}", "not a number"},
+        {"UserSetsCmd -op{saveuserset} -destpath{userreps/x.psu} -codes{101} -filedesc{}", "no set file"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x} -codes{101} -filedesc{}", "no extension"},
+        {"SplitSet -noset{4} -destpath{usersets} -basename{y} -cocode{101|102|103} -filedesc{}",
+         "4 sets asked of 3 companies"},
+        {"SplitSet -noset{0} -destpath{usersets} -basename{y} -cocode{101} -filedesc{}", "number of sets"},
+        {"SplitSet -noset{2} -destpath{} -basename{} -cocode{101|102} -filedesc{}", "not a path"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.command);
+        rec = ask(b.command);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find(b.reason), std::string::npos) << rec.errormsg;
+    }
+    EXPECT_EQ(listing(), before);
+    // Sent at once (setclientdata), a failure answers its reason.
+    const auto now = post({{"kall", "worker", ""},
+                           {"work", "sd", ""},
+                           {"loginid", "demo", ""},
+                           {"uid", "D1", ""},
+                           {"guide", "UserSetsCmd -op{rename} -destpath{usersets/x}", ""}});
+    EXPECT_TRUE(sttest::has(now.body, "STATUS=FAILED")) << now.body;
+    EXPECT_TRUE(sttest::has(now.body, "no such operation")) << now.body;
+    // A query whose options merely hold "-op" text is a query.
+    rec = ask("QueryOnAllSubsidiaries -l{o} -ol{x} -option{All} -qt{S}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(sheet(rec).size(), 2 + db().companies.size());
+    EXPECT_EQ(listing(), before);
+}
+
+// The companies a query names: one code of the company picker gives its
+// one row; the maker's sets and Companies in OS (the sheet in front)
+// narrow the rows. Expected rows come from the demo's tables here.
+TEST_F(DemoAnswers, QueriesTakeTheCompaniesTheyName) {
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const auto where = [](const std::function<bool(const demodb::company&)>& keep) {
+        std::vector<std::string> out;
+        for (const auto& c : db().companies)
+            if (keep(c)) out.push_back(std::to_string(c.code));
+        return out;
+    };
+    const demodb::company& one = db().companies[16];
+    auto rec = ask("SelectCompanies -l{o} -ol{x} -codes{" + std::to_string(one.code) + "}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    grid g = sheet(rec);
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[2][0], std::to_string(one.code));
+    EXPECT_EQ(g[2][1], one.name);
+
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0103*} -usersets{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    const int third = db().industries[2].code;
+    EXPECT_EQ(codes(sheet(rec)),
+              where([third](const demodb::company& c) { return db().industries[c.industry].code == third; }));
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0199} -usersets{}");
+    EXPECT_EQ(rec.status, "NOTOK");
+    EXPECT_NE(rec.errormsg.find("0199"), std::string::npos) << rec.errormsg;
+
+    // Companies in OS: the industry's sheet answered before is in front;
+    // a query naming companies inside and outside it keeps those inside.
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0103} -usersets{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    std::vector<int> named;
+    for (std::size_t c = 0; c < db().companies.size(); c += 7) named.push_back(db().companies[c].code);
+    std::string list;
+    for (int c : named) list += (list.empty() ? "" : "|") + std::to_string(c);
+    rec = ask("SelectCompanies -l{a} -ol{a} -codes{" + list + "}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    const std::vector<std::string> both = where([&named, third](const demodb::company& c) {
+        return db().industries[c.industry].code == third &&
+               std::find(named.begin(), named.end(), c.code) != named.end();
+    });
+    ASSERT_FALSE(both.empty());
+    ASSERT_LT(both.size(), named.size());
+    EXPECT_EQ(codes(sheet(rec)), both);
+}
