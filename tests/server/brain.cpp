@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "server/demo/demo_compute.h"
+#include "server/demo/demo_db.h"
 #include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
@@ -436,7 +437,8 @@ void Brain::answer(QueueRecord& rec) {
         std::string begun = start;
         begun.erase(std::remove(begun.begin(), begun.end(), '-'), begun.end());
         rec.time = begun + "|" + now;
-        rec.dbupdttime = now_text("%Y%m%d_%H%M%S");
+        // The database's own update time, not the moment of the answer.
+        rec.dbupdttime = demodb::get().updated;
     };
     std::error_code ec;
     fs::create_directories(root_ + "/results", ec);

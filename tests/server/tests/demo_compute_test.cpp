@@ -7,6 +7,7 @@
 // commands that change the stored sheet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -170,7 +171,7 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
          [](const grid& g) {
              std::vector<std::size_t> in;
              for (std::size_t i = 0; i < db().days.size(); ++i)
-                 if (db().days[i] >= 20250101) in.push_back(i);
+                 if (db().days[i] >= 20250101 && db().days[i] <= 20251231) in.push_back(i);
              ASSERT_FALSE(in.empty());
              // Eight fixed rows, then the block's identity and its days.
              ASSERT_EQ(g.size(), 9 + in.size());
@@ -181,10 +182,10 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
              EXPECT_EQ(g[9][1], "DT START");
              EXPECT_EQ(g.back()[1], "DT END");
              EXPECT_EQ(g[9][0], num2(db().days[in.front()]));
-             EXPECT_EQ(g.back()[0], num2(db().days.back()));
+             EXPECT_EQ(g.back()[0], num2(db().days[in.back()]));
              EXPECT_EQ(g[9][4], num2(db().prices[22][in.front()].close));
-             EXPECT_EQ(g.back()[4], num2(db().prices[22].back().close));
-             EXPECT_EQ(g.back()[8], num2(db().prices[22].back().volume));
+             EXPECT_EQ(g.back()[4], num2(db().prices[22][in.back()].close));
+             EXPECT_EQ(g.back()[8], num2(db().prices[22][in.back()].volume));
          }},
     };
     for (const tcase& c : cases) {
@@ -806,4 +807,44 @@ TEST_F(DemoAnswers, QueriesTakeTheCompaniesTheyName) {
     ASSERT_FALSE(both.empty());
     ASSERT_LT(both.size(), named.size());
     EXPECT_EQ(codes(sheet(rec)), both);
+}
+
+// The demo's dates are the database's, not the clock's: a computed record
+// carries the database's update time ("getlastupdtstr"), and the prices
+// run up to its day, so the technical chart's default year before it is
+// full. The trading days are counted here with the calendar.
+TEST_F(DemoAnswers, DatesComeFromTheDatabaseNotTheClock) {
+    const std::string stamp = gd("getlastupdtstr", "", "txt", "").body.substr(0, 15);
+    ASSERT_EQ(stamp.size(), 15u);
+    ASSERT_EQ(stamp[8], '_');
+    const auto rec = ask("QueryOnBasicInformation -l{o} -ol{x} -cocodes{101}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(rec.dbupdttime, stamp);
+
+    using namespace std::chrono;
+    const int ymd = std::stoi(stamp.substr(0, 8));
+    const year_month_day last{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                              day{static_cast<unsigned>(ymd % 100)}};
+    const year_month_day first = last - years{1};
+    std::vector<std::string> weekdays;
+    for (sys_days d = sys_days{first}; d <= sys_days{last}; d += days{1})
+        if (const weekday w{d}; w != Saturday && w != Sunday) {
+            const year_month_day x{d};
+            weekdays.push_back(num2(static_cast<int>(x.year()) * 10000 +
+                                    static_cast<unsigned>(x.month()) * 100 + static_cast<unsigned>(x.day())));
+        }
+    char range[40];
+    std::snprintf(range, sizeof range, "%d - %d",
+                  static_cast<int>(first.year()) * 10000 + static_cast<unsigned>(first.month()) * 100 +
+                      static_cast<unsigned>(first.day()),
+                  ymd);
+    const auto chart =
+        ask(std::string("QueryOnStockForChart -l{x} -ol{x} -cocode{|101} -outyear{") + range + "}");
+    ASSERT_EQ(chart.status, "OK") << chart.errormsg;
+    EXPECT_EQ(chart.dbupdttime, stamp);
+    const grid g = sheet(chart);
+    ASSERT_EQ(g.size(), 8 + 1 + weekdays.size());
+    std::vector<std::string> got;
+    for (std::size_t r = 9; r < g.size(); ++r) got.push_back(g[r][0]);
+    EXPECT_EQ(got, weekdays);
 }
