@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "server/demo/demo_cond.h"
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
 #include "fields/ffvf.h"
@@ -559,8 +560,42 @@ answer companies(const std::string& command, const std::string& base, family f, 
     std::vector<std::size_t> rows, cos;
     if (!chosen(command, ctx, cos, a.error)) return a;
     const std::size_t last = periods(command, s.ends).back();
-    for (std::size_t c : cos)
-        if (usesource ? passes(s, c, conds, last) : identitypasses(command, cols, c)) rows.push_back(c);
+    // The Advanced Query page's condition, over the values of the last
+    // period asked (the identity columns' numbers for the other queries).
+    std::string expr;
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    const std::vector<column> named = identitycols(command, true);
+    for (std::size_t c : cos) {
+        if (!(usesource ? passes(s, c, conds, last) : identitypasses(command, cols, c))) continue;
+        const lookup value = [&](const std::string& name, bool* known) -> double {
+            *known = true;
+            if (usesource) {
+                if (const int i = resolve(*s.inds, name); i >= 0) return s.value(c, last, i);
+                if (f == annual) {
+                    std::vector<double> v(s.inds->size());
+                    for (std::size_t x = 0; x < v.size(); ++x) v[x] = s.value(c, last, static_cast<int>(x));
+                    for (const auto& e : kAnnualExprs)
+                        if (strcasecmp(name.c_str(), e[0]) == 0) return annualexpr(e[0], v);
+                }
+            } else {
+                for (const column& col : named)
+                    if (strcasecmp(col.code.c_str(), name.c_str()) == 0) {
+                        const cell x = col.value(c);
+                        return x.kind == cell::number ? x.d : NAN;
+                    }
+            }
+            *known = false;
+            return NAN;
+        };
+        std::string why;
+        const int held = conditioned ? holds(expr, value, &why) : 1;
+        if (held < 0) {
+            a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+            return a;
+        }
+        if (held == 1) rows.push_back(c);
+    }
     a.title = verb(command);
     a.ok = writesheet(base, companytable(rows, cols));
     a.sheet = a.ok;

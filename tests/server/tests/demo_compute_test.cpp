@@ -848,3 +848,54 @@ TEST_F(DemoAnswers, DatesComeFromTheDatabaseNotTheClock) {
     for (std::size_t r = 9; r < g.size(); ++r) got.push_back(g[r][0]);
     EXPECT_EQ(got, weekdays);
 }
+
+// The Advanced Query page's condition ("-expr{...}") keeps the companies
+// whose values of the last period asked satisfy it; the expected rows are
+// computed here from the tables. A condition that does not read is NOTOK
+// with the reason.
+TEST_F(DemoAnswers, ConditionsKeepTheCompaniesThatMeetThem) {
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const std::size_t y = db().years.size() - 1;
+    const struct {
+        const char* command;
+        std::function<bool(std::size_t)> keep;
+    } cases[] = {
+        {"QueryOnFinanceStatements -l{o} -ol{x} -expr{sales > 1000 & pat > 0} -exprhead{} -refyear{202503}",
+         [y](std::size_t c) {
+             return db().annual[c][y][ann("sales")] > 1000 && db().annual[c][y][ann("pat")] > 0;
+         }},
+        {"QueryOnFinanceStatements -l{o} -ol{x} -expr{(sales - pbdit) / 2 < 100 or abs(pat) >= 200} "
+         "-refyear{202503}",
+         [y](std::size_t c) {
+             const auto& v = db().annual[c][y];
+             return (v[ann("sales")] - v[ann("pbdit")]) / 2 < 100 || std::fabs(v[ann("pat")]) >= 200;
+         }},
+        {"QueryOnBasicInformation -l{o} -ol{x} -expr{incorporation_year >= 1990 and not face_value = 10}",
+         [](std::size_t c) {
+             return db().companies[c].incyear >= 1990 && db().companies[c].facevalue != 10;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.command);
+        std::vector<std::string> want;
+        for (std::size_t c = 0; c < db().companies.size(); ++c)
+            if (k.keep(c)) want.push_back(std::to_string(db().companies[c].code));
+        ASSERT_FALSE(want.empty());
+        ASSERT_LT(want.size(), db().companies.size());
+        const auto rec = ask(k.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        EXPECT_EQ(codes(sheet(rec)), want);
+    }
+    for (const char* bad : {"QueryOnFinanceStatements -l{o} -ol{x} -expr{sales >} -refyear{202503}",
+                            "QueryOnFinanceStatements -l{o} -ol{x} -expr{nosuch > 1} -refyear{202503}",
+                            "QueryOnFinanceStatements -l{o} -ol{x} -expr{(sales > 1} -refyear{202503}"}) {
+        SCOPED_TRACE(bad);
+        const auto rec = ask(bad);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find("does not read"), std::string::npos) << rec.errormsg;
+    }
+}
