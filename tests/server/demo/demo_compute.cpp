@@ -386,7 +386,8 @@ std::vector<std::string> words(const std::string& list) {
 // The companies a command asks about, in the demo's order (rows of
 // d.companies):
 // - by code: "-cocodes{...}", "-cocode{...}", "-companies{...}", and the
-//   company pickers' "-codes{a|b}" (not the products' level codes);
+//   company picker's "-codes{a|b}" ("SelectCompanies"; elsewhere "-codes"
+//   holds products' or holders' codes);
 // - by a company's full name anywhere in the command;
 // - by set: "-zantsets{0101|02*}", the maker's sets (setcompanies), and
 //   "-usersets{usersets/f1/a.psu}", the user's set files;
@@ -398,9 +399,9 @@ bool chosen(const std::string& command, const context& ctx, std::vector<std::siz
     const demodb::db& d = demodb::get();
     const std::string v = verb(command);
     std::string codes;
+    const bool picker = strcasecmp(v.c_str(), "SelectCompanies") == 0;
     for (const char* o : {"-cocodes", "-cocode", "-companies", "-codes"})
-        if (std::string x; option(command, o, x) && !(familyof(v) == products && std::string(o) == "-codes"))
-            codes += " " + x;
+        if (std::string x; option(command, o, x) && (picker || std::string(o) != "-codes")) codes += " " + x;
     std::set<int> bysets;
     bool named = false;
     std::string list;
@@ -431,7 +432,7 @@ bool chosen(const std::string& command, const context& ctx, std::vector<std::siz
         if (hasword(codes, std::to_string(co.code)) || hasword(command, co.name) || bysets.count(co.code))
             out.push_back(c);
     }
-    if (out.empty() && !named && !words(codes).size())
+    if (out.empty() && !named && words(codes).empty())
         for (std::size_t c = 0; c < d.companies.size(); ++c) out.push_back(c);
     if (std::string domain; option(command, "-l", domain) && (domain == "a" || domain == "A")) {
         if (ctx.front.empty()) {
