@@ -525,7 +525,10 @@ void Brain::answer(QueueRecord& rec) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "dm%06ld", rec.cmdkey);
-    democompute::context ctx{root_ + "/userfiles", {}};
+    democompute::context ctx;
+    ctx.userset = [this](const std::string& path, bool* found) {
+        return userset_companies(path, root_ + "/userfiles", found);
+    };
     if (!front_.empty()) ctx.front = democompute::sheetcodes(root_ + "/results/" + front_);
     const democompute::answer a = democompute::query(rec.command, root_ + "/results/" + name, ctx);
     if (!a.ok) {

@@ -19,7 +19,6 @@
 #include "expr/cfenc.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
-#include "server/userfiles.h"
 
 namespace democompute {
 
@@ -419,7 +418,8 @@ bool chosen(const std::string& command, const context& ctx, std::vector<std::siz
     if (list.clear(); option(command, "-usersets", list))
         for (const std::string& path : words(list)) {
             bool found = false;
-            for (int c : standin::userset_companies(path, ctx.userfiles, &found)) bysets.insert(c);
+            if (ctx.userset)
+                for (int c : ctx.userset(path, &found)) bysets.insert(c);
             if (!found) {
                 why = v + ": the server has no user set \"" + path + "\"";
                 return false;

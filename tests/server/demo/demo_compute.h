@@ -14,6 +14,7 @@
 // "DeleteRows" lines work on (a tab's title and the current sheet are the
 // queue's, kept by the stand-in's brain). Nothing throws; failures come
 // back as an error text for the queue's NOTOK row.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct answer {
 
 // What a query reads beside its command.
 struct context {
-    std::string userfiles;           // the user-file store, for "-usersets{...}"
+    // The company codes of the user's set file path, for "-usersets{...}"
+    // ("usersets/f1/a.psu"); found false when the user has no such set.
+    // Null: the user has no sets.
+    std::function<std::vector<int>(const std::string& path, bool* found)> userset;
     std::vector<std::string> front;  // company codes of the sheet in front, for "-l{a}"
 };
 
