@@ -23,6 +23,9 @@
 //                                 span of the left and custom vertical
 //                                 axes in per cent of the height ("left
 //                                 0..75 c0 80..100")
+//   lists                         every visible list, grid and tree control
+//                                 of the query dialog in front, in window
+//                                 order: "ID=ROWS" each (a tree's items)
 //   place "CAPTION"               the visible top-level window whose
 //                                 caption holds CAPTION on the screen, and
 //                                 the main window's ribbon beside it:
@@ -40,6 +43,7 @@
 #include "core/cmfcribbonbar.h"
 #include "core/svc/svcoutput.h"
 #include "grid/view/gxwnd.h"
+#include "mainwnd/cqdview.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/listctrl.h"
@@ -183,6 +187,36 @@ long controlrows(int id, const std::string& caption) {
     return -1;
 }
 
+// The visible list, grid and tree controls below window w, in window
+// order, as "ID=ROWS".
+void visiblelists(HWND w, std::string* out) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r) return;
+    for (HWND child : std::vector<HWND>(r->children)) {
+        mx::window_record* c = mx::table_get(child);
+        if (!c || !c->widget || !c->widget->isVisible()) continue;
+        CWnd* control = CWnd::FromHandle(child);
+        long rows = -1;
+        if (auto* list = dynamic_cast<CListCtrl*>(control)) rows = list->GetItemCount();
+        if (auto* grid = dynamic_cast<CGXGridWnd*>(control)) rows = static_cast<long>(grid->GetRowCount());
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(control)) rows = static_cast<long>(tree->GetCount());
+        if (rows >= 0)
+            *out += (out->empty() ? "" : " ") + std::to_string(c->id) + "=" + std::to_string(rows);
+        else
+            visiblelists(child, out);
+    }
+}
+
+std::string lists(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "lists takes nothing";
+    cqdview* view = cqdview::get();
+    if (!view || !view->m_hWnd) return "no query view";
+    std::string out;
+    visiblelists(view->m_hWnd, &out);
+    *detail = out.empty() ? "none" : out;
+    return "";
+}
+
 // A list's rows: their count, then the first column of each (up to 20).
 std::string count(const std::vector<std::string>& args, std::string* detail) {
     long id = 0;
@@ -293,6 +327,7 @@ struct registrar {
         mxtest::drive_add_verb("listselect", &listselect);
         mxtest::drive_add_verb("place", &place);
         mxtest::drive_add_verb("look", &look);
+        mxtest::drive_add_verb("lists", &lists);
         mxtest::drive_add_condition("items", &items);
         mxtest::drive_add_condition("charted", &charted);
     }

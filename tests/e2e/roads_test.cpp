@@ -14,6 +14,7 @@
 // printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 // A namespace of its own: the suites are built as one unit.
 namespace roads {
@@ -184,6 +187,48 @@ TEST_F(Roads, SheetCommandsReachTheServerAsTwoLines) {
     for (const auto& rec : run_->server()->brain().queue())
         if (rec.status == "NOTOK") refused += rec.command + ": " + rec.errormsg + "\n";
     EXPECT_EQ(refused, "");
+}
+
+// The company codes of a result sheet pair, read through the sheet store:
+// column 0 of the rows below the fixed ones.
+std::vector<std::string> sheet_codes(const std::string& base) {
+    std::vector<std::string> out;
+    chfvkv::cffvf store((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&store);
+    if (sheet.load() != 0) return out;
+    const int fixed = sheet.getfixedrows();
+    sheet.sethead(0, 0);
+    for (int r = fixed; r < sheet.nrows(); ++r) {
+        char text[200] = "";
+        double d = 0;
+        if (sheet.getst(text, sizeof text, r, 0) == 0)
+            out.push_back(text);
+        else if (sheet.getsd(&d, r, 0) == 0)
+            out.push_back(std::to_string(static_cast<long long>(d)));
+    }
+    sheet.save(0);
+    return out;
+}
+
+// The user set saved from the sheet in front is written in the user's
+// store: its description, then companies of that sheet, each still on the
+// sheet at the end among them (rows the road deleted may come before or
+// after the save).
+TEST_F(Roads, UserSetSavedFromTheSheetHoldsItsCompanies) {
+    const std::string set = slurp(run_->server()->brain().root() + "/userfiles/usersets/roadset.psu");
+    ASSERT_EQ(set.rfind(";Road set\n", 0), 0u) << set;
+    std::vector<std::string> saved;
+    std::istringstream in(set.substr(10));
+    for (std::string line; std::getline(in, line);) saved.push_back(line);
+    const std::vector<std::string> first = sheet_codes(run_->folder() + "/fixture/results/demo1");
+    const std::vector<std::string> last = sheet_codes(run_->server()->brain().root() + "/results/demo1");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(saved.empty());
+    for (const std::string& c : saved)
+        EXPECT_NE(std::find(first.begin(), first.end(), c), first.end())
+            << c << " is no company of the sheet";
+    for (const std::string& c : last)
+        EXPECT_NE(std::find(saved.begin(), saved.end(), c), saved.end()) << c << " is missing from the set";
 }
 
 // The worksheet's records: a 1-byte type, a 4-byte little-endian length,

@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "server/demo/demo_compute.h"
+#include "server/demo/demo_db.h"
 #include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
+#include "server/userfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -100,16 +102,6 @@ std::string safe_name(const std::string& s) {
     }
     if (out.empty() || out == "." || out == "..") out = "default";
     return out;
-}
-
-// A server path is safe when it is relative and has no ".." component.
-bool safe_server_path(const std::string& p) {
-    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
-    std::stringstream ss(p);
-    std::string comp;
-    while (std::getline(ss, comp, '/'))
-        if (comp == "..") return false;
-    return true;
 }
 
 // A generated report of a "genrep" guide: files/genrep/<report_code>_<cocode>.rcod,
@@ -370,13 +362,22 @@ Reply Brain::sendquery(const Recorded& req) {
         r.body = reply_file({{"STATUS", "FAILED"}, {"message", "No command in the send file"}});
         return r;
     }
+    // User-file commands are carried out when they come, a set saved from
+    // a sheet with the sheet that a "MakeOntopSheet" line before it named.
+    std::string front = front_;
     for (const auto& c : cmds) {
-        if (c.find("-op") != std::string::npos) usercmd(c);
+        std::string name;
+        if (strcasecmp(democompute::verb(c).c_str(), "MakeOntopSheet") == 0 && option(c, "-rcsname", name) &&
+            safe_server_path(name) && name.find('/') == std::string::npos)
+            front = name;
+        const bool user = is_userfile_command(c);
+        const userfile_outcome done = user ? usercmd(c, front) : userfile_outcome{};
         // With computed answers, the aggregate queries go to the aggregate
         // queue, as the client marks them when it sends.
         const bool agg = compute_ && (c.find("QueryOnFinanceAggregate") != std::string::npos ||
                                       c.find("QueryOnInterimAggregate") != std::string::npos);
-        enqueue(c, agg);
+        const long key = enqueue(c, agg);
+        if (user) userdone_[key] = done;
     }
     return ok_reply();
 }
@@ -436,7 +437,8 @@ void Brain::answer(QueueRecord& rec) {
         std::string begun = start;
         begun.erase(std::remove(begun.begin(), begun.end(), '-'), begun.end());
         rec.time = begun + "|" + now;
-        rec.dbupdttime = now_text("%Y%m%d_%H%M%S");
+        // The database's own update time, not the moment of the answer.
+        rec.dbupdttime = demodb::get().updated;
     };
     std::error_code ec;
     fs::create_directories(root_ + "/results", ec);
@@ -447,7 +449,7 @@ void Brain::answer(QueueRecord& rec) {
             finish("NOTOK", "MakeOntopSheet: no sheet name");
             return;
         }
-        ontop_ = name;
+        ontop_ = front_ = name;
         finish("OK", "");
         return;
     }
@@ -463,8 +465,11 @@ void Brain::answer(QueueRecord& rec) {
         finish(a.ok ? "OK" : "NOTOK", a.error);
         return;
     }
-    if (rec.command.find("-op") != std::string::npos) {
-        finish("OK", "");  // the user-file store was changed when it came
+    if (is_userfile_command(rec.command)) {
+        // Carried out on the user-file store when it came.
+        const auto done = userdone_.find(rec.cmdkey);
+        const userfile_outcome o = done != userdone_.end() ? done->second : usercmd(rec.command, front_);
+        finish(o.ok ? "OK" : "NOTOK", o.error);
         return;
     }
     // The tab titles and current sheets live in the queue's "dvtitle.list"
@@ -520,7 +525,12 @@ void Brain::answer(QueueRecord& rec) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "dm%06ld", rec.cmdkey);
-    const democompute::answer a = democompute::query(rec.command, root_ + "/results/" + name);
+    democompute::context ctx;
+    ctx.userset = [this](const std::string& path, bool* found) {
+        return userset_companies(path, root_ + "/userfiles", found);
+    };
+    if (!front_.empty()) ctx.front = democompute::sheetcodes(root_ + "/results/" + front_);
+    const democompute::answer a = democompute::query(rec.command, root_ + "/results/" + name, ctx);
     if (!a.ok) {
         finish("NOTOK", a.error);
         return;
@@ -529,66 +539,34 @@ void Brain::answer(QueueRecord& rec) {
     for (char& c : title)
         if (c == '|' || c == '{' || c == '}') c = ' ';
     rec.cmdworks = {"-work{displaydata} -outdata{|" + std::string(name) + "|" + a.kind + "|" + title + "|0}"};
+    if (a.kind == "Company Sheet") front_ = name;
     finish("OK", "");
 }
 
 Reply Brain::setclientdata(const Recorded& req) {
     std::string guide = req.field("guide"), loginid = req.field("loginid");
     client_data_.push_back(guide);
-    bool ok = true;
+    userfile_outcome done{true, ""};
     if (guide.find("-aggcmdkey[") != std::string::npos)
         aggacked_ = std::to_string(guide_key(guide, "-aggcmdkey"));
     else if (guide.find("-cmdkey[") != std::string::npos)
         acked_ = std::to_string(guide_key(guide, "-cmdkey"));
-    else if (guide.find("-op") != std::string::npos)
-        ok = usercmd(guide);
-    if (!ok) {
+    else if (is_userfile_command(guide))
+        done = usercmd(guide, front_);
+    if (!done.ok) {
         Reply r;
-        r.body = reply_file(
-            {{"STATUS", "FAILED"}, {"message", "Command failed"}, {"servertime", servertime(loginid)}});
+        r.body =
+            reply_file({{"STATUS", "FAILED"}, {"message", done.error}, {"servertime", servertime(loginid)}});
         return r;
     }
     return ok_reply({{"servertime", servertime(loginid)}});
 }
 
-bool Brain::usercmd(const std::string& command) {
-    std::string op, src, dest;
-    if (!option(command, "-op", op)) return false;
-    option(command, "-srcpath", src);
-    option(command, "-destpath", dest);
-    op = lower(op);
-    if (op == "saveuserset") {
-        client_data_.push_back(command);
-        return true;
-    }
-    std::error_code ec;
-    const std::string base = root_ + "/userfiles/";
-    auto path_ok = [](const std::string& p) {
-        std::string q = p;
-        while (!q.empty() && q.back() == '/') q.pop_back();
-        return safe_server_path(q);
-    };
-    if (!path_ok(dest) || (!src.empty() && !path_ok(src))) return false;
-    std::string d = base + dest, s = base + src;
-    if (!dest.empty() && dest.back() == '/') d += base_name(src);
-    // A cut file is pasted into the folder its destination names.
-    if (op == "cutpaste" && fs::is_directory(d, ec) && fs::is_regular_file(s, ec)) d += "/" + base_name(src);
-    if (op == "makenewfolder") return fs::create_directories(d, ec) || fs::is_directory(d, ec);
-    if (op == "renamefolder" || op == "renamefile" || op == "cutpaste") {
-        if (src.empty() || !fs::exists(s, ec)) return false;
-        fs::create_directories(fs::path(d).parent_path(), ec);
-        fs::rename(s, d, ec);
-        return !ec;
-    }
-    if (op == "deletefolder") return fs::remove_all(d, ec) > 0;
-    if (op == "deletefile") return fs::remove(d, ec);
-    if (op == "copy") {
-        if (src.empty() || !fs::exists(s, ec)) return false;
-        fs::create_directories(fs::path(d).parent_path(), ec);
-        fs::copy(s, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        return !ec;
-    }
-    return false;
+userfile_outcome Brain::usercmd(const std::string& command, const std::string& front) {
+    if (command.find("-op{saveuserset}") != std::string::npos) client_data_.push_back(command);
+    const std::vector<std::string> codes =
+        front.empty() ? std::vector<std::string>{} : democompute::sheetcodes(root_ + "/results/" + front);
+    return carry_userfile(command, root_ + "/userfiles", codes);
 }
 
 std::string Brain::listing(const std::string& kind) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/types.h"
+#include "server/userfiles.h"
 
 namespace standin {
 
@@ -98,7 +99,9 @@ private:
     // rcs, qrcod, qtxt and rcsaws downloads of results/.
     Reply result_reply(const std::string& type, const std::string& filename, const std::string& loginid);
     Reply packed(const std::string& bytes, const std::string& ext, const std::string& member);
-    bool usercmd(const std::string& command);  // runs a user-file command
+    // Carries out a user-file command; front names the sheet in front
+    // (a result sheet), whose companies a set saved without a list takes.
+    userfile_outcome usercmd(const std::string& command, const std::string& front);
     std::string listing(const std::string& kind) const;
     std::string md5_list(const std::string& guide) const;
     std::string servertime(const std::string& loginid) const;
@@ -128,6 +131,12 @@ private:
     int delay_ms_ = 1500;
     std::map<long, std::chrono::steady_clock::time_point> started_;
     std::string ontop_;  // the sheet that "MakeOntopSheet" named
+    // The sheet in front: the one "MakeOntopSheet" named or the newest
+    // company sheet answered, whichever came last ("Companies in OS", a set
+    // saved from a sheet).
+    std::string front_;
+    // What each user-file command of the queues did when it came, by key.
+    std::map<long, userfile_outcome> userdone_;
 };
 
 }  // namespace standin

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <sstream>
 
 namespace standin {
 
@@ -59,6 +60,15 @@ std::int64_t now_usec() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+bool safe_server_path(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    std::stringstream ss(p);
+    std::string comp;
+    while (std::getline(ss, comp, '/'))
+        if (comp == "..") return false;
+    return true;
 }
 
 }  // namespace standin

@@ -49,6 +49,10 @@ struct Reply {
 // s with the ASCII capitals made small.
 std::string lower(std::string s);
 
+// Whether p is a safe server path: not empty, relative, no backslash and
+// no ".." component.
+bool safe_server_path(const std::string& p);
+
 // The wall clock in microseconds since 1970.
 std::int64_t now_usec();
 

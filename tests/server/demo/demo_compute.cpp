@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "server/demo/demo_cond.h"
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
 #include "fields/ffvf.h"
@@ -364,20 +365,88 @@ family familyof(const std::string& v) {
     return identity;
 }
 
-// Companies that the command names (by name or code option), else all.
-std::vector<std::size_t> chosen(const std::string& command) {
+// The words of a list "a|b|c" (blanks around each trimmed, empty ones
+// dropped).
+std::vector<std::string> words(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    while (b <= list.size()) {
+        std::size_t e = list.find('|', b);
+        if (e == std::string::npos) e = list.size();
+        std::string w = list.substr(b, e - b);
+        while (!w.empty() && w.front() == ' ') w.erase(0, 1);
+        while (!w.empty() && w.back() == ' ') w.pop_back();
+        if (!w.empty()) out.push_back(w);
+        b = e + 1;
+    }
+    return out;
+}
+
+// The companies a command asks about, in the demo's order (rows of
+// d.companies):
+// - by code: "-cocodes{...}", "-cocode{...}", "-companies{...}", and the
+//   company picker's "-codes{a|b}" ("SelectCompanies"; elsewhere "-codes"
+//   holds products' or holders' codes);
+// - by a company's full name anywhere in the command;
+// - by set: "-zantsets{0101|02*}", the maker's sets (setcompanies), and
+//   "-usersets{usersets/f1/a.psu}", the user's set files;
+// - all of them when it names none;
+// then "-l{a}" (Companies in OS) keeps those of the sheet in front.
+// A set the server lacks, or "-l{a}" without a sheet in front, fails
+// with the reason (false).
+bool chosen(const std::string& command, const context& ctx, std::vector<std::size_t>& out, std::string& why) {
     const demodb::db& d = demodb::get();
-    std::vector<std::size_t> out;
+    const std::string v = verb(command);
     std::string codes;
-    for (const char* o : {"-cocodes", "-cocode", "-companies"})
-        if (std::string v; option(command, o, v)) codes += " " + v;
+    const bool picker = strcasecmp(v.c_str(), "SelectCompanies") == 0;
+    for (const char* o : {"-cocodes", "-cocode", "-companies", "-codes"})
+        if (std::string x; option(command, o, x) && (picker || std::string(o) != "-codes")) codes += " " + x;
+    std::set<int> bysets;
+    bool named = false;
+    std::string list;
+    if (option(command, "-zantsets", list))
+        for (std::string code : words(list)) {
+            code.erase(std::remove(code.begin(), code.end(), '*'), code.end());
+            bool found = false;
+            for (int c : setcompanies(code, &found)) bysets.insert(c);
+            if (!found) {
+                why = v + ": the server has no company set \"" + code + "\"";
+                return false;
+            }
+            named = true;
+        }
+    if (list.clear(); option(command, "-usersets", list))
+        for (const std::string& path : words(list)) {
+            bool found = false;
+            if (ctx.userset)
+                for (int c : ctx.userset(path, &found)) bysets.insert(c);
+            if (!found) {
+                why = v + ": the server has no user set \"" + path + "\"";
+                return false;
+            }
+            named = true;
+        }
+    out.clear();
     for (std::size_t c = 0; c < d.companies.size(); ++c) {
         const auto& co = d.companies[c];
-        if (hasword(codes, std::to_string(co.code)) || hasword(command, co.name)) out.push_back(c);
+        if (hasword(codes, std::to_string(co.code)) || hasword(command, co.name) || bysets.count(co.code))
+            out.push_back(c);
     }
-    if (out.empty())
+    if (out.empty() && !named && words(codes).empty())
         for (std::size_t c = 0; c < d.companies.size(); ++c) out.push_back(c);
-    return out;
+    if (std::string domain; option(command, "-l", domain) && (domain == "a" || domain == "A")) {
+        if (ctx.front.empty()) {
+            why = v + ": Companies in OS asked with no output sheet in front";
+            return false;
+        }
+        std::vector<std::size_t> inos;
+        for (std::size_t c : out)
+            if (std::find(ctx.front.begin(), ctx.front.end(), std::to_string(d.companies[c].code)) !=
+                ctx.front.end())
+                inos.push_back(c);
+        out = inos;
+    }
+    return true;
 }
 
 // Columns of indicators × periods of a source that the command names; a
@@ -469,7 +538,7 @@ table companytable(const std::vector<std::size_t>& rows, const std::vector<colum
     return t;
 }
 
-answer companies(const std::string& command, const std::string& base, family f) {
+answer companies(const std::string& command, const std::string& base, family f, const context& ctx) {
     answer a;
     a.kind = "Company Sheet";
     std::vector<range> conds;
@@ -489,32 +558,50 @@ answer companies(const std::string& command, const std::string& base, family f) 
         cols = identitycols(command, false);
         if (cols.empty()) cols = identitycols(command, true);
     }
-    std::vector<std::size_t> rows;
+    std::vector<std::size_t> rows, cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
     const std::size_t last = periods(command, s.ends).back();
-    for (std::size_t c : chosen(command))
-        if (usesource ? passes(s, c, conds, last) : identitypasses(command, cols, c)) rows.push_back(c);
+    // The Advanced Query page's condition, over the values of the last
+    // period asked (the identity columns' numbers for the other queries).
+    std::string expr;
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    const std::vector<column> named = identitycols(command, true);
+    for (std::size_t c : cos) {
+        if (!(usesource ? passes(s, c, conds, last) : identitypasses(command, cols, c))) continue;
+        const lookup value = [&](const std::string& name, bool* known) -> double {
+            *known = true;
+            if (usesource) {
+                if (const int i = resolve(*s.inds, name); i >= 0) return s.value(c, last, i);
+                if (f == annual) {
+                    std::vector<double> v(s.inds->size());
+                    for (std::size_t x = 0; x < v.size(); ++x) v[x] = s.value(c, last, static_cast<int>(x));
+                    for (const auto& e : kAnnualExprs)
+                        if (strcasecmp(name.c_str(), e[0]) == 0) return annualexpr(e[0], v);
+                }
+            } else {
+                for (const column& col : named)
+                    if (strcasecmp(col.code.c_str(), name.c_str()) == 0) {
+                        const cell x = col.value(c);
+                        return x.kind == cell::number ? x.d : NAN;
+                    }
+            }
+            *known = false;
+            return NAN;
+        };
+        std::string why;
+        const int held = conditioned ? holds(expr, value, &why) : 1;
+        if (held < 0) {
+            a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+            return a;
+        }
+        if (held == 1) rows.push_back(c);
+    }
     a.title = verb(command);
     a.ok = writesheet(base, companytable(rows, cols));
     a.sheet = a.ok;
     if (!a.ok) a.error = "The result could not be written";
     return a;
-}
-
-// The words of a list "a|b|c" (blanks around each trimmed, empty ones
-// dropped).
-std::vector<std::string> words(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    while (b <= list.size()) {
-        std::size_t e = list.find('|', b);
-        if (e == std::string::npos) e = list.size();
-        std::string w = list.substr(b, e - b);
-        while (!w.empty() && w.front() == ' ') w.erase(0, 1);
-        while (!w.empty() && w.back() == ' ') w.pop_back();
-        if (!w.empty()) out.push_back(w);
-        b = e + 1;
-    }
-    return out;
 }
 
 // A level code of a picker ("020000000000", "0201*") as the prefix the
@@ -551,16 +638,17 @@ answer sheetanswer(const std::string& command, const std::string& base, const ta
 // groups picked (the group of owner class k is "0k" and zero levels, as
 // the demo's mrown.dt codes them), with their ownership class; without a
 // group, the identity columns the command names.
-answer ownershipgroups(const std::string& command, const std::string& base) {
+answer ownershipgroups(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
     std::string list;
     option(command, "-ownercodes", list);
     std::vector<std::string> prefixes;
     for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
-    if (prefixes.empty()) return companies(command, base, identity);  // no group: the identity columns
+    if (prefixes.empty()) return companies(command, base, identity, ctx);  // no group: the identity columns
     std::vector<column> cols = identitycols("ownership", false);
-    std::vector<std::size_t> rows;
-    for (std::size_t c : chosen(command))
+    std::vector<std::size_t> rows, cos;
+    if (std::string why; !chosen(command, ctx, cos, why)) return {false, why, "", "", false};
+    for (std::size_t c : cos)
         if (underany(level(static_cast<std::size_t>(d.companies[c].owner)), prefixes)) rows.push_back(c);
     return sheetanswer(command, base, companytable(rows, cols));
 }
@@ -572,7 +660,7 @@ answer ownershipgroups(const std::string& command, const std::string& base) {
 // products, 2 raw materials); one row per company with a plant of one of
 // them: the names it makes (or uses) and their capacity summed; a
 // command that names none gets the identity columns it names.
-answer productplants(const std::string& command, const std::string& base) {
+answer productplants(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
     const std::string v = verb(command);
     std::string cat;
@@ -595,13 +683,15 @@ answer productplants(const std::string& command, const std::string& base) {
         picked[p] = pr.raw == raw && (underany(pr.level, prefixes) || byname);
         any = any || picked[p];
     }
-    if (prefixes.empty() && wanted.empty()) return companies(command, base, identity);  // none named
+    if (prefixes.empty() && wanted.empty()) return companies(command, base, identity, ctx);  // none named
     if (!any) return {false, v + ": no product of the demo chosen", "", "", false};
     const std::string what = raw ? "Raw Materials" : "Products";
     std::vector<std::size_t> rows;
     std::vector<std::string> made;
     std::vector<double> capacity;
-    for (std::size_t c : chosen(command)) {
+    std::vector<std::size_t> cos;
+    if (std::string why; !chosen(command, ctx, cos, why)) return {false, why, "", "", false};
+    for (std::size_t c : cos) {
         std::string list;
         double sum = 0;
         bool has = false;
@@ -783,11 +873,12 @@ bool chartdays(const std::string& command, std::size_t* first, std::size_t* last
 }
 
 // The daily prices of the companies the command names ("-cocode{|123|124}").
-answer chartprices(const std::string& command, const std::string& base) {
+answer chartprices(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
-    std::vector<std::size_t> cos = chosen(command);
+    std::vector<std::size_t> cos;
     answer a;
-    if (cos.size() == d.companies.size()) {
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    if (cos.empty() || cos.size() == d.companies.size()) {
         a.error = "QueryOnStockForChart: no company of the demo named";
         return a;
     }
@@ -1010,6 +1101,20 @@ answer userexprcmd(const std::string& command, const std::string& dir) {
     return a;
 }
 
+std::vector<std::string> sheetcodes(const std::string& base) {
+    table t;
+    layout l;
+    std::vector<std::string> out;
+    if (!readsheet(base, t, l)) return out;
+    for (std::size_t r = static_cast<std::size_t>(std::max(0, l.fr)); r < t.size(); ++r) {
+        if (t[r].empty()) continue;
+        const cell& c = t[r][0];
+        if (c.kind == cell::text && !c.s.empty()) out.push_back(c.s);
+        if (c.kind == cell::number) out.push_back(std::to_string(std::llround(c.d)));
+    }
+    return out;
+}
+
 std::string verb(const std::string& command) {
     std::size_t b = command.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -1017,7 +1122,7 @@ std::string verb(const std::string& command) {
     return command.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
-answer query(const std::string& command, const std::string& base) {
+answer query(const std::string& command, const std::string& base, const context& ctx) {
     const std::string v = verb(command);
     if (v.empty()) return {false, "An empty command", "", "", false};
     const bool queryverb =
@@ -1026,10 +1131,10 @@ answer query(const std::string& command, const std::string& base) {
     switch (familyof(v)) {
     case aggregate: return aggregates(command, base);
     case indexnums: return indexnumbers(command, base);
-    case stockchart: return chartprices(command, base);
-    case ownership: return ownershipgroups(command, base);
-    case products: return productplants(command, base);
-    default: return companies(command, base, familyof(v));
+    case stockchart: return chartprices(command, base, ctx);
+    case ownership: return ownershipgroups(command, base, ctx);
+    case products: return productplants(command, base, ctx);
+    default: return companies(command, base, familyof(v), ctx);
     }
 }
 

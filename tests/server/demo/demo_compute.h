@@ -14,6 +14,7 @@
 // "DeleteRows" lines work on (a tab's title and the current sheet are the
 // queue's, kept by the stand-in's brain). Nothing throws; failures come
 // back as an error text for the queue's NOTOK row.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,18 @@ struct answer {
     bool sheet = false;  // a sheet pair was written
 };
 
+// What a query reads beside its command.
+struct context {
+    // The company codes of the user's set file path, for "-usersets{...}"
+    // ("usersets/f1/a.psu"); found false when the user has no such set.
+    // Null: the user has no sets.
+    std::function<std::vector<int>(const std::string& path, bool* found)> userset;
+    std::vector<std::string> front;  // company codes of the sheet in front, for "-l{a}"
+};
+
 // Answers one query command: writes base.f and base.v when it is a query
 // the demo can answer.
-answer query(const std::string& command, const std::string& base);
+answer query(const std::string& command, const std::string& base, const context& ctx = {});
 
 // Carries out a sheet command on the sheet pair base (the sheet that
 // "MakeOntopSheet" named): ok, or the error.
@@ -51,6 +61,10 @@ answer userexprcmd(const std::string& command, const std::string& dir);
 // The file of the user's expressions of kind type ("" for a type that
 // cannot name a file).
 std::string umafile(const std::string& type);
+
+// The company codes of the result sheet pair base: column 0 of the rows
+// below its fixed ones, as texts ("101"); empty when there is no sheet.
+std::vector<std::string> sheetcodes(const std::string& base);
 
 // The verb of a command (its first word).
 std::string verb(const std::string& command);

@@ -1,6 +1,7 @@
 #include "server/demo/demo_db.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,9 @@
 namespace demodb {
 
 namespace {
+
+// The database's last update: the close of its last trading day.
+constexpr char kUpdated[] = "20260105_101509";
 
 // A small seeded generator (64-bit LCG, upper bits): the same sequence on
 // every machine.
@@ -319,7 +323,10 @@ void makestatements(db& b, rng& g) {
 }
 
 void makeprices(db& b, rng& g) {
-    for (long d = daysof(2023, 1, 2); d <= daysof(2025, 12, 31); ++d) {
+    // Trading days from the first Monday of 2023 to the day of the
+    // database's last update.
+    const int upto = std::atoi(b.updated.substr(0, 8).c_str());
+    for (long d = daysof(2023, 1, 2); d <= daysof(upto / 10000, upto / 100 % 100, upto % 100); ++d) {
         const long wd = (d + 4) % 7;  // 0 Sunday
         if (wd != 0 && wd != 6) b.days.push_back(ymdof(d));
     }
@@ -393,6 +400,7 @@ void makeothers(db& b, rng& g) {
 
 db build() {
     db b;
+    b.updated = kUpdated;
     rng g(20260105);
     makecompanies(b, g);
     makestatements(b, g);

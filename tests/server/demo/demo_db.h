@@ -5,7 +5,8 @@
 // places and years of incorporation; two indices and their constituents;
 // products and raw materials with plants; directors and committees;
 // ratings, deals, capital changes and segments; ten years of annual and
-// eight quarters of interim statements; three years of daily prices.
+// eight quarters of interim statements; daily prices from January 2023
+// to the day of its last update (5 Jan 2026).
 //
 // The same seed always gives the same database, so the fixture program
 // (which writes the masters) and the stand-in (which answers queries)
@@ -120,7 +121,11 @@ struct db {
     std::vector<index_t> indices;
     std::vector<int> years;     // year ends, ymd (20160331 .. 20250331)
     std::vector<int> quarters;  // quarter ends, ymd (8)
-    std::vector<int> days;      // trading days, ymd (three years)
+    std::vector<int> days;      // trading days, ymd (2 Jan 2023 to the day of updated)
+    // The database's last update, "yyyymmdd_hhmmss" (the queue's
+    // "dbupdttime" of the demo's answers, "getlastupdtstr"): fixed, so
+    // that no date of the demo depends on the day it is made or served.
+    std::string updated;
     // annual[c][y][i]: company c, year y, annual indicator i.
     std::vector<std::vector<std::vector<double>>> annual;
     // interim[c][q][i]: company c, quarter q, interim indicator i.

@@ -395,9 +395,12 @@ std::vector<dtfile> datamasters() {
                                    "*mrdistcd district_code", r);
                  }});
     v.push_back({"mrcatmst.dt", [] {
-                     return master(
-                         "mrcatmst", {"mst_cat_code si", "cat_name string l60"}, "*mrcatmk1 mst_cat_code",
-                         {"1|Up to 10 years", "2|11 to 25 years", "3|26 to 50 years", "4|Above 50 years"});
+                     // The age groups: the group's own record "0400", then
+                     // its entries "04kk".
+                     return master("mrcatmst", {"mst_cat_code string l20", "cat_name string l60"},
+                                   "*mrcatmk1 mst_cat_code",
+                                   {"0400|Age Groups", "0401|Up to 10 years", "0402|11 to 25 years",
+                                    "0403|26 to 50 years", "0404|Above 50 years"});
                  }});
     v.push_back({"mrown.dt", [&d] {
                      rows_t r;
@@ -431,29 +434,35 @@ std::vector<dtfile> datamasters() {
                          "hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
                          {"Promoters", "Foreign Institutional Investors", "Mutual Funds", "Public"});
                  }});
-    v.push_back(
-        {"mrboss.dt", [&d] {
-             rows_t r;
-             std::map<std::string, int> seen;
-             for (const auto& x : d.directors)
-                 if (!seen.count(x.name)) {
-                     seen[x.name] = 1;
-                     r.push_back(x.name + "|" + std::to_string(seen.size()));
-                 }
-             return master("mrboss", {"boss_name string l60", "boss_code si"}, "*mrbossk1 boss_name", r);
-         }});
+    v.push_back({"mrboss.dt", [&d] {
+                     rows_t r;
+                     std::map<std::string, int> seen;
+                     for (const auto& x : d.directors)
+                         if (!seen.count(x.name)) {
+                             seen[x.name] = 1;
+                             r.push_back(x.name + "|" + std::to_string(seen.size()));
+                         }
+                     return master("mrboss", {"key_person_name_mst string l60", "boss_code si"},
+                                   "*bmstkey key_person_name_mst", r);
+                 }});
     v.push_back({"mrdsgcat.dt", [] {
-                     return master("mrdsgcat", {"dsgcat_code string l20", "dsgcat_name string l60"},
-                                   "*mrdsgck1 dsgcat_code", {"01|Executive", "02|Non-executive"});
+                     return master(
+                         "mrdsgcat",
+                         {"mrdsgcat_desig_category_code string l20", "desig_category_name string l60"},
+                         "*mrdsgck2 mrdsgcat_desig_category_code",
+                         {"01|Executive", "0101|Chairman and Managing", "0102|Whole-time", "02|Non-executive",
+                          "0201|Independent", "0202|Nominee"});
                  }});
     v.push_back({"mrdcdesig.dt", [] {
                      rows_t r;
                      for (const char* s : {"Chairman", "Managing Director", "Whole-time Director",
                                            "Independent Director", "Nominee Director"})
-                         r.push_back(std::string(s) + "|D");
-                     r.push_back("Chairman|C");
-                     r.push_back("Member|C");
-                     return master("mrdcdesig", {"dc_designation_mst string l60", "dc_type string l4"},
+                         r.push_back(std::string(s) + "|D|" + s);
+                     r.push_back("Chairman|C|Chairman of the Committee");
+                     r.push_back("Member|C|Member of the Committee");
+                     return master("mrdcdesig",
+                                   {"dc_designation_mst string l60", "dc_type string l4",
+                                    "dc_designation_full_name string l80"},
                                    "*mrdcdesk1 dc_type dc_designation_mst", r);
                  }});
     v.push_back({"mrcomit.dt", [] {
@@ -486,13 +495,14 @@ std::vector<dtfile> datamasters() {
                          if (c.code % 4 == 0)
                              r.push_back(std::to_string(c.code) + "|" + c.name.substr(0, c.name.size() - 4) +
                                          " Subsidiary Ltd");
-                     return master("mrsbsdi", {"sbsd_cocode si", "subsidiary_name string l80"},
-                                   "*mrsbsdk1 subsidiary_name", r);
+                     return master("mrsbsdi", {"sbsd_cocode si", "subsi_name_mst string l80"},
+                                   "*mrsbskey subsi_name_mst", r);
                  }});
     v.push_back({"finptmst.dt", [] {
                      return master(
-                         "finptmst", {"finpt_code string l20", "finpt_name string l80"},
-                         "*finptmk2 finpt_name",
+                         "finptmst",
+                         {"related_party_type_code string l20", "related_party_type_mst string l80"},
+                         "*finptmk2 related_party_type_mst",
                          {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
                  }});
     v.push_back(
@@ -508,10 +518,11 @@ std::vector<dtfile> datamasters() {
          }});
     v.push_back({"mrsectype.dt", [] {
                      return master(
-                         "mrsectype", {"sectype_code string l20", "sectype_name string l60"},
+                         "mrsectype",
+                         {"sectype_code string l20", "sectype_name string l60", "sec_rating_flag string l4"},
                          "*mrseck1 sectype_code",
-                         {code({1}, 20) + "|Debt Instruments", code({1, 1}, 20) + "|Long Term Loans",
-                          code({1, 2}, 20) + "|Debentures", code({2}, 20) + "|Equity Shares"});
+                         {code({1}, 20) + "|Debt Instruments|Y", code({1, 1}, 20) + "|Long Term Loans|Y",
+                          code({1, 2}, 20) + "|Debentures|Y", code({2}, 20) + "|Equity Shares|N"});
                  }});
     v.push_back({"mrgrdord.dt", [] {
                      rows_t r;
@@ -661,9 +672,10 @@ std::vector<dtfile> datamasters() {
                                    {"Demo Capital Advisors", "Demo Merchant Bankers"});
                  }});
     v.push_back({"addimst.dt", [] {
-                     return master("addimst", {"addi_code string l20", "addi_name string l80"},
-                                   "*addimk2 addi_code",
-                                   {"01|New Companies", "02|Updated Annual Statements", "03|Updated Prices"});
+                     return master(
+                         "addimst", {"add_updt_description string l80", "addimst_type string l20"},
+                         "*addimk2 add_updt_description",
+                         {"New Companies|NEW", "Updated Annual Statements|FIN", "Updated Prices|PRC"});
                  }});
     v.push_back({"guihlp.dt", [] {
                      return master(
@@ -807,8 +819,6 @@ std::vector<listfile> fieldlists() {
         {"dir.fld", "mac",
          list("Directors", {{"director_name", "Director Name", ""}, {"designation", "Designation", ""}})},
         {"dsg.fld", "mac", list("Designations", {{"designation", "Designation", ""}})},
-        {"evt.fld", "mac",
-         list("Board Meetings", {{"meeting_date", "Meeting Date", ""}, {"purpose", "Purpose", ""}})},
         {"rparty.fld", "fqmac", list("Related Parties", rparty)},
         {"rpartya.fld", "mac", list("Related Parties", rparty)},
         {"inx.fld", "mac", list("Exposure", {{"exposure", "Exposure", "Rs. Crore"}})},
@@ -897,6 +907,17 @@ std::vector<expfile> userexprs() {
     };
 }
 
+// The purposes of board meetings the "Board Meetings" dialog lists
+// ("evt.fld", scrambled as the field lists): one "-event{purpose}
+// -exprlist{code}" a line.
+std::string boardpurposes() {
+    return "-event{Financial Results} -exprlist{01}\n"
+           "-event{Dividend} -exprlist{02}\n"
+           "-event{Bonus Issue} -exprlist{03}\n"
+           "-event{Buyback} -exprlist{04}\n"
+           "-event{Fund Raising} -exprlist{05}\n";
+}
+
 bool writefile(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -913,6 +934,7 @@ std::vector<std::pair<std::string, std::string>> files() {
     out.emplace_back("masters", "qoutput.dt");
     for (const auto& f : fieldlists()) out.emplace_back("dozivuv", f.file);
     out.emplace_back("dozivuv", "finfunc.fld");
+    out.emplace_back("dozivuv", "evt.fld");
     for (const auto& f : expressionfiles()) out.emplace_back("dozivuv", f.file);
     out.emplace_back("dozivuv", "mnaq.dat");
     out.emplace_back("cbatch", "steelbig.bat");
@@ -935,6 +957,7 @@ int write(const std::string& out) {
     ok = ok && writefile(m + "qoutput.dt", qoutput());
     for (const auto& f : fieldlists()) ok = ok && writefile(z + f.file, scramble(fldtext(f.kind, f.rows())));
     ok = ok && writefile(z + "finfunc.fld", scramble(finfunc()));
+    ok = ok && writefile(z + "evt.fld", scramble(boardpurposes()));
     for (const auto& f : expressionfiles()) ok = ok && writefile(z + f.file, scramble(exptext(f.defs)));
     // The M&A data file: one deal a line (made up).
     ok = ok && writefile(z + "mnaq.dat",

@@ -7,6 +7,7 @@
 // commands that change the stored sheet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -170,7 +171,7 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
          [](const grid& g) {
              std::vector<std::size_t> in;
              for (std::size_t i = 0; i < db().days.size(); ++i)
-                 if (db().days[i] >= 20250101) in.push_back(i);
+                 if (db().days[i] >= 20250101 && db().days[i] <= 20251231) in.push_back(i);
              ASSERT_FALSE(in.empty());
              // Eight fixed rows, then the block's identity and its days.
              ASSERT_EQ(g.size(), 9 + in.size());
@@ -181,10 +182,10 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
              EXPECT_EQ(g[9][1], "DT START");
              EXPECT_EQ(g.back()[1], "DT END");
              EXPECT_EQ(g[9][0], num2(db().days[in.front()]));
-             EXPECT_EQ(g.back()[0], num2(db().days.back()));
+             EXPECT_EQ(g.back()[0], num2(db().days[in.back()]));
              EXPECT_EQ(g[9][4], num2(db().prices[22][in.front()].close));
-             EXPECT_EQ(g.back()[4], num2(db().prices[22].back().close));
-             EXPECT_EQ(g.back()[8], num2(db().prices[22].back().volume));
+             EXPECT_EQ(g.back()[4], num2(db().prices[22][in.back()].close));
+             EXPECT_EQ(g.back()[8], num2(db().prices[22][in.back()].volume));
          }},
     };
     for (const tcase& c : cases) {
@@ -651,5 +652,250 @@ TEST_F(DemoAnswers, TheTechnicalChartsUploadGetsItsPriceBlocks) {
         const auto e = chart(c.command);
         EXPECT_NE(e.content_type.find("error"), std::string::npos) << e.content_type;
         EXPECT_NE(e.body.find(c.reason), std::string::npos) << e.body;
+    }
+}
+
+// The user's set files: saving a set writes it (";" and the description,
+// then one code a line), from the codes the command names or from the
+// sheet in front; SplitSet divides the companies into the sets asked for,
+// in a folder of the base name; a later query naming the set takes its
+// companies. The expected sets are computed here from the codes sent and
+// the demo's order of companies.
+TEST_F(DemoAnswers, UserSetsAreSavedSplitAndQueried) {
+    const auto listing = [this] { return sttest::bz2_unpack(gd("usersets", "", "bz2", "listing").body); };
+    const auto setfile = [this](const std::string& path) {
+        return sttest::bz2_unpack(gd("usersets", path, "bz2", "").body);
+    };
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const auto inorder = [](std::vector<int> want) {
+        std::vector<std::string> out;
+        for (const auto& c : db().companies)
+            if (std::find(want.begin(), want.end(), c.code) != want.end())
+                out.push_back(std::to_string(c.code));
+        return out;
+    };
+
+    auto rec =
+        ask("UserSetsCmd -op{saveuserset} -destpath{usersets/f2/pick.psu} -codes{150|103|101} "
+            "-filedesc{Three picked}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_NE(listing().find("usersets/f2/pick.psu\n"), std::string::npos) << listing();
+    EXPECT_EQ(setfile("usersets/f2/pick.psu"), ";Three picked\n150\n103\n101\n");
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} -usersets{usersets/f2/pick.psu}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(codes(sheet(rec)), inorder({101, 103, 150}));
+
+    // From the sheet in front: the MakeOntopSheet line before it names it.
+    const auto q = ask("QueryOnBasicInformation -l{o} -ol{x} -cocodes{104|105|106|107|108|109|110}");
+    ASSERT_EQ(q.status, "OK") << q.errormsg;
+    const std::string front = dataname(q);
+    ASSERT_TRUE(
+        sttest::has(send({"MakeOntopSheet -rcsname{" + front + "}",
+                          "UserSetsCmd -op{saveuserset} -destpath{usersets/front.psu} -filedesc{Front}"})
+                        .body,
+                    "STATUS=OK"));
+    EXPECT_EQ(setfile("usersets/front.psu"), ";Front\n104\n105\n106\n107\n108\n109\n110\n");
+    ASSERT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + front + "}",
+                                  "SplitSet -noset{3} -destpath{usersets} -basename{part} -filedesc{Part}"})
+                                .body,
+                            "STATUS=OK"));
+    // Seven companies in three sets: three, two and two.
+    EXPECT_EQ(setfile("usersets/part/part001.psu"), ";Part\n104\n105\n106\n");
+    EXPECT_EQ(setfile("usersets/part/part002.psu"), ";Part\n107\n108\n");
+    EXPECT_EQ(setfile("usersets/part/part003.psu"), ";Part\n109\n110\n");
+    // The set dialog's split names its codes.
+    rec = ask("SplitSet -noset{2} -destpath{usersets/f2} -basename{two} -cocode{120|121|122} -filedesc{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(setfile("usersets/f2/two/two001.psu"), ";\n120\n121\n");
+    EXPECT_EQ(setfile("usersets/f2/two/two002.psu"), ";\n122\n");
+    rec =
+        ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} "
+            "-usersets{usersets/part/part003.psu|usersets/f2/two/two002.psu}");
+    EXPECT_EQ(codes(sheet(rec)), inorder({109, 110, 122}));
+
+    // Refused with the reason, the store unchanged.
+    const std::string before = listing();
+    const struct {
+        const char* command;
+        const char* reason;
+    } bad[] = {
+        {"UserSetsCmd -op{rename} -destpath{usersets/x}", "no such operation"},
+        {"UserSetsCmd -destpath{usersets/x}", "no operation"},
+        {"UserSetsCmd -op{deletefile} -destpath{usersets/none.psu}", "no file"},
+        {"UserSetsCmd -op{makenewfolder} -destpath{../x}", "not a path of the store"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x.psu} -codes{} -filedesc{}", "no companies"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x.psu} -codes{10a} -filedesc{}", "not a number"},
+        {"UserSetsCmd -op{saveuserset} -destpath{userreps/x.psu} -codes{101} -filedesc{}", "no set file"},
+        {"UserSetsCmd -op{saveuserset} -destpath{usersets/x} -codes{101} -filedesc{}", "no extension"},
+        {"SplitSet -noset{4} -destpath{usersets} -basename{y} -cocode{101|102|103} -filedesc{}",
+         "4 sets asked of 3 companies"},
+        {"SplitSet -noset{0} -destpath{usersets} -basename{y} -cocode{101} -filedesc{}", "number of sets"},
+        {"SplitSet -noset{2} -destpath{} -basename{} -cocode{101|102} -filedesc{}", "not a path"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.command);
+        rec = ask(b.command);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find(b.reason), std::string::npos) << rec.errormsg;
+    }
+    EXPECT_EQ(listing(), before);
+    // Sent at once (setclientdata), a failure answers its reason.
+    const auto now = post({{"kall", "worker", ""},
+                           {"work", "sd", ""},
+                           {"loginid", "demo", ""},
+                           {"uid", "D1", ""},
+                           {"guide", "UserSetsCmd -op{rename} -destpath{usersets/x}", ""}});
+    EXPECT_TRUE(sttest::has(now.body, "STATUS=FAILED")) << now.body;
+    EXPECT_TRUE(sttest::has(now.body, "no such operation")) << now.body;
+    // A query whose options merely hold "-op" text is a query.
+    rec = ask("QueryOnAllSubsidiaries -l{o} -ol{x} -option{All} -qt{S}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(sheet(rec).size(), 2 + db().companies.size());
+    EXPECT_EQ(listing(), before);
+}
+
+// The companies a query names: one code of the company picker gives its
+// one row; the maker's sets and Companies in OS (the sheet in front)
+// narrow the rows. Expected rows come from the demo's tables here.
+TEST_F(DemoAnswers, QueriesTakeTheCompaniesTheyName) {
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const auto where = [](const std::function<bool(const demodb::company&)>& keep) {
+        std::vector<std::string> out;
+        for (const auto& c : db().companies)
+            if (keep(c)) out.push_back(std::to_string(c.code));
+        return out;
+    };
+    const demodb::company& one = db().companies[16];
+    auto rec = ask("SelectCompanies -l{o} -ol{x} -codes{" + std::to_string(one.code) + "}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    grid g = sheet(rec);
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[2][0], std::to_string(one.code));
+    EXPECT_EQ(g[2][1], one.name);
+
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0103*} -usersets{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    const int third = db().industries[2].code;
+    EXPECT_EQ(codes(sheet(rec)),
+              where([third](const demodb::company& c) { return db().industries[c.industry].code == third; }));
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0199} -usersets{}");
+    EXPECT_EQ(rec.status, "NOTOK");
+    EXPECT_NE(rec.errormsg.find("0199"), std::string::npos) << rec.errormsg;
+
+    // Companies in OS: the industry's sheet answered before is in front;
+    // a query naming companies inside and outside it keeps those inside.
+    rec = ask("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0103} -usersets{}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    std::vector<int> named;
+    for (std::size_t c = 0; c < db().companies.size(); c += 7) named.push_back(db().companies[c].code);
+    std::string list;
+    for (int c : named) list += (list.empty() ? "" : "|") + std::to_string(c);
+    rec = ask("SelectCompanies -l{a} -ol{a} -codes{" + list + "}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    const std::vector<std::string> both = where([&named, third](const demodb::company& c) {
+        return db().industries[c.industry].code == third &&
+               std::find(named.begin(), named.end(), c.code) != named.end();
+    });
+    ASSERT_FALSE(both.empty());
+    ASSERT_LT(both.size(), named.size());
+    EXPECT_EQ(codes(sheet(rec)), both);
+}
+
+// The demo's dates are the database's, not the clock's: a computed record
+// carries the database's update time ("getlastupdtstr"), and the prices
+// run up to its day, so the technical chart's default year before it is
+// full. The trading days are counted here with the calendar.
+TEST_F(DemoAnswers, DatesComeFromTheDatabaseNotTheClock) {
+    const std::string stamp = gd("getlastupdtstr", "", "txt", "").body.substr(0, 15);
+    ASSERT_EQ(stamp.size(), 15u);
+    ASSERT_EQ(stamp[8], '_');
+    const auto rec = ask("QueryOnBasicInformation -l{o} -ol{x} -cocodes{101}");
+    ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+    EXPECT_EQ(rec.dbupdttime, stamp);
+
+    using namespace std::chrono;
+    const int ymd = std::stoi(stamp.substr(0, 8));
+    const year_month_day last{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                              day{static_cast<unsigned>(ymd % 100)}};
+    const year_month_day first = last - years{1};
+    std::vector<std::string> weekdays;
+    for (sys_days d = sys_days{first}; d <= sys_days{last}; d += days{1})
+        if (const weekday w{d}; w != Saturday && w != Sunday) {
+            const year_month_day x{d};
+            weekdays.push_back(num2(static_cast<int>(x.year()) * 10000 +
+                                    static_cast<unsigned>(x.month()) * 100 + static_cast<unsigned>(x.day())));
+        }
+    char range[40];
+    std::snprintf(range, sizeof range, "%d - %d",
+                  static_cast<int>(first.year()) * 10000 + static_cast<unsigned>(first.month()) * 100 +
+                      static_cast<unsigned>(first.day()),
+                  ymd);
+    const auto chart =
+        ask(std::string("QueryOnStockForChart -l{x} -ol{x} -cocode{|101} -outyear{") + range + "}");
+    ASSERT_EQ(chart.status, "OK") << chart.errormsg;
+    EXPECT_EQ(chart.dbupdttime, stamp);
+    const grid g = sheet(chart);
+    ASSERT_EQ(g.size(), 8 + 1 + weekdays.size());
+    std::vector<std::string> got;
+    for (std::size_t r = 9; r < g.size(); ++r) got.push_back(g[r][0]);
+    EXPECT_EQ(got, weekdays);
+}
+
+// The Advanced Query page's condition ("-expr{...}") keeps the companies
+// whose values of the last period asked satisfy it; the expected rows are
+// computed here from the tables. A condition that does not read is NOTOK
+// with the reason.
+TEST_F(DemoAnswers, ConditionsKeepTheCompaniesThatMeetThem) {
+    const auto codes = [](const grid& g) {
+        std::vector<std::string> out;
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const std::size_t y = db().years.size() - 1;
+    const struct {
+        const char* command;
+        std::function<bool(std::size_t)> keep;
+    } cases[] = {
+        {"QueryOnFinanceStatements -l{o} -ol{x} -expr{sales > 1000 & pat > 0} -exprhead{} -refyear{202503}",
+         [y](std::size_t c) {
+             return db().annual[c][y][ann("sales")] > 1000 && db().annual[c][y][ann("pat")] > 0;
+         }},
+        {"QueryOnFinanceStatements -l{o} -ol{x} -expr{(sales - pbdit) / 2 < 100 or abs(pat) >= 200} "
+         "-refyear{202503}",
+         [y](std::size_t c) {
+             const auto& v = db().annual[c][y];
+             return (v[ann("sales")] - v[ann("pbdit")]) / 2 < 100 || std::fabs(v[ann("pat")]) >= 200;
+         }},
+        {"QueryOnBasicInformation -l{o} -ol{x} -expr{incorporation_year >= 1990 and not face_value = 10}",
+         [](std::size_t c) {
+             return db().companies[c].incyear >= 1990 && db().companies[c].facevalue != 10;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.command);
+        std::vector<std::string> want;
+        for (std::size_t c = 0; c < db().companies.size(); ++c)
+            if (k.keep(c)) want.push_back(std::to_string(db().companies[c].code));
+        ASSERT_FALSE(want.empty());
+        ASSERT_LT(want.size(), db().companies.size());
+        const auto rec = ask(k.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        EXPECT_EQ(codes(sheet(rec)), want);
+    }
+    for (const char* bad : {"QueryOnFinanceStatements -l{o} -ol{x} -expr{sales >} -refyear{202503}",
+                            "QueryOnFinanceStatements -l{o} -ol{x} -expr{nosuch > 1} -refyear{202503}",
+                            "QueryOnFinanceStatements -l{o} -ol{x} -expr{(sales > 1} -refyear{202503}"}) {
+        SCOPED_TRACE(bad);
+        const auto rec = ask(bad);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find("does not read"), std::string::npos) << rec.errormsg;
     }
 }

@@ -135,6 +135,16 @@ std::string fault(const std::string& path) {
             if (m.findndx((*it)[1].str().c_str()) < 0) return "index " + (*it)[1].str() + " does not load";
         return m.datasize() > 0 ? "" : "has no rows";
     }
+    // The board meetings' purposes: "-event{purpose} -exprlist{code}" a line.
+    if (path.size() >= 8 && path.compare(path.size() - 8, 8, "/evt.fld") == 0) {
+        int rows = 0;
+        for (const std::string& l : lines(unscramble(bytes))) {
+            if (l.find("-event{") == std::string::npos || l.find("-exprlist{") == std::string::npos)
+                return "a purpose line without -event or -exprlist: " + l;
+            ++rows;
+        }
+        return rows > 0 ? "" : "no purposes";
+    }
     if (ext == "fld") {
         const auto ls = lines(unscramble(bytes));
         bool property = false;
