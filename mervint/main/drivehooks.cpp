@@ -7,7 +7,8 @@
 // commands, all of them done), the page of the ticker bar's queue box and
 // what is in front (the ribbon's tab, the active window, the focused view)
 // once a window is active and its view holds the focus, or once the window
-// in front is the one named.
+// in front is the one named; and whether the output's selection has
+// reached the report view.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -167,6 +168,10 @@ int countunit(void* data, cvu::cv*, const char*) {
     return 0;
 }
 
+// synced: no output sheet's selection is still waiting for its timer to
+// reach the report view (the viewer has the rows a selection gave it).
+bool synced(const std::vector<std::string>&) { return coutdvgrid::pendingsyncs() == 0; }
+
 bool sheets(const std::vector<std::string>& args) {
     const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
     int n = 0;
@@ -311,6 +316,7 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("cell", &cell);
     mxtest::drive_add_verb("current", &current);
     mxtest::drive_add_condition("sheets", &sheets);
+    mxtest::drive_add_condition("synced", &synced);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);
     mxtest::drive_add_condition("queuedone", &queuedone);

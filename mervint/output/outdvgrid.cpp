@@ -119,6 +119,7 @@ END_MESSAGE_MAP()
 coutdvgrid::coutdvgrid() : coutv(cvu::koutputlist) { msgwnd = new cmsgdlg; }
 
 coutdvgrid::~coutdvgrid() {
+    syncarmed(false);
     // Forgotten first: its window goes without a notice to the sheet.
     CFindReplaceDialog* find = finddlg;
     finddlg = nullptr;

@@ -57,6 +57,8 @@ public:
     // their own here.
     static CView* (*repview)();
     static CWnd* (*chartdlg)();
+    // Sheets whose selection waits for its timer to reach the report view.
+    static int pendingsyncs() noexcept { return syncswaiting; }
 
     coutdvgrid();
     ~coutdvgrid() override;
@@ -318,6 +320,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static inline int syncswaiting = 0;
+    bool syncwaits = false;  // counted in syncswaiting
+    void syncarmed(bool on) noexcept;
+
     struct loadstate;
     // The parts of the loader (outdvgrid_load.cpp).
     int fillcells(cwrcs& store, loadstate& st) noexcept;

@@ -70,17 +70,26 @@ CWnd* (*coutdvgrid::chartdlg)() = &appchartdlg;
 void coutdvgrid::OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) {
     CGXGridWnd::OnChangedSelection(changed, dragging, by_key);
     if (!canprint()) return;
-    if (std::strcmp(name(), kaggindicator) != 0 && repview && repview()) SetTimer(ktimerrep, kdelay, nullptr);
+    if (std::strcmp(name(), kaggindicator) != 0 && repview && repview()) {
+        SetTimer(ktimerrep, kdelay, nullptr);
+        syncarmed(true);
+    }
     CWnd* dlg = chartdlg ? chartdlg() : nullptr;
     if (dlg && svc::viewer().chartvisible(dlg) == 1) SetTimer(ktimerchart, kdelay, nullptr);
     if (constituentsshown && constituents && constituents->GetSafeHwnd() && constituents->IsWindowVisible())
         SetTimer(ktimerconst, kdelay, nullptr);
 }
 
+void coutdvgrid::syncarmed(bool on) noexcept {
+    if (on != syncwaits) syncswaiting += on ? 1 : -1;
+    syncwaits = on;
+}
+
 void coutdvgrid::OnTimer(UINT_PTR id) {
     if (id == ktimerrep) {
         KillTimer(id);
         syncselection();
+        syncarmed(false);
     } else if (id == ktimerchart) {
         KillTimer(id);
         CWnd* dlg = chartdlg ? chartdlg() : nullptr;
