@@ -290,7 +290,6 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
 
     Recorded rec;
     rec.listener = listener;
-    rec.remote_port = req.remote_port;
     rec.method = req.method;
     rec.target = req.target;
     std::size_t q = req.target.find('?');

@@ -2,49 +2,9 @@
 #include "link/net/ezcurl.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
-
-namespace {
-
-// One cache of connections, TLS sessions and name lookups for every handle
-// of the process: the start-up's score of requests to one server then pays
-// for one TCP and TLS handshake instead of one each. libcurl reuses a
-// connection only for a request whose host, port, proxy and TLS settings
-// (CA file included) match it, and opens a new one when a reused
-// connection turns out closed. Handles may work on other threads, hence the
-// locks. The cache lives as long as the process.
-struct sharedcache {
-    std::mutex locks[CURL_LOCK_DATA_LAST];
-    CURLSH* share = nullptr;
-
-    sharedcache() noexcept {
-        share = curl_share_init();
-        if (!share) return;
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        for (curl_lock_data d : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
-            curl_share_setopt(share, CURLSHOPT_SHARE, d);
-    }
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-        if (data >= 0 && data < CURL_LOCK_DATA_LAST) static_cast<sharedcache*>(self)->locks[data].lock();
-    }
-    static void unlock(CURL*, curl_lock_data data, void* self) {
-        if (data >= 0 && data < CURL_LOCK_DATA_LAST) static_cast<sharedcache*>(self)->locks[data].unlock();
-    }
-};
-
-CURLSH* shared() noexcept {
-    // Never destroyed: a handle still open at the end of the process may
-    // use it until then.
-    static sharedcache* cache = new sharedcache;
-    return cache->share;
-}
-
-}  // namespace
 
 cezcurl::cezcurl() noexcept = default;
 
@@ -79,7 +39,6 @@ int cezcurl::init() noexcept {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
-    if (CURLSH* share = shared()) curl_easy_setopt(curl, CURLOPT_SHARE, share);
     return 0;
 }
 

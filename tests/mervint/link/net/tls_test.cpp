@@ -53,33 +53,6 @@ TEST_F(TlsTest, VerificationWithoutASetting) {
     }
 }
 
-// Transfers one after another to one server share a connection (one TCP
-// and TLS handshake), whatever object makes them; a transfer whose TLS
-// settings differ never takes that connection.
-TEST_F(TlsTest, TransfersShareTheirConnection) {
-    ASSERT_EQ(get("https"), 0);
-    ASSERT_EQ(get("https"), 0);
-    ASSERT_EQ(get("https", "/favicon.ico?again"), 0);
-    host.cs.verifypeer = 0;
-    ASSERT_EQ(get("https"), 0);
-    const auto seen = srv->requests();
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_NE(seen[0].remote_port, 0);
-    EXPECT_EQ(seen[1].remote_port, seen[0].remote_port);
-    EXPECT_EQ(seen[2].remote_port, seen[0].remote_port);
-    EXPECT_NE(seen[3].remote_port, seen[0].remote_port)
-        << "checked and unchecked transfers share no connection";
-}
-
-// A server that does not check the peer is never trusted through a
-// connection made while checks were off.
-TEST_F(TlsTest, AnUncheckedConnectionIsNotReusedWhenChecking) {
-    host.cs.verifypeer = 0;
-    ASSERT_EQ(get("https_untrusted"), 0);
-    host.cs.verifypeer = 1;
-    EXPECT_EQ(get("https_untrusted"), -1);
-}
-
 // The bundle is written once and then used as it stands.
 TEST_F(TlsTest, BundleWrittenWhenMissing) {
     ASSERT_EQ(get("https"), 0);
