@@ -120,7 +120,12 @@ protected:
         std::string responder = replaced(kResponder, "{charted}", work("charted.aws"));
         responder = replaced(responder, "{batch}", work("planned.bt"));
         const std::string drive = replaced(kDrive, "{queuepicture}", work("queue.png"));
-        start({"crossroads", responder, drive, "", std::chrono::seconds(280), ""});
+        e2e::RunSpec spec{"crossroads", responder, drive, "", std::chrono::seconds(280), ""};
+        // The demo answers a queued command as soon as the queue is asked
+        // for after it: the planner's queue page loads the queue once,
+        // right after its commands ran, and shows each finished.
+        spec.demo_delay_ms = 0;
+        start(spec);
     }
 };
 
