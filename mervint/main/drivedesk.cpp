@@ -93,7 +93,7 @@ std::string keytips(const std::vector<std::string>& args, std::string* detail) {
     if (!f) return "no main frame";
     std::string keys;
     for (const CMFCRibbonBar::keytip& k : f->getribbon()->GetShownKeyTips())
-        keys += (keys.empty() ? "" : " ") + std::string(k.keys.GetString());
+        keys.append(keys.empty() ? "" : " ").append(k.keys.GetString());
     *detail = keys.empty() ? "none" : keys;
     return "";
 }

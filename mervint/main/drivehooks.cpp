@@ -94,7 +94,8 @@ std::string navigator(const std::vector<std::string>& args, std::string* detail)
 std::string entries(const std::vector<std::string>& args, std::string* detail) {
     if (!args.empty()) return "entries takes nothing";
     *detail = std::to_string(kqueryrowcount) + " entries";
-    for (int i = 0; i < kqueryrowcount; ++i) *detail += " " + mxtest::black_box_quote(kqueryrows[i].display);
+    for (int i = 0; i < kqueryrowcount; ++i)
+        detail->append(" ").append(mxtest::black_box_quote(kqueryrows[i].display));
     return "";
 }
 
@@ -234,8 +235,10 @@ std::string queue(const std::vector<std::string>&, std::string* detail) {
     for (ROWCOL r = 1; r <= rows; ++r) {
         const CString command = page->grid().GetValueRowCol(r, plio::qcommand);
         const CString status = page->grid().GetValueRowCol(r, plio::qstatus);
-        *detail += " " + mxtest::black_box_quote(static_cast<const char*>(command)) + " " +
-                   mxtest::black_box_quote(static_cast<const char*>(status));
+        // Appended piece by piece: GCC 12 warns falsely of the bounds of a
+        // " " + text temporary in an optimised build.
+        detail->append(" ").append(mxtest::black_box_quote(static_cast<const char*>(command)));
+        detail->append(" ").append(mxtest::black_box_quote(static_cast<const char*>(status)));
     }
     return "";
 }

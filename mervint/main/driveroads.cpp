@@ -201,7 +201,10 @@ void visiblelists(HWND w, std::string* out) {
         if (auto* grid = dynamic_cast<CGXGridWnd*>(control)) rows = static_cast<long>(grid->GetRowCount());
         if (auto* tree = dynamic_cast<CTreeCtrl*>(control)) rows = static_cast<long>(tree->GetCount());
         if (rows >= 0)
-            *out += (out->empty() ? "" : " ") + std::to_string(c->id) + "=" + std::to_string(rows);
+            out->append(out->empty() ? "" : " ")
+                .append(std::to_string(c->id))
+                .append("=")
+                .append(std::to_string(rows));
         else
             visiblelists(child, out);
     }

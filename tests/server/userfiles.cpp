@@ -137,7 +137,7 @@ std::string target(const request& r) {
     if (!r.dest.empty() && r.dest.back() == '/') d += base_name(r.src);
     std::error_code ec;
     if (r.op == "cutpaste" && fs::is_directory(d, ec) && fs::is_regular_file(r.store + r.src, ec))
-        d += "/" + base_name(r.src);
+        d.append("/").append(base_name(r.src));
     return d;
 }
 

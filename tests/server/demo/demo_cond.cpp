@@ -9,6 +9,14 @@ namespace democompute {
 
 namespace {
 
+// text in double quotes, built piece by piece (GCC 12 warns falsely of the
+// bounds of a "\"" + text temporary in an optimised build).
+std::string quoted(const std::string& text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    return q.append(1, '"').append(text).append(1, '"');
+}
+
 // A recursive-descent reader: or ← and {"|" and}; and ← not {"&" not};
 // not ← "!" not | cmp; cmp ← sum [op sum]; sum ← product {+- product};
 // product ← unary {*/ unary}; unary ← "-" unary | atom; atom ← number |
@@ -148,7 +156,7 @@ struct reader {
         const std::size_t from = at;
         while (at < s.size() && namechar(s[at])) ++at;
         if (at == from)
-            return fail(at < s.size() ? "\"" + s.substr(at, 1) + "\" where a value belongs"
+            return fail(at < s.size() ? quoted(s.substr(at, 1)).append(" where a value belongs")
                                       : "a value missing at the end");
         const std::string name = s.substr(from, at - from);
         if (take("(")) {
@@ -170,7 +178,7 @@ int holds(const std::string& text, const lookup& value, std::string* error) {
     double v = 0;
     bool ok = r.disjunction(v);
     r.blanks();
-    if (ok && r.at < text.size()) ok = r.fail("\"" + text.substr(r.at) + "\" left over");
+    if (ok && r.at < text.size()) ok = r.fail(quoted(text.substr(r.at)).append(" left over"));
     if (!ok) {
         if (error) *error = r.error;
         return -1;
