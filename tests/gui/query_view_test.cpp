@@ -50,15 +50,7 @@ World& world() {
 
 class QueryView : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string missing;
-        if (!gui::tools_present(&missing)) {
-            world().skip = "missing " + missing + " (scripts/setup installs them)";
-            return;
-        }
-        world().screen = std::make_unique<gui::XScreen>(1024, 768);
-        if (!world().screen->ok()) world().skip = world().screen->why();
-    }
+    static void SetUpTestSuite() { world().screen = gui::open_screen(1024, 768, &world().skip); }
     static void TearDownTestSuite() {
         world().run.reset();
         world().screen.reset();

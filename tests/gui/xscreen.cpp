@@ -58,6 +58,17 @@ bool tools_present(std::string* missing) {
     return none.empty();
 }
 
+std::unique_ptr<XScreen> open_screen(int width, int height, std::string* skip) {
+    std::string missing;
+    if (!tools_present(&missing)) {
+        *skip = "missing " + missing + " (scripts/setup installs them)";
+        return nullptr;
+    }
+    auto screen = std::make_unique<XScreen>(width, height);
+    if (!screen->ok()) *skip = screen->why();
+    return screen;
+}
+
 XScreen::XScreen(int width, int height) : width_(width), height_(height) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {

@@ -4,6 +4,7 @@
 // it: xdotool moves the pointer, clicks and types at screen coordinates,
 // ImageMagick's import grabs the screen. The server ends with the object.
 // Every call answers false (or "") when the tool failed; why() says why.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,9 @@ private:
 
 // Whether Xvfb, xdotool and import are all installed (scripts/setup).
 bool tools_present(std::string* missing);
+
+// A screen of width x height for a suite, or null with *skip saying why
+// the suite cannot run here (a tool missing, the server not started).
+std::unique_ptr<XScreen> open_screen(int width, int height, std::string* skip);
 
 }  // namespace gui
