@@ -145,8 +145,12 @@ function(mx_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
     return()
   endif()
-  # STATIC, or SHARED with MX_SHARED_LIBS (BUILD_SHARED_LIBS).
+  # STATIC, or SHARED with MX_SHARED_LIBS (BUILD_SHARED_LIBS). No
+  # <target>_EXPORTS macro for a shared one: nothing reads it, and a macro
+  # of its own would keep the library from the precompiled header it shares
+  # with its neighbours (GCC and clang take one only with the same macros).
   add_library(${target} ${_srcs})
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   mx_unity(${target} NO_UNITY ${ARG_NO_UNITY})
   target_include_directories(${target} PUBLIC ${_parent})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
@@ -244,7 +248,7 @@ function(mx_client_pch host)
   _mx_dir_targets(_all ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(_t ${_all})
     get_target_property(_type ${_t} TYPE)
-    if(_t STREQUAL host OR NOT _type STREQUAL "STATIC_LIBRARY")
+    if(_t STREQUAL host OR NOT _type MATCHES "^(STATIC|SHARED)_LIBRARY$")
       continue()
     endif()
     _mx_links(_uses ${_t} ${host})
