@@ -224,7 +224,7 @@ TEST_F(OutputView, TheProgramStarts) {
         "wait file \"" +
         gate() +
         "\" \"ticker\" 900\n"
-        "wait tickernot \"query trigger loads\" 30\n"
+        "wait ready 60\n"
         "ticker\n"
         // The worksheet's first cell, once the test has typed into it.
         "wait file \"" +
@@ -265,12 +265,16 @@ TEST_F(OutputView, ASetTickedByAClickIsSent) {
     p = s.wait_places([](const Places& p) { return p.part(kSets, "Steel") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken) << "no set Steel in the tree";
     grab("sets");
-    // Loaded: the ticker's loading line has gone.
+    // Loaded (the program ready again): the ticker's line asking to wait
+    // for the load has gone.
     open_gate("ticker");
-    ASSERT_TRUE(s.wait_for([&] { return s.transcript_count(" ticker -> ") > 0; }, seconds(60)))
+    ASSERT_TRUE(s.wait_for([&] { return s.transcript_count(" ticker -> ok ") > 0; }, seconds(90)))
         << s.run.transcript_now();
-    EXPECT_EQ(s.transcript_count("wait tickernot \"query trigger loads\" 30 -> ok"), 1)
-        << s.run.transcript_now();
+    const std::string t = s.run.transcript_now();
+    const std::size_t at = t.find(" ticker -> ok ");
+    const std::string shown = t.substr(at, t.find('\n', at) - at);
+    EXPECT_EQ(shown.find("query trigger loads"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Welcome to the Merovanix demo server"), std::string::npos) << shown;
     // The box stands left of the label.
     const Rect steel = *p.part(kSets, "Steel");
     ASSERT_TRUE(screen().click(steel.x - 8, steel.cy()));
