@@ -4,11 +4,11 @@
 // check that every service of the core is a subsystem's own, the output
 // sheets (how many there are, a cell and the current cell of the one in
 // front), the rows of a dialog's grid, the planner's queue (how many
-// commands, all of them done), the pages of the ticker bar's queue box and
-// ticker, what is in front (the ribbon's tab, the active window, the
-// focused view) once a window is active and its view holds the focus, or once the window
-// in front is the one named; and whether the output's selection has
-// reached the report view.
+// commands, all of them done), the page of the ticker bar's queue box, the
+// text its ticker shows, and what is in front (the ribbon's tab, the
+// active window, the focused view) once a window is active and its view
+// holds the focus, or once the window in front is the one named; and
+// whether the output's selection has reached the report view.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -246,33 +246,19 @@ std::string queue(const std::vector<std::string>&, std::string* detail) {
 // queuebox "TEXT": the ticker bar's queue box shows a local page that
 // holds TEXT (the notifier's status page, or the bar's own page while
 // there is none).
-// The local page a browser of the ticker bar shows ("" none).
-std::string shownpage(CWebBrowser2& browser) {
-    std::string at = browser.get_LocationURL().GetString();
-    const std::string scheme = "file://";
-    if (at.rfind(scheme, 0) != 0) return "";
-    std::ifstream page(at.substr(scheme.size()), std::ios::binary);
-    std::stringstream text;
-    text << page.rdbuf();
-    return text.str();
-}
-
 bool queuebox(const std::vector<std::string>& args) {
     ctickbardlg* bar = ctickbardlg::current();
     if (args.size() != 1 || !bar || !bar->GetSafeHwnd()) return false;
-    return shownpage(bar->statusbrowser()).find(args[0]) != std::string::npos;
+    std::string at = bar->statusbrowser().get_LocationURL().GetString();
+    const std::string scheme = "file://";
+    if (at.rfind(scheme, 0) != 0) return false;
+    std::ifstream page(at.substr(scheme.size()), std::ios::binary);
+    std::stringstream text;
+    text << page.rdbuf();
+    return text.str().find(args[0]) != std::string::npos;
 }
 
-// tickernot "TEXT": the ticker bar's ticker shows a text that does not
-// hold TEXT.
-bool tickernot(const std::vector<std::string>& args) {
-    ctickbardlg* bar = ctickbardlg::current();
-    if (args.size() != 1 || !bar || !bar->GetSafeHwnd()) return false;
-    const std::string shown = bar->tickerbrowser().shown_text().GetString();
-    return !shown.empty() && shown.find(args[0]) == std::string::npos;
-}
-
-// ticker: the text the ticker shows.
+// ticker: the text the ticker shows now (its page's and its marquee's).
 std::string ticker(const std::vector<std::string>& args, std::string* detail) {
     ctickbardlg* bar = ctickbardlg::current();
     if (!args.empty()) return "ticker takes nothing";
@@ -347,7 +333,6 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("queued", &queued);
     mxtest::drive_add_condition("queuedone", &queuedone);
     mxtest::drive_add_condition("queuebox", &queuebox);
-    mxtest::drive_add_condition("tickernot", &tickernot);
     mxtest::drive_add_verb("ticker", &ticker);
     mxtest::drive_add_verb("queue", &queue);
 }
