@@ -277,11 +277,14 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
 }
 
 // The rows and columns of a grid that show: the frozen ones, then those
-// from the top row or left column to the last one shown.
+// from the top row or left column to the last one shown (no more than a
+// screen holds).
 std::vector<ROWCOL> shownlines(ROWCOL frozen, ROWCOL first, ROWCOL last, ROWCOL count) {
+    constexpr ROWCOL kmost = 400;
     std::vector<ROWCOL> out;
-    for (ROWCOL i = 0; i <= frozen && i <= count; ++i) out.push_back(i);
-    for (ROWCOL i = std::max(first, frozen + 1); i <= last && i <= count; ++i) out.push_back(i);
+    for (ROWCOL i = 0; i <= frozen && i <= count && i < kmost; ++i) out.push_back(i);
+    const ROWCOL from = std::max(first, frozen + 1);
+    for (ROWCOL i = from; i <= last && i <= count && i - from < kmost; ++i) out.push_back(i);
     return out;
 }
 
