@@ -4,11 +4,11 @@
 // check that every service of the core is a subsystem's own, the output
 // sheets (how many there are, a cell and the current cell of the one in
 // front), the rows of a dialog's grid, the planner's queue (how many
-// commands, all of them done), the page of the ticker bar's queue box and
-// what is in front (the ribbon's tab, the active window, the focused view)
-// once a window is active and its view holds the focus, or once the window
-// in front is the one named; and whether the output's selection has
-// reached the report view.
+// commands, all of them done), the page of the ticker bar's queue box, the
+// text its ticker shows, and what is in front (the ribbon's tab, the
+// active window, the focused view) once a window is active and its view
+// holds the focus, or once the window in front is the one named; and
+// whether the output's selection has reached the report view.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -258,6 +258,15 @@ bool queuebox(const std::vector<std::string>& args) {
     return text.str().find(args[0]) != std::string::npos;
 }
 
+// ticker: the text the ticker shows now (its page's and its marquee's).
+std::string ticker(const std::vector<std::string>& args, std::string* detail) {
+    ctickbardlg* bar = ctickbardlg::current();
+    if (!args.empty()) return "ticker takes nothing";
+    if (!bar || !bar->GetSafeHwnd()) return "no ticker bar";
+    *detail = mxtest::black_box_quote(bar->tickerbrowser().shown_text().GetString());
+    return "";
+}
+
 // active: a window of the program is active. An activation asked for
 // reaches its window after the events of the moment (as a window
 // manager's does), and the focus a window keeps is the program's focus
@@ -324,5 +333,6 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("queued", &queued);
     mxtest::drive_add_condition("queuedone", &queuedone);
     mxtest::drive_add_condition("queuebox", &queuebox);
+    mxtest::drive_add_verb("ticker", &ticker);
     mxtest::drive_add_verb("queue", &queue);
 }

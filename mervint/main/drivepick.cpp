@@ -32,7 +32,11 @@
 //                                   wait behind whatever the first starts
 // and the condition
 //   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
-//                                   its grid holding TEXT when given.
+//                                   its grid holding TEXT when given;
+// with places, a grid's rows and columns that show as parts of its
+// window: "row R |TEXT|TEXT|...|" (the row's cells, blanks around each
+// left out, across the grid's width) and "column C" (down its height).
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -272,8 +276,56 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
     return why;
 }
 
+// The rows and columns of a grid that show: the frozen ones, then those
+// from the top row or left column to the last one shown (no more than a
+// screen holds).
+std::vector<ROWCOL> shownlines(ROWCOL frozen, ROWCOL first, ROWCOL last, ROWCOL count) {
+    constexpr ROWCOL kmost = 400;
+    std::vector<ROWCOL> out;
+    for (ROWCOL i = 0; i <= frozen && i <= count && i < kmost; ++i) out.push_back(i);
+    const ROWCOL from = std::max(first, frozen + 1);
+    for (ROWCOL i = from; i <= last && i <= count && i - from < kmost; ++i) out.push_back(i);
+    return out;
+}
+
+void gridparts(HWND w) {
+    auto* grid = dynamic_cast<CGXGridCore*>(CWnd::FromHandlePermanent(w));
+    if (!grid) return;
+    const std::vector<ROWCOL> rows =
+        shownlines(grid->GetFrozenRows(), grid->GetTopRow(), grid->GetLastVisibleRow(), grid->GetRowCount());
+    const std::vector<ROWCOL> cols =
+        shownlines(grid->GetFrozenCols(), grid->GetLeftCol(), grid->GetLastVisibleCol(), grid->GetColCount());
+    RECT client{};
+    ::GetClientRect(w, &client);
+    for (ROWCOL r : rows) {
+        RECT line{};
+        std::string text = "row " + std::to_string(r) + " |";
+        for (ROWCOL c : cols) {
+            RECT rc{};
+            if (!grid->GetCellRect(r, c, &rc)) continue;
+            line = rc;
+            text += trimmed(grid->GetValueRowCol(r, c));
+            text += '|';
+        }
+        if (line.bottom <= line.top) continue;
+        line.left = client.left;
+        line.right = client.right;
+        mxtest::black_box_part(w, text, line);
+    }
+    for (ROWCOL c : cols)
+        for (ROWCOL r : rows) {
+            RECT rc{};
+            if (!grid->GetCellRect(r, c, &rc)) continue;
+            rc.top = client.top;
+            rc.bottom = client.bottom;
+            mxtest::black_box_part(w, "column " + std::to_string(c), rc);
+            break;
+        }
+}
+
 struct registrar {
     registrar() {
+        mxtest::black_box_add_parts(&gridparts);
         mxtest::drive_add_verb("gridclick", &gridclick);
         mxtest::drive_add_verb("pick", &pick);
         mxtest::drive_add_verb("pickicon", &pickicon);

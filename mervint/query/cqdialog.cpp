@@ -60,6 +60,12 @@ constexpr const char* kdims[][2] = {
     {"OSX", "Output Sheet of Extracts"},
 };
 
+// The ticker's line while a query's parts load, and its colour.
+constexpr char kloadingcolour[] = "#505CD3";
+void loadingline(char (&line)[600], const char* kind) {
+    std::snprintf(line, sizeof line, "Please wait as '%s' query trigger loads...", kind);
+}
+
 }  // namespace
 
 cqdialog::cqdialog(UINT template_id, CWnd* parent)
@@ -174,8 +180,8 @@ int cqdialog::activate(int on) noexcept {
     if (!colsready && initlistcols() == 0) colsready = 1;
     if (colsready && !(mastersloaded_ && postloaded)) {
         char line[600];
-        std::snprintf(line, sizeof line, "Please wait as '%s' query trigger loads...", kinddescription());
-        glob.tickermsg(line, -1, "#505CD3", nullptr);
+        loadingline(line, kinddescription());
+        glob.tickermsg(line, -1, kloadingcolour, nullptr);
         if (GetSafeHwnd()) SetTimer(kloadtimer, 1000);
     }
     return 0;
@@ -221,6 +227,12 @@ void cqdialog::OnTimer(UINT_PTR id) {
         }
     }
     if (colsready && mastersloaded_ && !postloaded && postload() == 0) postloaded = 1;
+    if (mastersloaded_ && postloaded) {
+        // Loaded: the ticker's line that asked the user to wait goes.
+        char line[600];
+        loadingline(line, kinddescription());
+        glob.tickermsg(line, 0, kloadingcolour, nullptr);
+    }
     glob.uiready = 1;
     if (qdhost.showquerycategory) qdhost.showquerycategory();
 }

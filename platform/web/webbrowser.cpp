@@ -195,6 +195,11 @@ CString CWebBrowser2::get_LocationURL() const {
     return CString(v ? v->location().c_str() : "");
 }
 
+CString CWebBrowser2::shown_text() const {
+    web::PageView* v = page_of(m_hWnd);
+    return CString(v ? mx::from_qstring(v->shown_text()).c_str() : "");
+}
+
 void CWebBrowser2::Refresh() {
     web::PageView* v = page_of(m_hWnd);
     if (!v || v->local_path().empty()) return;

@@ -31,6 +31,10 @@ public:
     CString get_LocationURL() const;
     // Shows the page again from its file.
     void Refresh();
+    // The text the control shows now (its page's and its marquee's, without
+    // markup), whatever its file holds since; empty before the first
+    // navigation.
+    CString shown_text() const;
 };
 
 namespace mx {

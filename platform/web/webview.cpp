@@ -275,6 +275,11 @@ void PageView::restart_marquee() {
 
 void PageView::step() { strip_->step(); }
 
+QString PageView::shown_text() const {
+    const QString marquee = strip_->text();
+    return marquee.isEmpty() ? toPlainText() : toPlainText() + QLatin1Char('\n') + marquee;
+}
+
 void PageView::resizeEvent(QResizeEvent* e) {
     QTextBrowser::resizeEvent(e);
     if (strip_->active()) strip_->reset_position();

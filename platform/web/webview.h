@@ -52,6 +52,8 @@ public:
     }
     const std::string& location() const noexcept { return location_; }
     const std::string& local_path() const noexcept { return local_path_; }
+    // The text on show as a reader sees it: the page's, then its marquee's.
+    QString shown_text() const;
     // An activated link: http(s) goes to the desktop opener, anything else
     // (javascript:, mailto:, file links) is ignored.
     static void follow(const QUrl& url);
@@ -76,6 +78,7 @@ public:
     void reset_position();
     void step();
     bool active() const noexcept { return spec_.present; }
+    QString text() const { return spec_.present ? doc_.toPlainText() : QString(); }
     int delay_ms() const noexcept;
     int offset_x() const noexcept { return x_; }
     int offset_y() const noexcept { return y_; }

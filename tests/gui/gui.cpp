@@ -95,6 +95,12 @@ const Rect* Window::part(const std::string& text) const {
     return nullptr;
 }
 
+const Rect* Window::holding(const std::string& text) const {
+    for (const auto& [t, r] : parts)
+        if (t.find(text) != std::string::npos) return &r;
+    return nullptr;
+}
+
 const Rect* Places::part(int id, const std::string& text) const {
     for (const Window& w : windows)
         if (w.visible && (id == 0 || w.id == id))
@@ -118,6 +124,12 @@ const MenuItem* Places::item(const std::string& text) const {
     for (const Menu& m : menus)
         for (const MenuItem& i : m.items)
             if (unmarked(i.text).rfind(text, 0) == 0) return &i;
+    return nullptr;
+}
+
+const MenuItem* Places::element(const std::string& text) const {
+    for (const MenuItem& e : elements)
+        if (unmarked(e.text).rfind(text, 0) == 0) return &e;
     return nullptr;
 }
 
@@ -170,6 +182,14 @@ Places parse_places(const std::string& lines) {
             in_main = false;
         } else if (kind == "appbutton") {
             w.rect(&p.appbutton);
+            in_main = false;
+        } else if (kind == "element") {
+            MenuItem e;
+            std::string state;
+            if (w.word(&e.text) && w.rect(&e.at) && w.word(&state)) {
+                e.enabled = state == "enabled";
+                p.elements.push_back(e);
+            }
             in_main = false;
         } else if (kind == "toplevel") {
             TopLevel t;

@@ -40,6 +40,9 @@ struct Window {
     std::vector<std::pair<std::string, Rect>> parts;
     // The place of the part whose text, without "&", starts so; null none.
     const Rect* part(const std::string& text) const;
+    // The place of the first part whose text holds text (a grid's row by a
+    // cell: "|Steel|"); null none.
+    const Rect* holding(const std::string& text) const;
 };
 
 struct MenuItem {
@@ -71,6 +74,7 @@ struct Places {
     Rect appbutton;
     std::vector<TopLevel> toplevels;
     std::vector<Menu> menus;
+    std::vector<MenuItem> elements;  // the active ribbon tab's commands that show
 
     // The first visible window of that id (any id: 0) whose class holds cls
     // and whose text holds text; null when none.
@@ -85,6 +89,9 @@ struct Places {
     const MenuItem* item(const std::string& text) const;
     // The message box on the screen, or null.
     const TopLevel* msgbox() const;
+    // The command of the active ribbon tab whose text, without "&", starts
+    // so; null when none shows.
+    const MenuItem* element(const std::string& text) const;
 };
 
 // The lines of one snapshot (from "snapshot" to "snapshot end").

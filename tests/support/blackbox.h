@@ -55,10 +55,15 @@
 //                                  scroll
 //                                  view's "horizontal scroll bar" and
 //                                  "vertical scroll bar", the ribbon's
-//                                  shown key tips ("key tip K");
+//                                  shown key tips ("key tip K"), a tree's
+//                                  items that show (TEXT: the label, its
+//                                  rectangle), and the parts the program's
+//                                  writers add (black_box_add_parts);
 // after the main window's lines come
 //   tab "NAME" X Y W H             each ribbon tab that shows
 //   appbutton X Y W H              the ribbon's application button
+//   element "TEXT" X Y W H enabled|disabled  each command of the active
+//                                  ribbon tab that shows
 //   window 0 ...                   each other visible top-level window of
 //                                  the table (dialogs) with its descendants
 //   toplevel "CLASS" "TITLE" X Y W H  a visible top-level window outside
@@ -105,5 +110,12 @@ std::string black_box_quote(const std::string& text);
 void black_box_on_running(void (*fn)()) noexcept;
 // The snapshot of the main window now (as SIGUSR1 asks for it).
 void black_box_snapshot_now();
+// fn writes the parts of a visible window it knows (a grid's rows) with
+// black_box_part while places are written; it is called for every such
+// window and skips the others.
+void black_box_add_parts(void (*fn)(HWND w)) noexcept;
+// "part "TEXT" X Y W H": rc in w's client coordinates, clipped to its
+// client area; nothing when none of it shows.
+void black_box_part(HWND w, const std::string& text, const RECT& rc);
 
 }  // namespace mxtest

@@ -195,17 +195,24 @@ void ctickbardlg::addmsg(const char* message, int mode, const char* background, 
     char page[cglob::kfolder + 20] = "";
     char ticker[cglob::kfolder + 20];
     pathin(ticker, sizeof ticker, glob.workdir, "ticker");
+    if (mode == 0) {
+        // Taken down: off the standing list, and off the ticker when it is
+        // the one on show (a "please wait" line once its wait is over).
+        char key[kentry];
+        makekey(key, sizeof key, message, background, font);
+        removemsg(message, background, font);
+        if (std::strcmp(key, onshow_) == 0) addmsg(nullptr, -1, nullptr, nullptr);
+        return;
+    }
+    onshow_[0] = 0;
     if (message && *message) {
         if (exists(ticker)) win32::unlink(ticker);
         if (writepage(ticker, message, background, font) == 0) strncpyz(page, ticker);
+        makekey(onshow_, sizeof onshow_, message, background, font);
         if (mode == 1) {
-            char key[kentry];
-            makekey(key, sizeof key, message, background, font);
             bool found = false;
-            for (int i = 0; i < count_ && !found; ++i) found = std::strcmp(entries_[i], key) == 0;
-            if (!found && count_ < kmaxmsgs) strncpyz(entries_[count_++], key);
-        } else if (mode == 0) {
-            removemsg(message, background, font);
+            for (int i = 0; i < count_ && !found; ++i) found = std::strcmp(entries_[i], onshow_) == 0;
+            if (!found && count_ < kmaxmsgs) strncpyz(entries_[count_++], onshow_);
         }
         if (GetSafeHwnd()) SetTimer(krotate, kshowms);
     } else {
@@ -219,7 +226,7 @@ void ctickbardlg::addmsg(const char* message, int mode, const char* background, 
         }
         if (count_ == 0 && GetSafeHwnd()) SetTimer(krotate, khourms);
     }
-    if (mode != 0 && page[0] && ticker_.GetSafeHwnd()) {
+    if (page[0] && ticker_.GetSafeHwnd()) {
         ticker_.Navigate(page);
         ticker_.Invalidate();
     }

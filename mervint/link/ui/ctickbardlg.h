@@ -7,8 +7,9 @@
 // outputs and opens them when clicked.
 //
 // Notices: addmsg mode 1 shows a message and keeps it as a standing
-// message (at most 50, no duplicates), mode 0 takes one down, mode -1
-// shows it once. Standing messages rotate every three seconds, then the
+// message (at most 50, no duplicates), mode 0 takes one down (and off the
+// ticker when it is the message on show, which the usual page replaces),
+// mode -1 shows it once. Standing messages rotate every three seconds, then the
 // default or server page shows for a minute. Every hour the bar fetches the
 // server's message page and the database time-stamp, which goes to the
 // main frame's status bar through the caption hook. Pages the bar writes
@@ -62,8 +63,9 @@ public:
     BOOL OnInitDialog() override;
 
     // Shows a message (null or "": the server's page of today, else the
-    // default page) and keeps (1), removes (0) or only shows (-1) it.
-    // Colours may be null or "".
+    // default page) and keeps (1) or only shows (-1) it; 0 takes it down
+    // and shows nothing new unless it was on show, when the usual page
+    // comes instead. Colours may be null or "".
     void addmsg(const char* message, int mode, const char* background, const char* font);
     // Takes the standing message with these texts down: the last entry
     // moves into its place.
@@ -99,6 +101,8 @@ public:
     const char* entry(int i) const noexcept { return i >= 0 && i < count_ ? entries_[i] : ""; }
     int rotation() const noexcept { return rotation_; }
     int laststate() const noexcept { return laststate_; }
+    // The message on show ("message~background~font"; "" the usual page).
+    const char* onshow() const noexcept { return onshow_; }
     int blink() const noexcept { return blink_; }
     HICON shownicon() const noexcept { return shown_; }
     HICON plainicon() const noexcept { return plain_; }
@@ -130,6 +134,7 @@ private:
     int blink_ = 0;
     char entries_[kmaxmsgs][kentry] = {};
     int count_ = 0;
+    char onshow_[kentry] = {};
     int rotation_ = 0;
     int laststate_ = 0;
     std::int64_t lasttime_ = 0;

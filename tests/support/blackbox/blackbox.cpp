@@ -31,6 +31,7 @@
 #include "mfc/wnd/ctldefs.h"
 #include "mfc/wnd/listctrl.h"
 #include "mfc/wnd/tabctrl.h"
+#include "mfc/wnd/treectrl.h"
 #include "mfc/wnd/winapp.h"
 #include "mfc/wnd/observe.h"
 #include "mfc/wnd/qtbridge.h"
@@ -462,15 +463,30 @@ void write_part(CWnd* w, const std::string& text, CRect rc) {
                std::to_string(rc.Width()) + " " + std::to_string(rc.Height()));
 }
 
+// The writers of parts the program adds (black_box_add_parts).
+std::vector<void (*)(HWND)>& part_writers() {
+    static std::vector<void (*)(HWND)> v;
+    return v;
+}
+
 // The parts of a visible window a user points at that are no windows of
 // their own, after its window line: a list's rows that show (by their
-// first column's text), an outlook bar's page buttons (by title), a tab
-// strip's tabs that show (by text), the bars of a scroll view
-// ("horizontal scroll bar", "vertical scroll bar") and the ribbon's key
-// tips ("key tip K").
+// first column's text), a tree's items that show (their labels; the image
+// stands left of the label), an outlook bar's page buttons (by title), a
+// tab strip's tabs that show (by text), the bars of a scroll view
+// ("horizontal scroll bar", "vertical scroll bar"), the ribbon's key tips
+// ("key tip K") and what the program's writers add.
 void describe_parts(HWND w, QWidget* widget) {
     CWnd* wnd = CWnd::FromHandlePermanent(w);
-    if (auto* list = DYNAMIC_DOWNCAST(CListCtrl, wnd)) {
+    if (auto* tree = DYNAMIC_DOWNCAST(CTreeCtrl, wnd)) {
+        const UINT shown = tree->GetVisibleCount() + 1;
+        UINT n = 0;
+        for (HTREEITEM i = tree->GetFirstVisibleItem(); i && n < shown;
+             i = tree->GetNextVisibleItem(i), ++n) {
+            CRect rc;
+            if (tree->GetItemRect(i, &rc, TRUE)) write_part(tree, tree->GetItemText(i).GetString(), rc);
+        }
+    } else if (auto* list = DYNAMIC_DOWNCAST(CListCtrl, wnd)) {
         const int top = std::max(0, list->GetTopIndex());
         const int last = std::min(list->GetItemCount(), top + list->GetCountPerPage() + 1);
         for (int i = top; i < last; ++i) {
@@ -513,6 +529,7 @@ void describe_parts(HWND w, QWidget* widget) {
                        CRect(client.right - s, strip.top, client.right, strip.bottom));
         }
     }
+    for (void (*writer)(HWND) : part_writers()) writer(w);
     for (QObject* c : widget->children()) {
         auto* child = qobject_cast<QWidget*>(c);
         if (!child || !child->isVisible() || mx::table_from_widget(child)) continue;
@@ -562,6 +579,19 @@ void describe_tabs(CWnd* main) {
                           ? r->widget->childAt(QPoint(4, CMFCRibbonBar::tab_row_height / 2))
                           : nullptr;
     if (button && button->isVisible()) write_line("appbutton" + rect_words(button, button->rect()));
+    // The active tab's commands that show (a collapsed panel's only while
+    // its drop-down is open).
+    CMFCRibbonCategory* active = bar->GetActiveCategory();
+    if (!active || bar->IsMinimized()) return;
+    std::vector<CMFCRibbonBaseElement*> elements;
+    active->GetElements(elements);
+    for (CMFCRibbonBaseElement* e : elements) {
+        const CRect& t = e->GetRect();
+        if (t.IsRectEmpty() || !e->IsVisible() || !e->GetText() || !*e->GetText()) continue;
+        write_line("element " + quote(e->GetText()) +
+                   rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())) +
+                   (e->IsDisabled() ? " disabled" : " enabled"));
+    }
 }
 
 // The visible top-level windows but the main one (dialogs; "toplevel
@@ -727,6 +757,16 @@ bool black_box_active() noexcept { return st().active; }
 void black_box_set_fallback(black_box_fallback fn) noexcept { kitfallback = fn; }
 
 void black_box_note(const std::string& line) { write_line(line); }
+
+void black_box_add_parts(void (*fn)(HWND w)) noexcept {
+    try {
+        if (fn) part_writers().push_back(fn);
+    } catch (...) {}
+}
+
+void black_box_part(HWND w, const std::string& text, const RECT& rc) {
+    if (CWnd* wnd = CWnd::FromHandle(w)) write_part(wnd, text, CRect(rc));
+}
 
 std::string black_box_quote(const std::string& text) { return quote(text); }
 

@@ -138,6 +138,42 @@ TEST_F(TickerBar, StandingMessagesAndRotation) {
     EXPECT_EQ(tickerpage(), ticker);
 }
 
+// A message taken down (mode 0) leaves the ticker when it is the one on
+// show: the usual page comes instead, in the file and on the screen. Taken
+// down while another shows (another text or colour is another message), the
+// one on show stays and its page is not written over.
+TEST_F(TickerBar, TakingDownTheMessageOnShowBringsTheUsualPage) {
+    open();
+    const std::string ticker = work.file("ticker");
+    const auto shows = [&](const std::string& text) {
+        return mxtest::TempDir::read(ticker).find(text) != std::string::npos &&
+               std::string(bar->tickerbrowser().shown_text().GetString()).find(text) != std::string::npos;
+    };
+    const std::string usual = "To seek clarification on content and operations";
+    bar->addmsg("Loading A", -1, "#505CD3", nullptr);
+    EXPECT_STREQ(bar->onshow(), "Loading A~#505CD3~");
+    ASSERT_TRUE(shows("Loading A"));
+    struct other {
+        const char* message;
+        const char* colour;
+    } others[] = {{"Loading A", "RED"}, {"Loading B", "#505CD3"}, {"Failed to load A", "RED"}};
+    for (const other& o : others) {
+        bar->addmsg(o.message, 0, o.colour, nullptr);
+        EXPECT_TRUE(shows("Loading A")) << o.message << " " << o.colour;
+        EXPECT_STREQ(bar->onshow(), "Loading A~#505CD3~");
+    }
+    bar->addmsg("Loading A", 0, "#505CD3", nullptr);
+    EXPECT_STREQ(bar->onshow(), "");
+    EXPECT_TRUE(shows(usual));
+    EXPECT_FALSE(shows("Loading A"));
+    // A standing message taken down while it shows goes the same way.
+    bar->addmsg("Planner ON", 1, "#505CD3", nullptr);
+    EXPECT_TRUE(shows("Planner ON"));
+    bar->addmsg("Planner ON", 0, "#505CD3", nullptr);
+    EXPECT_EQ(bar->count(), 0);
+    EXPECT_TRUE(shows(usual));
+}
+
 TEST_F(TickerBar, FiftyStandingMessagesAtMost) {
     open();
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
