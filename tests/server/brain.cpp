@@ -974,7 +974,7 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
     if (names.size() == 1 && read_file(root_ + "/results/" + names[0] + ".zip", bytes)) {
         Reply r;
         r.content_type = "application/zip";
-        r.body = bytes;
+        r.body = std::move(bytes);
         return r;
     }
     for (const std::string& n : names) {
