@@ -2,6 +2,7 @@
 // texts and the window hooks (right click, keys, resizing, copy).
 #include "output/outdvgrid.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -266,16 +267,27 @@ int coutdvgrid::fmtna(char* buf, const char* m) noexcept { return marker(buf, m)
 int coutdvgrid::fmtnu(char* buf, const char* m) noexcept { return marker(buf, m); }
 int coutdvgrid::fmter(char* buf, const char* m) noexcept { return marker(buf, m); }
 
+// The numbers are written by to_chars, which gives printf's "%ld" and
+// "%.*f" without the cost of a format string (a load writes a million of
+// them); a text that would not fit goes through snprintf, which cuts it.
 int coutdvgrid::fmtsn(char* buf, std::int32_t value) noexcept {
-    std::snprintf(buf, kcell, "%ld", static_cast<long>(value));
+    const std::to_chars_result r = std::to_chars(buf, buf + kcell - 1, value);
+    *r.ptr = '\0';
     return 0;
 }
 
 int coutdvgrid::fmtsr(char* buf, double value) noexcept {
-    if (value == -2147483648.0)
+    if (value == -2147483648.0) {
         std::snprintf(buf, kcell, "N.A.");
+        return 0;
+    }
+    const int places = loaddecimals_ >= 0 ? loaddecimals_ : decimals();
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + kcell - 1, value, std::chars_format::fixed, places);
+    if (r.ec == std::errc())
+        *r.ptr = '\0';
     else
-        std::snprintf(buf, kcell, "%.*f", loaddecimals_ >= 0 ? loaddecimals_ : decimals(), value);
+        std::snprintf(buf, kcell, "%.*f", places, value);
     return 0;
 }
 

@@ -117,6 +117,10 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
             st.dlg->setpos(i + 1, 8);
         }
         if (st.cancelled()) rc = -1;
+        // The row's number first: the row's cells then follow in column
+        // order, each put at the end of the row.
+        if (rc == 0 && i >= FR && st.C > 0)
+            SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), ++datarow, gxOverride, 0, 0);
         for (int j = 0; j < st.C && rc == 0; ++j) {
             ckv::kv_t v;
             text[0] = '\0';
@@ -135,8 +139,6 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
                 SetValueRange(CGXRange(0, static_cast<ROWCOL>(j) + 1), static_cast<long>(j - FC + 1),
                               gxOverride, 0, 0);
         }
-        if (rc == 0 && i >= FR && st.C > 0)
-            SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), ++datarow, gxOverride, 0, 0);
     }
     loaddecimals_ = -1;
     return rc;

@@ -2,8 +2,10 @@
 #include "bigoutput.h"
 
 #include <fstream>
+#include <utility>
 
 #include "fields/ffvf.h"
+#include "server/packing.h"
 #include "rcs/wrcs.h"
 
 namespace e2e {
@@ -59,7 +61,16 @@ bool write_big_pair(const std::string& base, int rows) {
 }
 
 std::string add_big_output(const std::string& fixture, int rows) {
-    if (!write_big_pair(fixture + "/results/" + kbigname, rows)) return "cannot write the big sheet pair";
+    const std::string base = fixture + "/results/" + kbigname;
+    if (!write_big_pair(base, rows)) return "cannot write the big sheet pair";
+    // The pair's archive is made now, as a server makes it when the query
+    // ends, not while the client waits for its download.
+    std::string f, v;
+    if (!standin::read_file(base + ".f", f) || !standin::read_file(base + ".v", v) ||
+        !standin::write_file(base + ".zip",
+                             standin::zip_pack({{std::string(kbigname) + ".f", std::move(f)},
+                                                {std::string(kbigname) + ".v", std::move(v)}})))
+        return "cannot write the big sheet pair's archive";
     std::ofstream q(fixture + "/queues/outq.txt", std::ios::app);
     q << "SOCU\ncmdkey=2\ncommand=QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} "
          "-refyear{202503}\n"

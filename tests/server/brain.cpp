@@ -148,6 +148,10 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
     if (!fixture_dir.empty() && fs::is_directory(fixture_dir, ec))
         fs::copy(fixture_dir, run_dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                  ec);
+    // The prepared archives are at hand before the first download, as a
+    // server holds the outputs it has made.
+    for (const auto& e : fs::directory_iterator(root_ + "/results", ec))
+        if (e.path().extension() == ".zip") prepared(e.path().string());
 
     std::string ini;
     if (read_file(root_ + "/users.ini", ini)) {
@@ -960,6 +964,25 @@ bool Brain::complete_at(long cmdkey, const std::vector<std::string>& cmdworks, c
     return true;
 }
 
+std::shared_ptr<const std::string> Brain::prepared(const std::string& path) {
+    std::error_code ec;
+    const auto time = fs::last_write_time(path, ec);
+    if (ec) return nullptr;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return nullptr;
+    std::lock_guard<std::mutex> lock(kept_mu_);
+    kept_file& k = kept_[path];
+    if (!k.bytes || k.time != time || k.size != size) {
+        std::string bytes;
+        if (!read_file(path, bytes)) {
+            kept_.erase(path);
+            return nullptr;
+        }
+        k = {time, size, std::make_shared<const std::string>(std::move(bytes))};
+    }
+    return k.bytes;
+}
+
 Reply Brain::result_reply(const std::string& type, const std::string& filename, const std::string& loginid) {
     std::vector<ZipMember> members;
     std::stringstream ss(filename);
@@ -971,11 +994,13 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
     }
     // A prepared archive of a single result goes out as it is.
     std::string bytes;
-    if (names.size() == 1 && read_file(root_ + "/results/" + names[0] + ".zip", bytes)) {
-        Reply r;
-        r.content_type = "application/zip";
-        r.body = bytes;
-        return r;
+    if (names.size() == 1) {
+        if (std::shared_ptr<const std::string> zip = prepared(root_ + "/results/" + names[0] + ".zip")) {
+            Reply r;
+            r.content_type = "application/zip";
+            r.kept = std::move(zip);
+            return r;
+        }
     }
     for (const std::string& n : names) {
         for (const char* sfx : {".f", ".v"}) {

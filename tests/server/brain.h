@@ -3,8 +3,11 @@
 // server (users, command queues, masters, result sheets, user files,
 // profiles and typed files) kept in the run folder.
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -115,9 +118,20 @@ private:
     void answer(QueueRecord& rec);
     std::vector<QueueRecord>& q(bool agg) { return agg ? aggq_ : normq_; }
 
+    // A prepared archive of results/, read once: a big one is not read
+    // again while the client waits for it. Null when it cannot be read.
+    std::shared_ptr<const std::string> prepared(const std::string& path);
+
     std::string root_;
     std::function<std::string(const std::string&)> expand_;
     mutable std::mutex mu_;
+    struct kept_file {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const std::string> bytes;
+    };
+    std::mutex kept_mu_;
+    std::map<std::string, kept_file> kept_;  // by path
     std::map<std::string, User> users_;
     std::set<std::string> logged_in_;
     std::vector<QueueRecord> normq_, aggq_;

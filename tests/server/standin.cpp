@@ -368,7 +368,9 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
     }
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.set_header(k, v);
-    auto body = std::make_shared<std::string>(std::move(reply.body));
+    std::shared_ptr<std::string> own;
+    std::shared_ptr<const std::string> body = reply.kept;
+    if (!body) body = own = std::make_shared<std::string>(std::move(reply.body));
     if (ruled && rule.cut) {
         // Announce more bytes than there are, send what there is, then close.
         res.set_content_provider(body->size() * 2 + 16, reply.content_type,
@@ -395,11 +397,19 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
             });
         return;
     }
+    if (!own) {
+        // A kept body is sent from where it is.
+        res.set_content_provider(body->size(), reply.content_type,
+                                 [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     return sink.write(body->data() + offset, length);
+                                 });
+        return;
+    }
     // As set_content, without a copy of a body that may be tens of
     // megabytes.
     const auto types = res.headers.equal_range("Content-Type");
     res.headers.erase(types.first, types.second);
-    res.body = std::move(*body);
+    res.body = std::move(*own);
     res.set_header("Content-Type", reply.content_type);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plain records shared by the parts of the stand-in.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct Reply {
     std::string content_type = "text/plain";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // A body the brain keeps (a prepared archive), sent as it is instead
+    // of body.
+    std::shared_ptr<const std::string> kept;
 };
 
 // s with the ASCII capitals made small.

@@ -225,7 +225,13 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
 gx::row_cells* CGXGridCore::row_of(ROWCOL row) {
     if (last_row_ && last_row_key_ == row && (last_row_kept_ || !changed_rows_)) return last_row_;
     if (changed_rows_) keep_row(row);
-    gx::row_cells* r = &cells_[row];
+    // A new row takes room for as many cells as the row written last:
+    // rows are mostly written one after another and alike, and a row
+    // grown cell by cell would be moved several times.
+    const std::size_t like = last_row_ ? last_row_->cells.size() : 0;
+    auto [at, made] = cells_.try_emplace(row);
+    gx::row_cells* r = &at->second;
+    if (made && like > 0) r->cells.reserve(like);
     last_row_key_ = row;
     last_row_ = r;
     last_row_kept_ = changed_rows_ != nullptr;

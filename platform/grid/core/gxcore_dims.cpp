@@ -97,7 +97,17 @@ BOOL CGXGridCore::ResizeColWidthsToFit(const CGXRange& range, BOOL, UINT flags) 
         if (IsColHidden(col)) continue;
         int need = 0;
         ROWCOL row = IsRowHidden(r.top) ? GetNextVisibleRow(r.top) : r.top;
+        // The rows' cells are walked in order beside the rows, and each
+        // row's are left as the last looked up: a column of a long sheet
+        // is not a search of the rows per cell.
+        auto at = cells_.lower_bound(row);
         for (; row != GX_INVALID && row <= r.bottom; row = GetNextVisibleRow(row)) {
+            while (at != cells_.end() && at->first < row) ++at;
+            if (at != cells_.end() && at->first == row) {
+                last_row_key_ = row;
+                last_row_ = &at->second;
+                last_row_kept_ = false;
+            }
             CGXRange block;
             if (!covers_.empty() && covers_.find(row, col, &block)) {
                 // Blocks over several columns have no width of their own;

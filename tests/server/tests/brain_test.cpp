@@ -1,7 +1,11 @@
 // The default behaviour: login, the command queue and the user-file store.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "helpers.h"
 #include "server/packing.h"
@@ -171,6 +175,42 @@ TEST_F(BrainFixture, MastersAndMissingFiles) {
 
     auto missing = gd("masters", "nothing.dt", "bz2", "");
     EXPECT_EQ(missing.content_type, "text/error");
+}
+
+// A prepared archive of one result goes out byte for byte, the one the
+// fixture held read before the first download and a rewritten one read
+// again; a result without one is packed from its pair.
+TEST_F(BrainFixture, PreparedArchivesGoOutAsTheyAreAndFollowTheirFile) {
+    srv->brain().set_logged_in("alice");
+    const std::string first = standin::zip_pack({{"x.f", "fixed"}, {"x.v", "varying"}});
+    std::filesystem::create_directories(run.file("results"));
+    std::filesystem::create_directories(fix.file("results"));
+    run.write("results/x.zip", first);
+    run.write("results/y.f", "yf");
+    run.write("results/y.v", "yv");
+    auto got = gd("rcs", "x", "zip", "");
+    EXPECT_EQ(got.content_type, "application/zip");
+    EXPECT_EQ(got.body, first);
+    // A different size, and the same size with other bytes.
+    for (const std::string& next : {standin::zip_pack({{"x.f", "fixed again"}, {"x.v", "varying"}}),
+                                    standin::zip_pack({{"x.f", "FIXED AGAIN"}, {"x.v", "varying"}})}) {
+        const auto before = std::filesystem::last_write_time(run.file("results/x.zip"));
+        run.write("results/x.zip", next);
+        std::filesystem::last_write_time(run.file("results/x.zip"), before + std::chrono::seconds(1));
+        EXPECT_EQ(gd("rcs", "x", "zip", "").body, next);
+    }
+    EXPECT_EQ(sttest::zip_members(gd("rcs", "y", "zip", "").body),
+              (std::vector<std::pair<std::string, std::string>>{{"y.f", "yf"}, {"y.v", "yv"}}));
+
+    // An archive of the fixture is at hand from the start.
+    fix.write("results/z.zip", first);
+    srv.reset();
+    mxtest::TempDir again;
+    srv = std::make_unique<standin::Server>(standin::Options{fix.path(), again.path(), true, {}});
+    ASSERT_TRUE(srv->ok()) << srv->error();
+    srv->brain().set_logged_in("alice");
+    EXPECT_EQ(gd("rcs", "z", "zip", "").body, first);
+    srv.reset();
 }
 
 TEST_F(BrainFixture, ValidateCommandsAnswersFromTheUpload) {

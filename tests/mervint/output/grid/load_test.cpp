@@ -1,6 +1,9 @@
 // Loading a sheet pair into the grid: cells, numbering, hidden and frozen
 // parts, the cell texts and settings, the options text, the progress
 // window and damaged headers.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +122,34 @@ TEST_F(LoadTest, RealTextsFollowTheDecimalSetting) {
     EXPECT_STREQ(buf, "pc= @");
     sheet->fmtda(buf, 0);
     EXPECT_STREQ(buf, "NA");
+}
+
+// The number texts are the C library's "%ld" and "%.*f", for every count
+// of decimals: halves rounded to even, signs of zero, the extremes, values
+// beyond the integers of a double and those that are no number.
+TEST_F(LoadTest, NumberTextsAreThoseOfPrintf) {
+    const double reals[] = {0.0,     -0.0,    0.125,         0.375,        2.5,  -2.5,
+                            1e-7,    0.005,   123456.789,    -99999.995,   1e15, 1e22,
+                            1.5e300, -1e-300, 2147483647.49, -2147483648.5};
+    char want[coutdvgrid::kcell], buf[coutdvgrid::kcell];
+    for (int places = 0; places <= 15; ++places) {
+        setting("DecimalScale", std::to_string(places).c_str());
+        for (double v : reals) {
+            std::snprintf(want, sizeof want, "%.*f", places, v);
+            sheet->fmtsr(buf, v);
+            EXPECT_STREQ(buf, want) << v << " with " << places << " decimals";
+        }
+        for (double v : {HUGE_VAL, -HUGE_VAL}) {
+            std::snprintf(want, sizeof want, "%.*f", places, v);
+            sheet->fmtsr(buf, v);
+            EXPECT_STREQ(buf, want) << places;
+        }
+    }
+    for (std::int32_t v : {0, 7, -42, 99999, INT32_MAX, INT32_MIN}) {
+        std::snprintf(want, sizeof want, "%ld", static_cast<long>(v));
+        sheet->fmtsn(buf, v);
+        EXPECT_STREQ(buf, want) << v;
+    }
 }
 
 // The decimal setting's text is a number, never a format: a conversion in
