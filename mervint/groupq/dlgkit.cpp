@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "mfc/wnd/cursor.h"
-#include "query/cfdialog.h"
-#include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
 
 namespace groupq {
@@ -33,19 +31,6 @@ bool coptput::put(const char* part, int value) noexcept {
     std::memcpy(buf_ + len_, part, static_cast<std::size_t>(n) + 1);
     len_ += n;
     return true;
-}
-
-int sendfresh(cfdialog& dlg, const char* code) {
-    return sendquery(
-        dlg, code,
-        [](int) {
-            showqueryerr(8, 0, "");
-            return -1;
-        },
-        [&dlg] {
-            if (dlg.sellist.GetSafeHwnd()) dlg.sellist.DeleteAllItems();
-            dlg.refreshlists();
-        });
 }
 
 int pasteline(std::vector<char>& line) {

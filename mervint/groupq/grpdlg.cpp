@@ -459,10 +459,7 @@ int cgrpdlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int cgrpdlg::optionsfailed(int rc) {
-    showqueryerr(rc == -2 ? 23 : 8, 0, "");
-    return -1;
-}
+int cgrpdlg::optionsfailed(int rc) { return refuse(rc, {{-2, 23, ""}}); }
 
 int cgrpdlg::gethistory(char* buf, int size) {
     if (!buf || size < 1) return -1;

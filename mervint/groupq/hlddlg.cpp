@@ -100,6 +100,7 @@ std::FILE* openreply(const std::string& path) {
 chlddlg::chlddlg() : chdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 69;
+    emptysel = 1;
     strncpyz(legend, "C= Company T= Time H1= Holder Type H2= Holder Name");
     setrefdatecheck(yrcheck_tmwn);
     setoutdatecheck(yocheck_tmwn);
@@ -524,7 +525,7 @@ int chlddlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int chlddlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
+int chlddlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int chlddlg::validate(const char* code) {
     const int owners = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;

@@ -216,13 +216,6 @@ int cincdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cincdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        showqueryerr(8, 0, "");
-        return rc;
-    });
-}
-
 int cincdlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
     if (yearsmode()) {

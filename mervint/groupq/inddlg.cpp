@@ -354,12 +354,7 @@ int cinddlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cinddlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int) {
-        showqueryerr(8, 0, "");
-        return -1;
-    });
-}
+int cinddlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int cinddlg::validate(const char* code) {
     if (!vorsa.selected.GetSafeHwnd() || vorsa.selected.GetItemCount() == 0) {

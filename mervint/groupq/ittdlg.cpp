@@ -60,6 +60,7 @@ constexpr struct {
 cittdlg::cittdlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    emptysel = 1;
 }
 
 cittdlg::~cittdlg() {
@@ -268,7 +269,7 @@ int cittdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cittdlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
+int cittdlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int cittdlg::validate(const char* code) {
     const int count = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;

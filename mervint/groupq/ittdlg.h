@@ -75,7 +75,7 @@ public:
     int resolvesetsel(char* text, int size, int nfields, char** fields, long* id, int* merge) override;
 
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;

@@ -259,12 +259,7 @@ int ciwxdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ciwxdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int) {
-        showqueryerr(8, 0, "");
-        return -1;
-    });
-}
+int ciwxdlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int ciwxdlg::validate(const char* code) {
     std::vector<char> codes(kcodessize);

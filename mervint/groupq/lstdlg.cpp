@@ -148,13 +148,6 @@ int clstdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int clstdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        showqueryerr(8, 0, "");
-        return rc;
-    });
-}
-
 int clstdlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
     if ((all || (code && streq(code, "n"))) && (!list.GetSafeHwnd() || list.countimage(1) == 0)) {

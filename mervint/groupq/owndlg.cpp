@@ -198,16 +198,7 @@ int cowndlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cowndlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        switch (rc) {
-        case -2: showqueryerr(14, 0, kword); break;
-        case -3: showqueryerr(30, 0, "reference"); break;
-        default: showqueryerr(8, 0, ""); break;
-        }
-        return -1;
-    });
-}
+int cowndlg::optionsfailed(int rc) { return refuse(rc, {{-2, 14, kword}, {-3, 30, "reference"}}); }
 
 int cowndlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
