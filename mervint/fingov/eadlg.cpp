@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
 #include "groupq/entlist.h"

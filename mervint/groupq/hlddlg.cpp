@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/rtc.h"

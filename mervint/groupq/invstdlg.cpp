@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
-#include "coinfo/selcmds.h"
+#include "qkit/cnamesrch.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
 #include "groupq/entlist.h"

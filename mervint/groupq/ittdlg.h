@@ -17,7 +17,7 @@
 // send nothing; a sent command empties the selected list. A recalled
 // value longer than its field is skipped with a log line. UI thread only;
 // nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "frame/cycombo.h"
 #include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "pwrp/cselmenu.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"

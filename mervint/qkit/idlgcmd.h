@@ -1,6 +1,6 @@
 #pragma once
 // idlgcmd (indicator dialog command parts): what the tabbed indicator
-// dialogs of this library ("Related Party Transactions", "Stock Prices &
+// dialogs of the company information ("Related Party Transactions", "Stock Prices &
 // Ratios", "Equity Ownership", "Index Numbers") build their commands
 // with: an appender that keeps room at the end, the Query or Advanced
 // Query tab's options, the page chosen by a recalled command, the options a

@@ -1,5 +1,5 @@
 // The command parts of the tabbed indicator dialogs.
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 
 #include <cstring>
 #include <vector>
