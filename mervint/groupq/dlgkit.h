@@ -1,9 +1,9 @@
 #pragma once
 // dlgkit (group dialog kit): the steps the group query dialogs take alike.
 // The icon list of a marked list and its click, the master options read
-// into master file paths, the options appended to a command within its
-// room and the clipboard line a paste reads. Nothing here owns what it is
-// given; failures answer -1 or false and change nothing further. UI thread only; nothing throws.
+// into master file paths and the clipboard line a paste reads. Nothing
+// here owns what it is given; failures answer -1 or false and change
+// nothing further. UI thread only; nothing throws.
 #include <cstring>
 #include <vector>
 
@@ -53,20 +53,6 @@ void eachmaster(cqdialog& dlg, const char* opt, const char* key, F&& fn) {
         fn(static_cast<const char*>(path));
     }
 }
-
-// Appends the parts of a command's options to buf (size bytes, "" first).
-class coptput {
-public:
-    coptput(char* buf, int size) noexcept : buf_(buf), size_(size) {}
-    // The part appended while the text so far, value (the length of the
-    // part's value) and 20 stay below size: true; false, nothing appended.
-    bool put(const char* part, int value) noexcept;
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
 
 // The clipboard's first line without its line end and outer blanks into
 // line (resized to cqdialog::kcmdmax): 0; -1 when the clipboard does not

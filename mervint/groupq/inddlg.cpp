@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qkit/idlgcmd.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
@@ -340,17 +341,17 @@ int cinddlg::getoptions(char* buf, int size) {
     UpdateData(TRUE);
     std::vector<char> codes(kcodessize);
     if (getcodes(codes.data(), kcodessize) != 0) return -1;
-    groupq::coptput put(buf, size);
+    idlgcmd::appender put(buf, size);
     std::string part = std::string(" -codes{") + codes.data() + "}";
-    if (!put.put(part.c_str(), static_cast<int>(std::strlen(codes.data())))) return -1;
+    if (!put.putroom(part.c_str(), static_cast<int>(std::strlen(codes.data())))) return -1;
     const char* flag = IsDlgButtonChecked(kequated) == BST_CHECKED ? " -flag{EQUATED}"
                        : IsDlgButtonChecked(kboth) == BST_CHECKED  ? " -flag{BOTH}"
                                                                    : " -flag{MKTWTD}";
-    if (!put.put(flag, 0) || !put.put(" -ot{INDEX}", 0)) return -1;
+    if (!put.putroom(flag, 0) || !put.putroom(" -ot{INDEX}", 0)) return -1;
     const char* source = IsDlgButtonChecked(kinos) == BST_CHECKED  ? " -source{INDEX}"
                          : IsDlgButtonChecked(kall) == BST_CHECKED ? " -source{NONE}"
                                                                    : "";
-    if (source[0] && !put.put(source, 0)) return -1;
+    if (source[0] && !put.putroom(source, 0)) return -1;
     return 0;
 }
 

@@ -22,6 +22,14 @@ bool appender::put(const std::string& part) noexcept {
     return true;
 }
 
+bool appender::putroom(const char* part, int value) noexcept {
+    const int n = static_cast<int>(std::strlen(part));
+    if (len_ + value + 20 >= size_ || len_ + n >= size_) return false;
+    std::memcpy(buf_ + len_, part, static_cast<std::size_t>(n) + 1);
+    len_ += n;
+    return true;
+}
+
 bool appender::put(const char* key, const char* value) noexcept {
     try {
         return put(std::string(" -") + key + "{" + (value ? value : "") + "}");
