@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
@@ -416,12 +417,10 @@ int cgrpdlg::getoptions(char* buf, int size) {
     if (refdate.GetSafeHwnd()) refdate.remember(1);
     if (outdate.GetSafeHwnd()) outdate.remember(1);
     restarttimer(1);
-    char ref[kdatesize] = "", out[kdatesize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     std::string text, info;
     if (buildgroupinfo(info) == 0) text = info + " ";
-    text += std::string("-refyear{") + ref + "} -outyear{" + out + "}";
+    text += dateopts::options(dates).substr(1);
     const int products = isproducts();
     CString exprs;
     categorygrid().getseltext(exprs, krowsep, kcolsep, 1);
