@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/client_ids.h"
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "common/benchutil.h"
 #include "common/common_ids.h"
 #include "common/platmain.h"

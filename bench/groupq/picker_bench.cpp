@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "common/benchutil.h"
 #include "common/platmain.h"
 #include "core/cglob.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"

@@ -16,7 +16,7 @@
 
 #include "coinfo/caddrdistdlg.h"
 #include "coinfo/caddrpindlg.h"
-#include "coinfo/pagetabs.h"
+#include "qkit/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "query/qgrid/cmacgrid.h"
 #include "query/cqdialog.h"

@@ -14,7 +14,7 @@
 // selections" (options that do not fit); nothing is sent and the
 // selection stays. A sent query empties the selected list. UI thread
 // only; nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "frame/cycombo.h"
 #include "query/chdialog.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "coinfo/cifcstabdlg.h"
-#include "coinfo/pagetabs.h"
+#include "qkit/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "frame/cycombo.h"
 #include "query/cqdialog.h"

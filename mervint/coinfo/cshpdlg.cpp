@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "idialog/advcheck.h"
 #include "mfc/wnd/cursor.h"

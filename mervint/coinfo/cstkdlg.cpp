@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
 #include "frame/cinfotypdlg.h"

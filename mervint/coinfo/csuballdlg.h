@@ -12,7 +12,7 @@
 // nothing. Refusals: query messages 6 (no name) and 14 (more than 200)
 // with "All Companies" or the code "n". The hidden type combo holds the
 // one entry "Subsidiaries". UI thread only; nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "query/chdialog.h"
 
 class csuballdlg : public chdialog {

@@ -15,7 +15,7 @@
 
 #include "coinfo/csuballdlg.h"
 #include "coinfo/csubmervdlg.h"
-#include "coinfo/pagetabs.h"
+#include "qkit/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/imagelist.h"

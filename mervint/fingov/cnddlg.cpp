@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
 #include "fingov/namepaste.h"

@@ -18,7 +18,7 @@
 // directors; the marks stay. UI thread only; nothing throws.
 #include <string>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "core/clistctrl.h"
 #include "frame/cycombo.h"
 #include "query/cfdialog.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
-#include "coinfo/idlgcmd.h"
+#include "qkit/cnamesrch.h"
+#include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/namepaste.h"
 #include "mfc/wnd/cursor.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
 #include "fingov/namepaste.h"

@@ -14,7 +14,7 @@
 // 8 (options that do not fit); nothing is sent and the selection stays. A
 // sent query empties the selected list. A recall never changes the type;
 // a pasted command sets it from its verb. UI thread only; nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/controls.h"
 #include "query/qgrid/cmacgrid.h"

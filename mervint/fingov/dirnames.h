@@ -5,7 +5,7 @@
 // selected header's count, the searches' ids and messages, and the
 // pattern scan over the whole master. The dialog owns its lists and master;
 // these only read and write them. UI thread only; nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "query/cfdialog.h"
 
 namespace dirnames {

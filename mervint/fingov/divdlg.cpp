@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"

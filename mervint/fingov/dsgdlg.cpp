@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -213,14 +214,14 @@ int cdsgdlg::getoptions(char* buf, int size) {
         work += part;
         return true;
     };
-    char ref[kdatesize] = "", out[kdatesize] = "", tmpl[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, kdatesize);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, kdatesize);
+    char tmpl[ktextsize] = "";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (hasgrid()) grid.getselspec(tmpl, sizeof tmpl);
     std::vector<char> list(kcmdmax);
     if (exprgrid.GetSafeHwnd()) exprgrid.getselbuf(list.data(), kcmdmax, krowsep, kcolsep, 1);
-    if (!put(std::string(" -refyear{") + ref + "}") || !put(std::string(" -outyear{") + out + "}") ||
-        !put(std::string(" -awstmpl{") + tmpl + "}") || !put(std::string(" -exprlist{") + list.data() + "}"))
+    if (!put(std::string(" -refyear{") + dates.ref + "}") ||
+        !put(std::string(" -outyear{") + dates.out + "}") || !put(std::string(" -awstmpl{") + tmpl + "}") ||
+        !put(std::string(" -exprlist{") + list.data() + "}"))
         return -1;
     work += " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
     if (static_cast<int>(work.size()) < kworkroom) {

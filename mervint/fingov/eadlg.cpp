@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
@@ -492,13 +492,7 @@ int ceadlg::getoptions(char* buf, int size) {
 }
 
 int ceadlg::optionsfailed(int rc) {
-    if (rc == -2)
-        showqueryerr(14, 0, "NIC codes");
-    else if (rc == -3)
-        showqueryerr(14, 0, "Product codes");
-    else
-        showqueryerr(8, 0, "");
-    return rc;
+    return refuse(rc, {{-2, 14, "NIC codes"}, {-3, 14, "Product codes"}}, true);
 }
 
 int ceadlg::validate(const char* code) {

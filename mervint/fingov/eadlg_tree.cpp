@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "fingov/eadlg.h"
 #include "mfc/wnd/cursor.h"
 #include "textutil/strings.h"

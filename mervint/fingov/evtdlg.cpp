@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "expr/cfenc.h"
 #include "mfc/wnd/controls.h"

@@ -7,7 +7,7 @@
 // only; nothing throws.
 #include <string>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "query/cfdialog.h"
 
 namespace namepaste {

@@ -1,12 +1,10 @@
-// The group dialog kit: the marked list's click and icons, the option
-// appender and the clipboard line.
+// The group dialog kit: the marked list's click and icons and the
+// clipboard line.
 #include "groupq/dlgkit.h"
 
 #include <cstring>
 
 #include "mfc/wnd/cursor.h"
-#include "query/cfdialog.h"
-#include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
 
 namespace groupq {
@@ -25,27 +23,6 @@ void loadmarkicons(CImageList& images, UINT off, UINT on) {
     if (images.GetSafeHandle() || !images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) return;
     images.Add(AfxLoadIconRes(off));
     images.Add(AfxLoadIconRes(on));
-}
-
-bool coptput::put(const char* part, int value) noexcept {
-    const int n = static_cast<int>(std::strlen(part));
-    if (len_ + value + 20 >= size_ || len_ + n >= size_) return false;
-    std::memcpy(buf_ + len_, part, static_cast<std::size_t>(n) + 1);
-    len_ += n;
-    return true;
-}
-
-int sendfresh(cfdialog& dlg, const char* code) {
-    return sendquery(
-        dlg, code,
-        [](int) {
-            showqueryerr(8, 0, "");
-            return -1;
-        },
-        [&dlg] {
-            if (dlg.sellist.GetSafeHwnd()) dlg.sellist.DeleteAllItems();
-            dlg.refreshlists();
-        });
 }
 
 int pasteline(std::vector<char>& line) {

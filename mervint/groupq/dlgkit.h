@@ -1,10 +1,9 @@
 #pragma once
 // dlgkit (group dialog kit): the steps the group query dialogs take alike.
 // The icon list of a marked list and its click, the master options read
-// into master file paths, the options appended to a command within its
-// room, the command built, filled and sent, and the clipboard line a
-// paste reads. Nothing here owns what it is given; failures answer -1 or
-// false and change nothing further. UI thread only; nothing throws.
+// into master file paths and the clipboard line a paste reads. Nothing
+// here owns what it is given; failures answer -1 or false and change
+// nothing further. UI thread only; nothing throws.
 #include <cstring>
 #include <vector>
 
@@ -13,8 +12,6 @@
 #include "query/cqdialog.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
-
-class cfdialog;
 
 namespace groupq {
 
@@ -56,43 +53,6 @@ void eachmaster(cqdialog& dlg, const char* opt, const char* key, F&& fn) {
         fn(static_cast<const char*>(path));
     }
 }
-
-// Appends the parts of a command's options to buf (size bytes, "" first).
-class coptput {
-public:
-    coptput(char* buf, int size) noexcept : buf_(buf), size_(size) {}
-    // The part appended while the text so far, value (the length of the
-    // part's value) and 20 stay below size: true; false, nothing appended.
-    bool put(const char* part, int value) noexcept;
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
-
-// The dialog's command for code: buildcmd, then getoptions after it, then
-// ready(), then trigger's answer. A failing buildcmd's answer is passed
-// back; a failing getoptions answer rc goes to refuse(rc), whose answer is
-// passed back (ready is not called).
-template <class F, class G>
-int sendquery(cqdialog& dlg, const char* code, F&& refuse, G&& ready) {
-    std::vector<char> cmd(cqdialog::kcmdmax);
-    if (const int rc = dlg.buildcmd(cmd.data(), cqdialog::kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = dlg.getoptions(cmd.data() + len, cqdialog::kcmdmax - len); rc != 0) return refuse(rc);
-    ready();
-    return dlg.trigger(cmd.data());
-}
-template <class F>
-int sendquery(cqdialog& dlg, const char* code, F&& refuse) {
-    return sendquery(dlg, code, refuse, [] {});
-}
-
-// sendquery for an entity-list dialog whose every command starts a fresh
-// choice: a failing getoptions shows query error 8 and answers -1; else
-// the selection list is emptied and the lists refreshed before trigger.
-int sendfresh(cfdialog& dlg, const char* code);
 
 // The clipboard's first line without its line end and outer blanks into
 // line (resized to cqdialog::kcmdmax): 0; -1 when the clipboard does not

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "groupq/recall.h"
 #include "query/cqdialog.h"
 #include "textutil/strings.h"

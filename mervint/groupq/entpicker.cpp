@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/entpicker.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"

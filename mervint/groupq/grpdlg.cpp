@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/dateopts.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
 #include "groupq/entlist.h"
@@ -416,12 +417,10 @@ int cgrpdlg::getoptions(char* buf, int size) {
     if (refdate.GetSafeHwnd()) refdate.remember(1);
     if (outdate.GetSafeHwnd()) outdate.remember(1);
     restarttimer(1);
-    char ref[kdatesize] = "", out[kdatesize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     std::string text, info;
     if (buildgroupinfo(info) == 0) text = info + " ";
-    text += std::string("-refyear{") + ref + "} -outyear{" + out + "}";
+    text += dateopts::options(dates).substr(1);
     const int products = isproducts();
     CString exprs;
     categorygrid().getseltext(exprs, krowsep, kcolsep, 1);
@@ -459,10 +458,7 @@ int cgrpdlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int cgrpdlg::optionsfailed(int rc) {
-    showqueryerr(rc == -2 ? 23 : 8, 0, "");
-    return -1;
-}
+int cgrpdlg::optionsfailed(int rc) { return refuse(rc, {{-2, 23, ""}}); }
 
 int cgrpdlg::gethistory(char* buf, int size) {
     if (!buf || size < 1) return -1;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/grpdlg.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/cursor.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/cglob.h"
 #include "groupq/grpdlg.h"
 #include "groupq/recall.h"

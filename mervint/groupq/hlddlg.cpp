@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/rtc.h"
@@ -18,6 +18,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "link/net/webtask.h"
+#include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"
@@ -100,6 +101,7 @@ std::FILE* openreply(const std::string& path) {
 chlddlg::chlddlg() : chdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 69;
+    emptysel = 1;
     strncpyz(legend, "C= Company T= Time H1= Holder Type H2= Holder Name");
     setrefdatecheck(yrcheck_tmwn);
     setoutdatecheck(yocheck_tmwn);
@@ -492,39 +494,39 @@ int chlddlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
     getdata();
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::vector<char> text(ktext);
     if (getsellist(text.data(), ktext, "2|1", "|", ",") != 0) return -1;
     std::string part = std::string(" -codes{") + text.data() + "}";
-    if (static_cast<int>(part.size()) >= size || !out.put(part.c_str(), 0)) return -1;
+    if (static_cast<int>(part.size()) >= size || !out.putroom(part.c_str(), 0)) return -1;
     const char* set = "";
     for (const auto& s : ksets)
         if (checked(s.id)) set = s.word;
-    if (!out.put((std::string(" -holderset{") + set + "}").c_str(), 0)) return -1;
+    if (!out.putroom((std::string(" -holderset{") + set + "}").c_str(), 0)) return -1;
     if (checked(kinvestors)) {
         text[0] = 0;
         if (exprgrid.GetSafeHwnd() && exprgrid.gettext(text.data(), ktext, "@", "|", 1) != 0) return -1;
         if (!text[0]) return -1;
         part = std::string(" -exprlist{") + text.data() + "}";
-        if (!out.put(part.c_str(), 0)) return -1;
+        if (!out.putroom(part.c_str(), 0)) return -1;
     }
     std::vector<char> date(ktext);
     if (refdate.GetSafeHwnd()) refdate.gettext(date.data(), ktext);
-    if (!out.put((std::string(" -refyear{") + date.data() + "}").c_str(), 0)) return -1;
+    if (!out.putroom((std::string(" -refyear{") + date.data() + "}").c_str(), 0)) return -1;
     date[0] = 0;
     if (outdate.GetSafeHwnd()) outdate.gettext(date.data(), ktext);
-    if (!out.put((std::string(" -outyear{") + date.data() + "}").c_str(), 0)) return -1;
+    if (!out.putroom((std::string(" -outyear{") + date.data() + "}").c_str(), 0)) return -1;
     char common[ktextsize] = "";
-    if (addcommonopts(common, sizeof common, "ac") != 0 || !out.put(common, 0)) return -1;
+    if (addcommonopts(common, sizeof common, "ac") != 0 || !out.putroom(common, 0)) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
-    if (!out.put((std::string(" -awstmpl{") + spec + "}").c_str(), 0)) return -1;
+    if (!out.putroom((std::string(" -awstmpl{") + spec + "}").c_str(), 0)) return -1;
     part = " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
-    if (!out.put(part.c_str(), 0)) return -1;
+    if (!out.putroom(part.c_str(), 0)) return -1;
     return 0;
 }
 
-int chlddlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
+int chlddlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int chlddlg::validate(const char* code) {
     const int owners = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;

@@ -104,7 +104,7 @@ public:
     int canresizesel(int column) override;
 
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;

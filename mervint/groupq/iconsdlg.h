@@ -20,7 +20,7 @@
 // is sent. UI thread only; nothing throws.
 #include <memory>
 
-#include "coinfo/pagetabs.h"
+#include "qkit/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "frame/cycombo.h"
 #include "groupq/inddatadlg.h"

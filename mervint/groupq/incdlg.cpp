@@ -12,6 +12,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/idlgcmd.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
@@ -187,14 +188,14 @@ int cincdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
     CWaitCursor wait;
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     char part[kcodessize + 64];
     if (yearsmode()) {
         char from[kyearsize] = "", to[kyearsize] = "";
         GetDlgItemText(kfrom, from, kyearsize);
         GetDlgItemText(kto, to, kyearsize);
         std::snprintf(part, sizeof part, " -incorpyr{%s,%s}", from, to);
-        if (!out.put(part, static_cast<int>(std::strlen(from) + std::strlen(to)))) return -1;
+        if (!out.putroom(part, static_cast<int>(std::strlen(from) + std::strlen(to)))) return -1;
     } else {
         std::string codes;
         for (int r = 0, n = list.GetSafeHwnd() ? list.GetItemCount() : 0; r < n; ++r) {
@@ -207,20 +208,13 @@ int cincdlg::getoptions(char* buf, int size) {
         // Codes that need more than the text holds are refused, not cut.
         if (static_cast<int>(codes.size()) >= kcodessize) return -1;
         std::snprintf(part, sizeof part, " -agecode{%s}", codes.c_str());
-        if (!out.put(part, static_cast<int>(codes.size()))) return -1;
+        if (!out.putroom(part, static_cast<int>(codes.size()))) return -1;
     }
     char spec[kcodessize] = "";
     grid.getselspec(spec, sizeof spec);
     std::snprintf(part, sizeof part, " -awstmpl{%s}", spec);
-    if (!out.put(part, static_cast<int>(std::strlen(spec)))) return -1;
+    if (!out.putroom(part, static_cast<int>(std::strlen(spec)))) return -1;
     return 0;
-}
-
-int cincdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        showqueryerr(8, 0, "");
-        return rc;
-    });
 }
 
 int cincdlg::validate(const char* code) {

@@ -65,7 +65,6 @@ public:
     BOOL OnInitDialog() override;
     void setmasters(const char* opt) override;
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     // A first clipboard line of either verb (case ignored) clears and

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/menu.h"

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/idlgcmd.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
 #include "groupq/recall.h"
@@ -340,26 +341,21 @@ int cinddlg::getoptions(char* buf, int size) {
     UpdateData(TRUE);
     std::vector<char> codes(kcodessize);
     if (getcodes(codes.data(), kcodessize) != 0) return -1;
-    groupq::coptput put(buf, size);
+    idlgcmd::appender put(buf, size);
     std::string part = std::string(" -codes{") + codes.data() + "}";
-    if (!put.put(part.c_str(), static_cast<int>(std::strlen(codes.data())))) return -1;
+    if (!put.putroom(part.c_str(), static_cast<int>(std::strlen(codes.data())))) return -1;
     const char* flag = IsDlgButtonChecked(kequated) == BST_CHECKED ? " -flag{EQUATED}"
                        : IsDlgButtonChecked(kboth) == BST_CHECKED  ? " -flag{BOTH}"
                                                                    : " -flag{MKTWTD}";
-    if (!put.put(flag, 0) || !put.put(" -ot{INDEX}", 0)) return -1;
+    if (!put.putroom(flag, 0) || !put.putroom(" -ot{INDEX}", 0)) return -1;
     const char* source = IsDlgButtonChecked(kinos) == BST_CHECKED  ? " -source{INDEX}"
                          : IsDlgButtonChecked(kall) == BST_CHECKED ? " -source{NONE}"
                                                                    : "";
-    if (source[0] && !put.put(source, 0)) return -1;
+    if (source[0] && !put.putroom(source, 0)) return -1;
     return 0;
 }
 
-int cinddlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int) {
-        showqueryerr(8, 0, "");
-        return -1;
-    });
-}
+int cinddlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int cinddlg::validate(const char* code) {
     if (!vorsa.selected.GetSafeHwnd() || vorsa.selected.GetItemCount() == 0) {

@@ -107,7 +107,7 @@ public:
     // Fills both trees from the manager: 0, -1 without one.
     int filltrees();
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     // The base's recall; "-codes" replaces both panes' marks, "-flag" the
     // calculation type; the description's "companies" become "indices".

@@ -3,7 +3,7 @@
 // list's clicks and keys.
 #include <cstring>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/inddlg.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "core/appobjects.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/controls.h"

@@ -2,7 +2,7 @@
 // their commands, views and searches.
 #include <initializer_list>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/entpicker.h"
 #include "groupq/indsmpldlg.h"
 #include "mfc/wnd/controls.h"

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
-#include "coinfo/selcmds.h"
+#include "qkit/cnamesrch.h"
+#include "qkit/idlgcmd.h"
+#include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
 #include "groupq/entlist.h"
@@ -526,13 +527,13 @@ BOOL cinvstdlg::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
 int cinvstdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::vector<char> text(klist);
     if (const int rc = typecodes(text.data(), klist); rc != 0) return rc;
     auto put = [&out](const char* format, const char* value) {
         std::string part = format;
         part.replace(part.find("%s"), 2, value);
-        return out.put(part.c_str(), static_cast<int>(std::strlen(value)));
+        return out.putroom(part.c_str(), static_cast<int>(std::strlen(value)));
     };
     if (!put(" -type{%s}", text.data())) return -1;
     char date[kdate] = "";
@@ -548,10 +549,10 @@ int cinvstdlg::getoptions(char* buf, int size) {
     grid.getselspec(spec, sizeof spec);
     if (!put(" -awstmpl{%s}", spec)) return -1;
     const std::string repeat = " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
-    if (!out.put(repeat.c_str(), 10)) return -1;
+    if (!out.putroom(repeat.c_str(), 10)) return -1;
     if (getsellist(text.data(), klist, "1", "|", ",") != 0 || !put(" -invscos{%s}", text.data())) return -1;
     char common[ktextsize] = "";
-    if (addcommonopts(common, sizeof common, "ace") != 0 || !out.put(common, 0)) return -1;
+    if (addcommonopts(common, sizeof common, "ace") != 0 || !out.putroom(common, 0)) return -1;
     return 0;
 }
 

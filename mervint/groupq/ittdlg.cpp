@@ -14,6 +14,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/idlgcmd.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -60,6 +61,7 @@ constexpr struct {
 cittdlg::cittdlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    emptysel = 1;
 }
 
 cittdlg::~cittdlg() {
@@ -228,47 +230,47 @@ BOOL cittdlg::OnCommand(WPARAM wp, LPARAM lp) {
 int cittdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::vector<char> list(knames + 1);
     if (getsellist(list.data(), knames, "0", "|", ",") != 0) return -1;
     std::string part = std::string(" -aquire{") + list.data() + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(list.data())))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(list.data())))) return -1;
     const char* deal = "";
     for (const auto& d : kdeals)
         if (hasctl(d.id) && IsDlgButtonChecked(d.id) == BST_CHECKED) deal = d.word;
     part = std::string(" -dealtype{") + deal + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(deal)))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(deal)))) return -1;
     const char* kind = "";
     for (const auto& k : kkinds)
         if (!kind[0] && hasctl(k.id) && IsDlgButtonChecked(k.id) == BST_CHECKED) kind = k.word;
     part = std::string(" -qtype{") + kind + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(kind)))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(kind)))) return -1;
     std::vector<char> expr(kexprtext);
     if (exprgrid.GetSafeHwnd() && exprgrid.gettext(expr.data(), kexprtext, "@", "|", 1) != 0) return -1;
     if (expr[0]) {
         part = std::string(" -exprlist{") + expr.data() + "}";
-        if (!out.put(part.c_str(), static_cast<int>(std::strlen(expr.data())))) return -1;
+        if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(expr.data())))) return -1;
     }
     char date[kdate] = "";
     if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
     part = std::string(" -refyear{") + date + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
     date[0] = 0;
     if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
     part = std::string(" -outyear{") + date + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     part = std::string(" -awstmpl{") + spec + "}";
-    if (!out.put(part.c_str(), static_cast<int>(std::strlen(spec)))) return -1;
+    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(spec)))) return -1;
     char common[ktextsize] = "";
-    if (addcommonopts(common, sizeof common, "ac") != 0 || !out.put(common, 0)) return -1;
+    if (addcommonopts(common, sizeof common, "ac") != 0 || !out.putroom(common, 0)) return -1;
     part = " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
-    if (!out.put(part.c_str(), 1)) return -1;
+    if (!out.putroom(part.c_str(), 1)) return -1;
     return 0;
 }
 
-int cittdlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
+int cittdlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int cittdlg::validate(const char* code) {
     const int count = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;

@@ -17,7 +17,7 @@
 // send nothing; a sent command empties the selected list. A recalled
 // value longer than its field is skipped with a log line. UI thread only;
 // nothing throws.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "frame/cycombo.h"
 #include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"
@@ -75,7 +75,7 @@ public:
     int resolvesetsel(char* text, int size, int nfields, char** fields, long* id, int* merge) override;
 
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;

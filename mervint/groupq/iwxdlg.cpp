@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "pwrp/cselmenu.h"
 #include "core/rtc.h"
 #include "groupq/dlgkit.h"
@@ -259,12 +259,7 @@ int ciwxdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ciwxdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int) {
-        showqueryerr(8, 0, "");
-        return -1;
-    });
-}
+int ciwxdlg::optionsfailed(int rc) { return refuse(rc, {}); }
 
 int ciwxdlg::validate(const char* code) {
     std::vector<char> codes(kcodessize);

@@ -75,7 +75,7 @@ public:
     // base's masters.
     void setmasters(const char* opt) override;
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     // The base's recall, then dates, expressions and the repeat box; the
     // marks replaced by the recalled codes. 0.

@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/idlgcmd.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -138,21 +139,14 @@ int clstdlg::getoptions(char* buf, int size) {
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     char part[kflagsize + ktextsize + 32];
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::snprintf(part, sizeof part, " -bseflag{%s}", flags.c_str());
-    if (!out.put(part, static_cast<int>(flags.size()))) return -1;
+    if (!out.putroom(part, static_cast<int>(flags.size()))) return -1;
     std::snprintf(part, sizeof part, " -nse{%d}", nse);
-    if (!out.put(part, 1)) return -1;
+    if (!out.putroom(part, 1)) return -1;
     std::snprintf(part, sizeof part, " -awstmpl{%s}", spec);
-    if (!out.put(part, static_cast<int>(std::strlen(spec)))) return -1;
+    if (!out.putroom(part, static_cast<int>(std::strlen(spec)))) return -1;
     return 0;
-}
-
-int clstdlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        showqueryerr(8, 0, "");
-        return rc;
-    });
 }
 
 int clstdlg::validate(const char* code) {

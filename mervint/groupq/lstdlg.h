@@ -52,7 +52,6 @@ public:
     void setmasters(const char* opt) override;
     // " -bseflag{} -nse{} -awstmpl{}": 0, or -1 when one does not fit.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int onand() override { return execute("a"); }
     int onadddata() override { return execute("ao"); }

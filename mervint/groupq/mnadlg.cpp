@@ -294,15 +294,7 @@ int cmnadlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cmnadlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        if (rc == -2)
-            showqueryerr(14, 0, kword);
-        else
-            showqueryerr(8, 0, "");
-        return -1;
-    });
-}
+int cmnadlg::optionsfailed(int rc) { return refuse(rc, {{-2, 14, kword}}); }
 
 int cmnadlg::validate(const char* code) {
     if (selmgr.GetSafeHwnd() && selmgr.GetItemCount() > kmostmanagers) {

@@ -178,7 +178,7 @@ public:
     int loadmasters() override;
     void setmasters(const char* opt) override;
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     // Unselects and resets the dialog's own choices; the base's output

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "groupq/mnadlg.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/controls.h"

@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"
@@ -181,33 +182,24 @@ int cowndlg::getoptions(char* buf, int size) {
     char date[ktextsize] = "";
     if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
     if (streq(cmdname, kown) && std::strpbrk(date, "-,")) return -3;
-    groupq::coptput out(buf, size);
+    idlgcmd::appender out(buf, size);
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     std::vector<char> part(kcodessize + 2 * ktextsize);
     std::snprintf(part.data(), part.size(), " -ownercodes{%s}  -awstmpl{%s}", codes.data(), spec);
-    if (!out.put(part.data(), static_cast<int>(std::strlen(codes.data()) + std::strlen(spec)))) return -1;
+    if (!out.putroom(part.data(), static_cast<int>(std::strlen(codes.data()) + std::strlen(spec)))) return -1;
     std::snprintf(part.data(), part.size(), " -refyear{%s}", date);
-    if (!out.put(part.data(), static_cast<int>(std::strlen(date)))) return -1;
+    if (!out.putroom(part.data(), static_cast<int>(std::strlen(date)))) return -1;
     if (streq(cmdname, kown)) {
         const int on = hasctl(kshowall) && IsDlgButtonChecked(kshowall) == BST_CHECKED;
-        if (!out.put(on ? " -showall{1}" : " -showall{0}", 1)) return -1;
+        if (!out.putroom(on ? " -showall{1}" : " -showall{0}", 1)) return -1;
     }
     std::snprintf(part.data(), part.size(), " -repeatcompinaws{%d}", getrepeatcomp() > 0 ? 1 : 0);
-    if (!out.put(part.data(), 1)) return -1;
+    if (!out.putroom(part.data(), 1)) return -1;
     return 0;
 }
 
-int cowndlg::execute(const char* code) {
-    return groupq::sendquery(*this, code, [](int rc) {
-        switch (rc) {
-        case -2: showqueryerr(14, 0, kword); break;
-        case -3: showqueryerr(30, 0, "reference"); break;
-        default: showqueryerr(8, 0, ""); break;
-        }
-        return -1;
-    });
-}
+int cowndlg::optionsfailed(int rc) { return refuse(rc, {{-2, 14, kword}, {-3, 30, "reference"}}); }
 
 int cowndlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;

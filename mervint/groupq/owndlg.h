@@ -75,7 +75,7 @@ public:
     // The options of the command (see the header): 0; -1 no room; -2 too
     // many codes; -3 a range or list in the date of the first verb.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     // The base's options, then "-ownercodes", "-showall" and "-refyear";
     // the marks replaced by the recalled codes. The radios stay. 0.

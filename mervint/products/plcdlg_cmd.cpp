@@ -73,13 +73,7 @@ int cplcdlg::getoptions(char* buf, int size) {
 }
 
 int cplcdlg::optionsfailed(int rc) {
-    if (rc == -2)
-        showqueryerr(14, 0, "Products/Services");
-    else if (rc == -3)
-        showqueryerr(14, 0, "Location");
-    else
-        showqueryerr(8, 0, "");
-    return -1;
+    return refuse(rc, {{-2, 14, "Products/Services"}, {-3, 14, "Location"}});
 }
 
 int cplcdlg::validate(const char* code) {

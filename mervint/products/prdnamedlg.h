@@ -18,7 +18,7 @@
 // buffer-limit box. UI thread only; nothing throws.
 #include <string>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "products/prdunits.h"
 #include "query/qgrid/cmacgrid.h"
 #include "query/cfdialog.h"

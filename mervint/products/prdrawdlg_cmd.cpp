@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "products/prdrawdlg.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -40,12 +41,11 @@ int cprdrawdlg::getoptions(char* buf, int size) {
         rc = n->getoptions(page.data(), size);
     if (rc != 0) return rc;
     std::string work = page.data();
-    char ref[kdatesize] = "", out[kdatesize] = "", tmpl[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, kdatesize);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, kdatesize);
+    char tmpl[ktextsize] = "";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (hasgrid()) grid.getselspec(tmpl, sizeof tmpl);
-    work += std::string(" -refyear{") + ref + "} -outyear{" + out + "} -awstmpl{" + tmpl +
-            "} -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
+    work += dateopts::options(dates) + " -awstmpl{" + tmpl + "} -repeatcompinaws{" +
+            std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ac") != 0 ||
         static_cast<int>(std::strlen(common) + work.size()) + 20 >= size)

@@ -9,6 +9,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -192,11 +193,10 @@ int crbidlg::getoptions(char* buf, int size) {
     std::vector<char> exprs(kcmdmax);
     if (exprgrid.GetSafeHwnd() && exprgrid.getcmd(exprs.data(), kcmdmax, krowsep, kcolsep, 1) != 0) return -1;
     if (exprs[0]) work += std::string(" -exprlist{") + exprs.data() + "}";
-    char ref[200] = "", out[200] = "", tmpl[200] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    char tmpl[200] = "";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (hasgrid()) grid.getselspec(tmpl, sizeof tmpl);
-    work += std::string(" -refyear{") + ref + "} -outyear{" + out + "} -awstmpl{" + tmpl + "}";
+    work += dateopts::options(dates) + " -awstmpl{" + tmpl + "}";
     char common[200] = "";
     if (addcommonopts(common, sizeof common, "ac") != 0) return -1;
     work += common;

@@ -14,6 +14,7 @@
 // Every base operation first checks that a control exists; a leaf template
 // without one skips that part silently. UI thread only; nothing throws.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -213,8 +214,19 @@ public:
     // message 8 when the joined command would reach cmdroom characters.
     int makecmd(std::string& cmd, const char* code);
     // Shows why getoptions failed with rc and answers execute's code: query
-    // message 8 and rc here.
+    // message 8 and rc here. A leaf with refusals of its own answers
+    // through refuse.
     virtual int optionsfailed(int rc);
+    // A refusal of a leaf's getoptions: its answer rc shows query message
+    // msg with word.
+    struct refusal {
+        int rc;
+        int msg;
+        const char* word;
+    };
+    // Shows the message of rc's entry in list, query message 8 for an rc
+    // the list lacks; answers rc with keeprc, else -1.
+    static int refuse(int rc, std::initializer_list<refusal> list, bool keeprc = false);
     // Called by execute between the command made and its trigger: nothing
     // here (a leaf empties its picked list, say).
     virtual void cmdmade() {}

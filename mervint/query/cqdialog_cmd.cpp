@@ -78,6 +78,20 @@ int cqdialog::optionsfailed(int rc) {
     return rc;
 }
 
+int cqdialog::refuse(int rc, std::initializer_list<refusal> list, bool keeprc) {
+    const refusal* shown = nullptr;
+    for (const refusal& r : list)
+        if (r.rc == rc) {
+            shown = &r;
+            break;
+        }
+    if (shown)
+        showqueryerr(shown->msg, 0, shown->word ? shown->word : "");
+    else
+        showqueryerr(8, 0, "");
+    return keeprc ? rc : -1;
+}
+
 int cqdialog::execute(const char* code) {
     std::string cmd;
     if (const int rc = makecmd(cmd, code); rc != 0) return rc;

@@ -101,7 +101,12 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return CWnd::PreCreateWindow(cs);
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+    // The application forgets its main window as it goes, so AfxGetMainWnd
+    // answers null and never the freed frame.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    delete this;
+}
 
 BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
     mx::set_idle_update_hook(&mx::idle_update);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "coinfo/caddrdlg.h"
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "cofix.h"
 #include "query/qdesc.h"
 #include "rcs/clipboard.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "coinfo/ccapexdlg.h"
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 #include "cofix.h"
 #include "rcs/clipboard.h"
 #include "textutil/strwarn.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 // after the window layer
 #include "dlgtest.h"
 

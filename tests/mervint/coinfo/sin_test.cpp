@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "coinfo/csindlg.h"
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "cofix.h"
 #include "query/qdesc.h"
 #include "triggerrec.h"

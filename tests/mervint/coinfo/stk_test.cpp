@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "coinfo/cstkdlg.h"
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 #include "cofix.h"
 #include "expr/cfenc.h"
 #include "query/showqueryerr.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "cofix.h"
 #include "fingov/debtprcdlg.h"
 #include "namesfix.h"

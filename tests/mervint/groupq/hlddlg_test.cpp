@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "entfix.h"
 #include "groupq/hlddlg.h"
 #include "namesfix.h"

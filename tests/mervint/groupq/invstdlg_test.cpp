@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "entfix.h"
 #include "groupq/invstdlg.h"
 #include "namesfix.h"

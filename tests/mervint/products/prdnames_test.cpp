@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 #include "dlgtest.h"
 #include "products/prdnamedlg.h"
 #include "tempdir.h"

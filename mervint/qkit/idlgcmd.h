@@ -1,6 +1,6 @@
 #pragma once
 // idlgcmd (indicator dialog command parts): what the tabbed indicator
-// dialogs of this library ("Related Party Transactions", "Stock Prices &
+// dialogs of the company information ("Related Party Transactions", "Stock Prices &
 // Ratios", "Equity Ownership", "Index Numbers") build their commands
 // with: an appender that keeps room at the end, the Query or Advanced
 // Query tab's options, the page chosen by a recalled command, the options a
@@ -26,12 +26,18 @@ inline constexpr int kvaluesize = 2000;  // a master option's value
 // Appends parts to buf (emptied first) while the text so far, the part
 // and 20 more stay below size; put answers false for a part that does not
 // fit (nothing of it is written). buf must hold at least one character.
+// The one appender of the query dialogs' options.
 class appender {
 public:
     appender(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
     bool put(const std::string& part) noexcept;
     // " -key{value}".
     bool put(const char* key, const char* value) noexcept;
+    // The room kept for a value rather than for the whole part: part is
+    // appended while the text so far, value (the length of the part's
+    // value, 0 for a part of fixed text) and 20 stay below size and the
+    // part itself fits; else false, nothing appended.
+    bool putroom(const char* part, int value) noexcept;
     int length() const noexcept { return len_; }
 
 private:

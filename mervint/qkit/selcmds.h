@@ -3,8 +3,8 @@
 // and their list views (168 on a tree away from any item, 169 over an
 // item, 223 on a list view; 414 and 415 for ten-level trees) and what
 // each of their commands stands for, read from the shared selection
-// menus' table. The pickers of this folder show the menus and carry the
-// commands out on their own tree.
+// menus' table. The pickers of the query families show the menus and
+// carry the commands out on their own tree.
 //
 // Also the small helpers the pickers share: drawing held off while marks
 // change, and the tree item that a list row's item data names. Nothing is

@@ -1,5 +1,5 @@
 // The command parts of the tabbed indicator dialogs.
-#include "coinfo/idlgcmd.h"
+#include "qkit/idlgcmd.h"
 
 #include <cstring>
 #include <vector>
@@ -18,6 +18,14 @@ bool appender::put(const std::string& part) noexcept {
     const int n = static_cast<int>(part.size());
     if (len_ + n + 20 >= size_) return false;
     std::memcpy(buf_ + len_, part.c_str(), part.size() + 1);
+    len_ += n;
+    return true;
+}
+
+bool appender::putroom(const char* part, int value) noexcept {
+    const int n = static_cast<int>(std::strlen(part));
+    if (len_ + value + 20 >= size_ || len_ + n >= size_) return false;
+    std::memcpy(buf_ + len_, part, static_cast<std::size_t>(n) + 1);
     len_ += n;
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // cnamesrch (name search): one data master of entity names (bankers,
 // subsidiaries...) with its key index and name column, and the walks the
-// entity-list dialogs of this folder run over it: the auto search (names
+// entity-list dialogs of the query families run over it: the auto search (names
 // from the first key not below the typed text while they match it), the
 // pattern search (every name in key order, tested with strmatch), the
 // full walk in key order, and the paste of names from the clipboard (each

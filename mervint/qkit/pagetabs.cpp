@@ -1,4 +1,4 @@
-#include "coinfo/pagetabs.h"
+#include "qkit/pagetabs.h"
 
 #include <cstdio>
 

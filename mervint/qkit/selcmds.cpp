@@ -1,5 +1,5 @@
 // selcmds: the selection menus shown on a tree and a ticked list following its tree.
-#include "coinfo/selcmds.h"
+#include "qkit/selcmds.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // cnamesrch: the walks over a master of names, the names paste and the
 // found list's context menu.
-#include "coinfo/cnamesrch.h"
+#include "qkit/cnamesrch.h"
 
 #include <charconv>
 #include <cstdio>
