@@ -190,8 +190,6 @@ BEGIN_MESSAGE_MAP(cwinappex, CWinAppEx)
     ON_UPDATE_COMMAND_UI(ID_RIBBONTOGGLE, &cwinappex::updalways)
     ON_COMMAND(ID_CLRREPCACHE, &cwinappex::onclearrepcache)
     ON_UPDATE_COMMAND_UI(ID_CLRREPCACHE, &cwinappex::updclearcache)
-    ON_COMMAND(ID_VERINFO, &cwinappex::onversioninfo)
-    ON_UPDATE_COMMAND_UI(ID_VERINFO, &cwinappex::updversioninfo)
 END_MESSAGE_MAP()
 
 void cwinappex::onabout() {
@@ -395,11 +393,6 @@ void cwinappex::toggleribbon() {
 
 void cwinappex::onclearrepcache() { delfiles(glob.userrepsdir, "*", "rcod"); }
 
-void cwinappex::onversioninfo() {
-    const cuser* u = glob.user();
-    if (u && u->getmsgtype()[0] && u->getupdmsg()[0]) svc::notice(u->getupdmsg());
-}
-
 void cwinappex::updalways(CCmdUI* ui) { ui->Enable(TRUE); }
 
 void cwinappex::updfreeze(CCmdUI* ui) { ui->SetCheck(freezereports ? 1 : 0); }
@@ -411,16 +404,4 @@ void cwinappex::updclearcache(CCmdUI* ui) {
     HANDLE h = glob.userrepsdir[0] ? ::FindFirstFileA(pattern, &fd) : INVALID_HANDLE_VALUE;
     ui->Enable(h != INVALID_HANDLE_VALUE);
     if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
-}
-
-void cwinappex::updversioninfo(CCmdUI* ui) {
-    const cuser* u = glob.user();
-    const char* type = u ? u->getmsgtype() : "";
-    if (!type[0]) {
-        ui->Enable(FALSE);
-        return;
-    }
-    ui->Enable(TRUE);
-    ui->SetText(type);
-    if (auto* e = dynamic_cast<CMFCRibbonBaseElement*>(ui->m_pOther)) e->SetKeys("U");
 }
