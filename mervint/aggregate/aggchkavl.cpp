@@ -1,14 +1,12 @@
 // aggchkavl: the result record and the work text of an availability check.
 #include "aggregate/aggchkavl.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <string_view>
 
 #include "aggregate/aggsplit.h"
+#include "queue/cmdform.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
-#include "win32/files.h"
 
 namespace aggchkavl {
 
@@ -16,67 +14,46 @@ namespace {
 
 constexpr char kvalueset[] = "\r\n\t ";
 
-// One line of f into buf (at most size-1 characters; the rest of a longer
-// line is dropped, so it never reads as a line of its own). false at the
-// end of the file.
-bool readline(std::FILE* f, char* buf, int size) {
-    int n = 0, c = 0;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (n < size - 1) buf[n++] = static_cast<char>(c);
-    }
-    buf[n] = 0;
-    return any;
-}
-
 // The value trimmed of CR, LF, tab and blank into dst, cut to its size.
 template <int N>
-void keep(char (&dst)[N], const std::string& value) {
-    strncpyz(dst, aggsplit::trim(value, kvalueset).c_str());
+void keep(char (&dst)[N], std::string_view value) {
+    strncpyz(dst, std::string(cmdq::trimset(value, kvalueset)).c_str());
+}
+
+void clear(result& out) noexcept { out.command[0] = out.cmdwork[0] = out.status[0] = out.errormsg[0] = 0; }
+
+// One record into out: the first command and cmdwork, the last status and
+// errormsg; keys cut to 199 characters, trimmed and compared in any case.
+void take(const cmdq::formrecord& rec, result& out) {
+    clear(out);
+    bool command = false, cmdwork = false;
+    for (const cmdq::formline& l : rec.lines) {
+        const std::string_view key = cmdq::trimset(l.key.substr(0, kkeymax - 1), " \t");
+        if (key.empty()) continue;
+        if (cmdq::sameword(key, "command", true)) {
+            if (!command) keep(out.command, l.value);
+            command = true;
+        } else if (cmdq::sameword(key, "cmdwork", true)) {
+            if (!cmdwork) keep(out.cmdwork, l.value);
+            cmdwork = true;
+        } else if (cmdq::sameword(key, "status", true)) {
+            keep(out.status, l.value);
+        } else if (cmdq::sameword(key, "errormsg", true)) {
+            keep(out.errormsg, l.value);
+        }
+    }
 }
 
 }  // namespace
 
 int readresult(const char* path, result& out) noexcept {
-    out.command[0] = out.cmdwork[0] = out.status[0] = out.errormsg[0] = 0;
-    std::FILE* f = path ? win32::fopen(path, "rb") : nullptr;
-    if (!f) return -1;
-    try {
-        std::unique_ptr<char[]> line(new char[klinemax]);
-        bool command = false, cmdwork = false;
-        while (readline(f, line.get(), klinemax)) {
-            const std::string text = aggsplit::trim(line.get(), " \t\r");
-            if (strieq(text.c_str(), "SOCU")) {
-                out.command[0] = out.cmdwork[0] = out.status[0] = out.errormsg[0] = 0;
-                command = cmdwork = false;
-                continue;
-            }
-            const std::size_t eq = text.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key =
-                aggsplit::trim(text.substr(0, std::min<std::size_t>(eq, kkeymax - 1)), " \t");
-            const std::string value = aggsplit::trim(text.substr(eq + 1), " \t");
-            if (key.empty()) continue;
-            if (strieq(key.c_str(), "command")) {
-                if (!command) keep(out.command, value);
-                command = true;
-            } else if (strieq(key.c_str(), "cmdwork")) {
-                if (!cmdwork) keep(out.cmdwork, value);
-                cmdwork = true;
-            } else if (strieq(key.c_str(), "status")) {
-                keep(out.status, value);
-            } else if (strieq(key.c_str(), "errormsg")) {
-                keep(out.errormsg, value);
-            }
-        }
-    } catch (...) {
-        std::fclose(f);
-        return -1;
-    }
-    std::fclose(f);
-    return 0;
+    clear(out);
+    std::string text;
+    if (cmdq::readcmdfile(path, text) != 0) return -1;
+    // The last record counts.
+    return cmdq::eachform(text, cmdq::kavailform, [&](const cmdq::formrecord& rec) { take(rec, out); }) < 0
+               ? -1
+               : 0;
 }
 
 void linebreaks(char* dst, int size, const char* src) noexcept {

@@ -4,7 +4,8 @@
 // text names. No windows and no server: the dialog's conversation
 // (aggfindlg_avail.cpp) reads its files through these.
 //
-// The record is the command-queue form: "SOCU", lines "key=value", "EOCU".
+// The record is the command-queue form: "SOCU", lines "key=value", "EOCU",
+// read through the record form reader (queue/cmdform.h).
 // Every value is cut to its field's size; server texts are only copied,
 // never used as a format. Nothing throws.
 #include <string>
@@ -25,8 +26,8 @@ struct result {
 };
 
 // Reads the record file at path into out: a line "SOCU" empties the four
-// values, so the last record counts. 0; -1 when the file does not open
-// (out emptied).
+// values, so the last record counts. 0; -1 when the file cannot be read
+// or memory runs out (out emptied, or as far as it was read).
 int readresult(const char* path, result& out) noexcept;
 
 // src with every backslash followed by "n" made a line break, into dst

@@ -332,14 +332,12 @@ public:
     void prevsessionoutputs();
     void toggleribbon();
     void onclearrepcache();
-    void onversioninfo();
     // Both outputs commands: 0 when the queue dialog was shown, -1 when
     // neither key could be had.
     int newoutputs(int startup);
     void updalways(CCmdUI* ui);
     void updfreeze(CCmdUI* ui);
     void updclearcache(CCmdUI* ui);
-    void updversioninfo(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
 #include "core/cmsgdlg.h"
@@ -15,12 +16,13 @@
 #include "core/svc/svcoutput.h"
 #include "core/svc/svcquery.h"
 #include "core/svc/svcviewer.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
+#include "mfc/base/cmdids.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/dialog.h"
 #include "mfc/wnd/gdi.h"
-#include "link/net/user.h"
-#include "link/net/webtask.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
@@ -29,11 +31,11 @@
 
 namespace {
 
-constexpr UINT kplanner = 32845;
-constexpr UINT kannualise = 32822;
-constexpr UINT kexchange = 32830;
-constexpr UINT kcurrency = 32837;
-constexpr UINT ktoggle = 32947;
+constexpr UINT kplanner = ID_PLANMODE;
+constexpr UINT kannualise = ID_ANNUALISE;
+constexpr UINT kexchange = ID_EXCHANGE;
+constexpr UINT kcurrency = ID_CURRENCY;
+constexpr UINT ktoggle = ID_RIBBONTOGGLE;
 constexpr char kkeptcolour[] = "#505CD3";
 constexpr char konecolour[] = "GREEN";
 constexpr char kfreezeline[] =
@@ -156,40 +158,38 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
-    ON_STN_CLICKED(1095, &CAboutDlg::onproduct)
-    ON_STN_CLICKED(1096, &CAboutDlg::onmaker)
+    ON_STN_CLICKED(IDC_ABOUT_PRODUCT, &CAboutDlg::onproduct)
+    ON_STN_CLICKED(IDC_ABOUT_MAKER, &CAboutDlg::onmaker)
 END_MESSAGE_MAP()
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cwinappex, CWinAppEx)
-    ON_COMMAND(57664, &cwinappex::onabout)
-    ON_COMMAND(57600, &CWinApp::OnFileNew)
-    ON_COMMAND(57601, &CWinApp::OnFileOpen)
-    ON_COMMAND(57606, &CWinApp::OnFilePrintSetup)
-    ON_COMMAND(32944, &cwinappex::showqueryfrm)
-    ON_COMMAND(32945, &cwinappex::showoutputfrm)
-    ON_COMMAND(32946, &cwinappex::showworksheetfrm)
-    ON_UPDATE_COMMAND_UI(102, &cwinappex::updalways)
-    ON_COMMAND(32824, &cwinappex::onsettings)
-    ON_COMMAND(32836, &cwinappex::onfreezereports)
-    ON_UPDATE_COMMAND_UI(32836, &cwinappex::updfreeze)
-    ON_COMMAND(32841, &cwinappex::onselectlayout)
-    ON_UPDATE_COMMAND_UI(32841, &cwinappex::updalways)
-    ON_COMMAND(32842, &cwinappex::onloadlayout)
-    ON_UPDATE_COMMAND_UI(32842, &cwinappex::updalways)
-    ON_COMMAND(33170, &cwinappex::togglerepviewer)
-    ON_COMMAND(32845, &cwinappex::onplanmode)
-    ON_COMMAND(32822, &cwinappex::onannualise)
-    ON_COMMAND(32830, &cwinappex::onexchange)
-    ON_COMMAND(32837, &cwinappex::oncurrency)
-    ON_COMMAND(32870, &cwinappex::onnewoutputs)
-    ON_COMMAND(32947, &cwinappex::toggleribbon)
-    ON_UPDATE_COMMAND_UI(32947, &cwinappex::updalways)
-    ON_COMMAND(32810, &cwinappex::onclearrepcache)
-    ON_UPDATE_COMMAND_UI(32810, &cwinappex::updclearcache)
-    ON_COMMAND(13, &cwinappex::onversioninfo)
-    ON_UPDATE_COMMAND_UI(13, &cwinappex::updversioninfo)
+    ON_COMMAND(ID_APP_ABOUT, &cwinappex::onabout)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+    ON_COMMAND(ID_QUERYFRM, &cwinappex::showqueryfrm)
+    ON_COMMAND(ID_OUTPUTFRM, &cwinappex::showoutputfrm)
+    ON_COMMAND(ID_WORKSHEETFRM, &cwinappex::showworksheetfrm)
+    ON_UPDATE_COMMAND_UI(ID_QUERYHISTORY, &cwinappex::updalways)
+    ON_COMMAND(ID_SETTING, &cwinappex::onsettings)
+    ON_COMMAND(ID_FREEZEREPCHART, &cwinappex::onfreezereports)
+    ON_UPDATE_COMMAND_UI(ID_FREEZEREPCHART, &cwinappex::updfreeze)
+    ON_COMMAND(ID_SELREPCHART_LAYOUT, &cwinappex::onselectlayout)
+    ON_UPDATE_COMMAND_UI(ID_SELREPCHART_LAYOUT, &cwinappex::updalways)
+    ON_COMMAND(ID_LOADREPCHART_LAYOUT, &cwinappex::onloadlayout)
+    ON_UPDATE_COMMAND_UI(ID_LOADREPCHART_LAYOUT, &cwinappex::updalways)
+    ON_COMMAND(ID_ITERATEVIEWS, &cwinappex::togglerepviewer)
+    ON_COMMAND(ID_PLANMODE, &cwinappex::onplanmode)
+    ON_COMMAND(ID_ANNUALISE, &cwinappex::onannualise)
+    ON_COMMAND(ID_EXCHANGE, &cwinappex::onexchange)
+    ON_COMMAND(ID_CURRENCY, &cwinappex::oncurrency)
+    ON_COMMAND(ID_NEWOUTPUTS, &cwinappex::onnewoutputs)
+    ON_COMMAND(ID_RIBBONTOGGLE, &cwinappex::toggleribbon)
+    ON_UPDATE_COMMAND_UI(ID_RIBBONTOGGLE, &cwinappex::updalways)
+    ON_COMMAND(ID_CLRREPCACHE, &cwinappex::onclearrepcache)
+    ON_UPDATE_COMMAND_UI(ID_CLRREPCACHE, &cwinappex::updclearcache)
 END_MESSAGE_MAP()
 
 void cwinappex::onabout() {
@@ -393,11 +393,6 @@ void cwinappex::toggleribbon() {
 
 void cwinappex::onclearrepcache() { delfiles(glob.userrepsdir, "*", "rcod"); }
 
-void cwinappex::onversioninfo() {
-    const cuser* u = glob.user();
-    if (u && u->getmsgtype()[0] && u->getupdmsg()[0]) svc::notice(u->getupdmsg());
-}
-
 void cwinappex::updalways(CCmdUI* ui) { ui->Enable(TRUE); }
 
 void cwinappex::updfreeze(CCmdUI* ui) { ui->SetCheck(freezereports ? 1 : 0); }
@@ -409,16 +404,4 @@ void cwinappex::updclearcache(CCmdUI* ui) {
     HANDLE h = glob.userrepsdir[0] ? ::FindFirstFileA(pattern, &fd) : INVALID_HANDLE_VALUE;
     ui->Enable(h != INVALID_HANDLE_VALUE);
     if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
-}
-
-void cwinappex::updversioninfo(CCmdUI* ui) {
-    const cuser* u = glob.user();
-    const char* type = u ? u->getmsgtype() : "";
-    if (!type[0]) {
-        ui->Enable(FALSE);
-        return;
-    }
-    ui->Enable(TRUE);
-    ui->SetText(type);
-    if (auto* e = dynamic_cast<CMFCRibbonBaseElement*>(ui->m_pOther)) e->SetKeys("U");
 }

@@ -34,6 +34,9 @@ public:
     static constexpr int kpathsize = 20000;  // paths of several levels
     static constexpr int klistcap = 400000;  // the most listbyimage collects
     static constexpr int klevels = 20;       // levels of a path key
+    // The command ids of the trees' context menus (expand, collapse and
+    // select by level): a dialog maps the whole range to one handler.
+    static constexpr UINT kmenufirst = 32800, kmenulast = 33100;
     static constexpr UINT_PTR kscrolltimer = 1;
     static constexpr UINT kscrollms = 100;
 

@@ -96,7 +96,7 @@ BEGIN_MESSAGE_MAP(cidialog::cqtedialog, cidialog::cardialog)
     ON_NOTIFY(NM_RCLICK, cidialog::cqtedialog::klist, &cidialog::cqtedialog::OnListRClick)
     ON_NOTIFY(NM_RCLICK, cidialog::cqtedialog::ktree, &cidialog::cqtedialog::OnTreeRClick)
     ON_WM_TIMER()
-    ON_COMMAND_RANGE(32800, 33100, &cidialog::cqtedialog::OnLevelCmd)
+    ON_COMMAND_RANGE(ctreectrl::kmenufirst, ctreectrl::kmenulast, &cidialog::cqtedialog::OnLevelCmd)
 END_MESSAGE_MAP()
 
 cidialog::cqtedialog::cqtedialog(UINT template_id, cidialog* host_, cev::vocabcheckfn check, int exchmask_)

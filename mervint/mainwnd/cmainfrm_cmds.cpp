@@ -3,19 +3,20 @@
 #include <cstdio>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/svc/svc.h"
 #include "core/svc/svcplanner.h"
+#include "link/net/downloader.h"
+#include "link/net/user.h"
+#include "link/net/webtask.h"
+#include "link/ui/ctimers.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/frame/dockpane.h"
 #include "mfc/frame/mgrdialogs.h"
 #include "mfc/frame/visualmgr.h"
-#include "link/net/downloader.h"
-#include "link/net/user.h"
-#include "link/net/webtask.h"
 #include "textutil/dlog.h"
-#include "link/ui/ctimers.h"
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(cmainfrm, CMDIFrameWndEx)
@@ -30,10 +31,10 @@ BEGIN_MESSAGE_MAP(cmainfrm, CMDIFrameWndEx)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &cmainfrm::OnRibbonCategoryChanged)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_UPDATE_COMMAND_UI(4, &cmainfrm::OnUpdatePaneAlways)
-    ON_UPDATE_COMMAND_UI(6, &cmainfrm::OnUpdatePanePlan)
-    ON_UPDATE_COMMAND_UI(7, &cmainfrm::OnUpdatePaneAnnualise)
-    ON_UPDATE_COMMAND_UI(10, &cmainfrm::OnUpdatePaneFreeze)
+    ON_UPDATE_COMMAND_UI(ID_PANE_CAPTION, &cmainfrm::OnUpdatePaneAlways)
+    ON_UPDATE_COMMAND_UI(ID_PANE_PLANMODE, &cmainfrm::OnUpdatePanePlan)
+    ON_UPDATE_COMMAND_UI(ID_PANE_ANNUALISE, &cmainfrm::OnUpdatePaneAnnualise)
+    ON_UPDATE_COMMAND_UI(ID_PANE_FREEZE, &cmainfrm::OnUpdatePaneFreeze)
 END_MESSAGE_MAP()
 
 void cmainfrm::OnWindowManager() { ShowWindowsDialog(); }

@@ -7,15 +7,17 @@
 #include <string>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
+#include "link/ui/cusrfiledlg.h"
 #include "mainwnd/cchildfrm.h"
 #include "mainwnd/cmainfrm.h"
 #include "mainwnd/cpanedlg.h"
 #include "mainwnd/cqdview.h"
 #include "mainwnd/cquerytabcombo.h"
 #include "mainwnd/querykinds.h"
+#include "mfc/base/cmdids.h"
 #include "textutil/strings.h"
-#include "link/ui/cusrfiledlg.h"
 
 namespace {
 
@@ -104,17 +106,17 @@ BEGIN_MESSAGE_MAP(cqdview, CScrollView)
     ON_UPDATE_COMMAND_UI(kTypes, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(kDownload, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(kUpload, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(32837, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(32830, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(32822, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(32845, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(32870, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(57600, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(57601, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(57603, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(32814, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(32810, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(33230, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_CURRENCY, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_EXCHANGE, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_ANNUALISE, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_PLANMODE, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_NEWOUTPUTS, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_RELOAD, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_CLRREPCACHE, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_REPOBS, &cqdview::OnUpdateDisable)
 END_MESSAGE_MAP()
 
 void cqdview::OnAbout() { theapp.onabout(); }

@@ -1,4 +1,4 @@
-// outqfile: the queue files' rows (read by rcs/cmdqueue.h) and the sheet
+// outqfile: the queue files' rows (read by queue/cmdqueue.h) and the sheet
 // visit.
 #include "output/outqfile.h"
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "rcs/cmdqueue.h"
+#include "queue/cmdqueue.h"
 #include "rcs/sectfile.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
@@ -21,7 +21,7 @@
 
 namespace outq {
 
-int kindcolour(const char* kind, COLORREF* out) noexcept { return crcs::sheetcolour(kind, out); }
+int kindcolour(const char* kind, COLORREF* out) noexcept { return cmdq::sheetcolour(kind, out); }
 
 long row::key() const noexcept { return std::strtol(cell[kcmdkey].c_str(), nullptr, 10); }
 
@@ -112,7 +112,7 @@ int hascmdwork(const char* path) noexcept {
 }
 
 std::string textlabel(const char* dataname, const char* target, const char* mode) {
-    return crcs::cmdtextlabel(dataname, target, mode);
+    return cmdq::cmdtextlabel(dataname, target, mode);
 }
 
 void applywork(row& r, const char* cmdwork) {
@@ -159,7 +159,7 @@ void colwidths(int client, int textshown, int (&out)[kcols + 1]) noexcept {
 namespace {
 
 // One record of the shared reader as the next row.
-void addrow(model& m, const crcs::cmdrecord& rec, int aggflag) {
+void addrow(model& m, const cmdq::cmdrecord& rec, int aggflag) {
     row& r = m.rows.emplace_back();
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
@@ -171,11 +171,11 @@ void addrow(model& m, const crcs::cmdrecord& rec, int aggflag) {
     r.cell[kcmdkey] = rec.cmdkey;
     r.cell[kstatus] = rec.status;
     r.cell[kerror] = rec.errormsg;
-    if (rec.has(crcs::kcmdtime)) {
-        r.cell[kstart] = crcs::cmdstart(rec.time);
-        r.cell[kend] = crcs::cmdend(rec.time);
+    if (rec.has(cmdq::kcmdtime)) {
+        r.cell[kstart] = cmdq::cmdstart(rec.time);
+        r.cell[kend] = cmdq::cmdend(rec.time);
     }
-    if (rec.has(crcs::kcmddbupdt)) m.dbupdttime = rec.dbupdttime;
+    if (rec.has(cmdq::kcmddbupdt)) m.dbupdttime = rec.dbupdttime;
     const int n = static_cast<int>(m.rows.size());
     for (const std::string_view w : rec.works) {
         applywork(r, std::string(w).c_str());
@@ -192,9 +192,9 @@ void addrow(model& m, const crcs::cmdrecord& rec, int aggflag) {
 int model::read(const char* path, int aggflag) noexcept {
     try {
         std::string text;
-        if (crcs::readcmdfile(path, text) != 0) return -1;
-        return crcs::eachcmdrecord(text, crcs::koutqdialect,
-                                   [&](const crcs::cmdrecord& rec) { addrow(*this, rec, aggflag); }) < 0
+        if (cmdq::readcmdfile(path, text) != 0) return -1;
+        return cmdq::eachcmdrecord(text, cmdq::koutqdialect,
+                                   [&](const cmdq::cmdrecord& rec) { addrow(*this, rec, aggflag); }) < 0
                    ? -1
                    : 0;
     } catch (...) {

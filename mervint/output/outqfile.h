@@ -4,7 +4,7 @@
 // ones) read into the rows of the output queue dialog, and the work-line
 // helpers the local output actions share.
 //
-// The files are read by the shared command queue reader (rcs/cmdqueue.h)
+// The files are read by the shared command queue reader (queue/cmdqueue.h)
 // in the output queue's way: every line trimmed of blanks and tabs (and
 // cut at a CR), empty lines skipped, a record the file ends inside kept,
 // "|" of a command shown as "#". Keys are compared exactly; a key given
@@ -22,35 +22,35 @@
 #include <string>
 #include <vector>
 
-#include "rcs/cmdqueue.h"
+#include "queue/cmdgrid.h"
 #include "win32/types.h"
 
 namespace outq {
 
-// Columns of the queue grid: the shared queue columns (rcs/cmdqueue.h)
+// Columns of the queue grid: the shared queue columns (queue/cmdgrid.h)
 // without the planner's update time column.
 enum col : int {
-    kcmdtext = crcs::kqshown,          // "List of Commands": qtcmdtxt, else command, "|" shown as "#"
-    kcommand = crcs::kqcommand,        // command (hidden)
-    kqtcmdtxt = crcs::kqqtext,         // qtcmdtxt (hidden)
-    kcmdkey = crcs::kqcmdkey,          // "Cmdkey" (hidden)
-    kstatus = crcs::kqstatus,          // "Status"
-    kerror = crcs::kqerror,            // "Error Message\n(For Status NOTOK)"
-    kverb = crcs::kqverb,              // "CmdWork": the -work verb (width 0)
-    kstart = crcs::kqstart - 1,        // "Start Time\n[yyyymmdd hh:mm:ss]"
-    kend = crcs::kqend - 1,            // "End Time\n[yyyymmdd hh:mm:ss]"
-    kdataname = crcs::kqoutfile - 1,   // "OutFile": the sheet's data name (hidden)
-    ksheetbox = crcs::kqsheetbox - 1,  // "OSC / OSI Download": the sheet box
-    ktitle = crcs::kqtitle - 1,        // "Title"
-    kwsfile = crcs::kqwsfile - 1,      // "WS File" (hidden)
-    kwsbox = crcs::kqwsbox - 1,        // "WS Download": the worksheet box
-    kwstitle = crcs::kqwstitle - 1,    // "Ws Title"
-    ktextinfo = crcs::kqtextout - 1,   // "Text File": data name|target|mode (hidden)
-    ktextbox = crcs::kqtextbox - 1,    // "Text File Download": the text box
-    kwork = crcs::kqwork - 1,          // "Work": the whole cmdwork value (hidden)
-    kkind = crcs::kqkind - 1,          // "Output Type": the sheet kind (hidden)
-    kquery = crcs::kqquery - 1,        // "Query Type": "0" ordinary, "1" aggregate (hidden)
-    kcols = crcs::kqcols - 1,
+    kcmdtext = cmdq::kqshown,          // "List of Commands": qtcmdtxt, else command, "|" shown as "#"
+    kcommand = cmdq::kqcommand,        // command (hidden)
+    kqtcmdtxt = cmdq::kqqtext,         // qtcmdtxt (hidden)
+    kcmdkey = cmdq::kqcmdkey,          // "Cmdkey" (hidden)
+    kstatus = cmdq::kqstatus,          // "Status"
+    kerror = cmdq::kqerror,            // "Error Message\n(For Status NOTOK)"
+    kverb = cmdq::kqverb,              // "CmdWork": the -work verb (width 0)
+    kstart = cmdq::kqstart - 1,        // "Start Time\n[yyyymmdd hh:mm:ss]"
+    kend = cmdq::kqend - 1,            // "End Time\n[yyyymmdd hh:mm:ss]"
+    kdataname = cmdq::kqoutfile - 1,   // "OutFile": the sheet's data name (hidden)
+    ksheetbox = cmdq::kqsheetbox - 1,  // "OSC / OSI Download": the sheet box
+    ktitle = cmdq::kqtitle - 1,        // "Title"
+    kwsfile = cmdq::kqwsfile - 1,      // "WS File" (hidden)
+    kwsbox = cmdq::kqwsbox - 1,        // "WS Download": the worksheet box
+    kwstitle = cmdq::kqwstitle - 1,    // "Ws Title"
+    ktextinfo = cmdq::kqtextout - 1,   // "Text File": data name|target|mode (hidden)
+    ktextbox = cmdq::kqtextbox - 1,    // "Text File Download": the text box
+    kwork = cmdq::kqwork - 1,          // "Work": the whole cmdwork value (hidden)
+    kkind = cmdq::kqkind - 1,          // "Output Type": the sheet kind (hidden)
+    kquery = cmdq::kqquery - 1,        // "Query Type": "0" ordinary, "1" aggregate (hidden)
+    kcols = cmdq::kqcols - 1,
 };
 static_assert(kquery == 20 && kcols == 20);
 
@@ -59,14 +59,14 @@ static_assert(kquery == 20 && kcols == 20);
 constexpr std::array<const char*, kcols + 1> headers() noexcept {
     std::array<const char*, kcols + 1> h{};
     for (int c = 0; c <= kcols; ++c)
-        h[static_cast<std::size_t>(c)] = crcs::kcmdtitles[c < crcs::kqdbtime ? c : c + 1];
+        h[static_cast<std::size_t>(c)] = cmdq::kcmdtitles[c < cmdq::kqdbtime ? c : c + 1];
     h[kstatus] = "Status";
     return h;
 }
 inline constexpr std::array<const char*, kcols + 1> kheaders = headers();
 
 // The shade of new rows and the colours of current sheets by kind.
-inline constexpr COLORREF knewshade = crcs::knewrowgrey;
+inline constexpr COLORREF knewshade = cmdq::knewrowgrey;
 // The colour of a current sheet of kind ("Company Sheet" blue, "Index
 // Sheet" purple, "Aggregate Indicator Sheet" green); 1 with it in *out,
 // 0 for other kinds.

@@ -188,7 +188,7 @@ const cmdrow kcommands[] = {
     {ID_CLRREPCACHE, nullptr, rule::never},
     {ID_FILE_NEW, nullptr, rule::never},
     {ID_PLANMODE, nullptr, rule::always},
-    {32870, nullptr, rule::always},
+    {ID_NEWOUTPUTS, nullptr, rule::always},
 };
 
 const cmdrow* findrow(UINT id) {

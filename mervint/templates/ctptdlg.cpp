@@ -44,7 +44,7 @@ BEGIN_MESSAGE_MAP(ctptdlg, CDialog)
     ON_BN_CLICKED(ctptdlg::krefresh, &ctptdlg::onrefresh)
     ON_EN_CHANGE(ctptdlg::ktreesearch, &ctptdlg::ontreesearch)
     ON_EN_CHANGE(ctptdlg::klistsearch, &ctptdlg::onlistsearch)
-    ON_COMMAND_RANGE(32800, 33100, &ctptdlg::oncommandrange)
+    ON_COMMAND_RANGE(ctreectrl::kmenufirst, ctreectrl::kmenulast, &ctptdlg::oncommandrange)
     ON_NOTIFY(NM_RCLICK, ctptdlg::ktree, &ctptdlg::ontreerclick)
 END_MESSAGE_MAP()
 

@@ -2,10 +2,11 @@
 #include "viewer/qvannotedlg.h"
 
 #include "chart/model/tctools.h"
+#include "client/client_ids.h"
 
 BEGIN_MESSAGE_MAP(cqvannotedlg, CDialog)
-    ON_BN_CLICKED(1590, &cqvannotedlg::OnSelectAll)
-    ON_BN_CLICKED(1591, &cqvannotedlg::OnClearAll)
+    ON_BN_CLICKED(IDC_QVANNOTE_SELALL, &cqvannotedlg::OnSelectAll)
+    ON_BN_CLICKED(IDC_QVANNOTE_CLEARALL, &cqvannotedlg::OnClearAll)
     ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 

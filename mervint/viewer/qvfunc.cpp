@@ -8,6 +8,7 @@
 #include "chart/model/tcerror.h"
 #include "chart/model/tcseries.h"
 #include "chart/view/tchtchart.h"
+#include "client/client_ids.h"
 #include "mfc/wnd/ddx.h"
 #include "output/outdvchart.h"
 #include "output/outview.h"
@@ -33,8 +34,8 @@ CTCHTChart* ontopchart() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cqvfunc, CDialogEx)
-    ON_BN_CLICKED(1421, &cqvfunc::OnAllPoints)
-    ON_EN_CHANGE(1417, &cqvfunc::OnPointsChange)
+    ON_BN_CLICKED(IDC_QVFUNC_ALLPOINTS, &cqvfunc::OnAllPoints)
+    ON_EN_CHANGE(IDC_QVFUNC_POINTS, &cqvfunc::OnPointsChange)
     ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
@@ -51,9 +52,9 @@ int cqvfunc::isperiodkind(int k) noexcept { return k == 8 || k == 9 || k == 10 |
 
 void cqvfunc::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
-    DDX_Control(dx, 1415, list);
-    DDX_Check(dx, 1421, allpoints);
-    DDX_Text(dx, 1417, points);
+    DDX_Control(dx, IDC_QVFUNC_SERIES, list);
+    DDX_Check(dx, IDC_QVFUNC_ALLPOINTS, allpoints);
+    DDX_Text(dx, IDC_QVFUNC_POINTS, points);
     DDV_MinMaxInt(dx, points, 0, 100);
 }
 
@@ -79,7 +80,7 @@ BOOL cqvfunc::OnInitDialog() {
     fill();
     if (list.GetCount() > 0) list.SetCurSel(0);
     SetDlgItemText(IDOK, del ? "&Delete" : "&Add");
-    for (int id : {1417, 1421, 1424})
+    for (int id : {IDC_QVFUNC_POINTS, IDC_QVFUNC_ALLPOINTS, IDC_QVFUNC_POINTLABEL})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(del ? SW_HIDE : SW_SHOW);
     if (!del) {
         list.ModifyStyle(LBS_EXTENDEDSEL, 0);
@@ -90,7 +91,7 @@ BOOL cqvfunc::OnInitDialog() {
             allpoints = 1;
             points = 0;
         }
-        if (CWnd* w = GetDlgItem(1417)) w->EnableWindow(allpoints ? FALSE : TRUE);
+        if (CWnd* w = GetDlgItem(IDC_QVFUNC_POINTS)) w->EnableWindow(allpoints ? FALSE : TRUE);
         UpdateData(FALSE);
     }
     busy = 0;
@@ -99,7 +100,7 @@ BOOL cqvfunc::OnInitDialog() {
 
 void cqvfunc::OnAllPoints() {
     if (!UpdateData(TRUE)) return;
-    if (CWnd* w = GetDlgItem(1417)) w->EnableWindow(allpoints ? FALSE : TRUE);
+    if (CWnd* w = GetDlgItem(IDC_QVFUNC_POINTS)) w->EnableWindow(allpoints ? FALSE : TRUE);
     if (allpoints) points = 0;
     busy = 1;
     UpdateData(FALSE);

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "client/client_ids.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "settings/cwini.h"
 #include "core/svc/svcpicker.h"
-#include "mfc/wnd/controls.h"
 #include "link/net/plainname.h"
+#include "mfc/wnd/controls.h"
+#include "settings/cwini.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
@@ -33,7 +34,7 @@ std::string shownname(const char* file) {
 
 BEGIN_MESSAGE_MAP(cqvstyledlg, CDialogEx)
     ON_WM_HELPINFO()
-    ON_NOTIFY(NM_DBLCLK, 1201, &cqvstyledlg::OnDblclk)
+    ON_NOTIFY(NM_DBLCLK, IDC_QVSTYLE_LIST, &cqvstyledlg::OnDblclk)
 END_MESSAGE_MAP()
 
 cqvstyledlg::cqvstyledlg(CWnd* parent) : CDialogEx(static_cast<UINT>(IDD), parent) {}

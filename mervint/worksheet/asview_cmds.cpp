@@ -230,7 +230,7 @@ const cmdrow kcommands[] = {
     {ID_EXCHANGE, nullptr, rule::never, 0},
     {ID_ANNUALISE, nullptr, rule::never, 0},
     {ID_PLANMODE, nullptr, rule::never, 0},
-    {32870, nullptr, rule::always, 0},
+    {ID_NEWOUTPUTS, nullptr, rule::always, 0},
 };
 
 const cmdrow* findrow(UINT id) {

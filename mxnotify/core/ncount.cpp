@@ -1,7 +1,11 @@
 // Counting new outputs and queued commands in the queue files.
 #include "core/ncount.h"
 
-#include "rcs/sectfile.h"
+#include <string>
+#include <string_view>
+
+#include "queue/cmdform.h"
+#include "streams/fdio.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
@@ -10,25 +14,38 @@ namespace notify {
 
 namespace {
 
-constexpr int kvalue = 200;  // 199 characters
+constexpr std::size_t kvalue = 200;  // 199 characters
 
-// The value of a record's line, trimmed of blanks and tabs; "" when the
-// record has none. Answers the position after the line, or -2.
-int trimmedvalue(csectfile& f, char (&dst)[kvalue], const char* key, int start) {
-    dst[0] = 0;
-    const int at = f.getvalue(dst, kvalue, key, nullptr, start);
-    if (at < 0) dst[0] = 0;
-    strtrimlr(dst, dst, " \t");
-    return at;
+// A record's value cut to 199 characters and trimmed of blanks and tabs.
+std::string_view trimmedvalue(std::string_view v) noexcept {
+    return cmdq::trimset(v.substr(0, kvalue - 1), " \t");
 }
 
-// Each record of the file in turn: fn(file).
+// The value of the record's first line of key (any case, cut to 199
+// characters), trimmed; "" when the record has none.
+std::string_view firstvalue(const cmdq::formrecord& rec, const char* key) noexcept {
+    for (const cmdq::formline& l : rec.lines)
+        if (cmdq::sameword(l.key.substr(0, kvalue - 1), key, true)) return trimmedvalue(l.value);
+    return {};
+}
+
+// Each record of the file its "EOCU" closed, in turn: fn(record). A file that is
+// missing or cannot be read has none.
 template <typename Fn>
 void eachrecord(const char* path, Fn fn) {
-    csectfile f(path, "SOCU", "EOCU", -1, -1);
-    if (f.open() != 0) return;
-    for (int rc = f.first(); rc == 0; rc = f.next()) fn(f);
-    f.close();
+    if (!path) path = "";
+    if (!fexist(path)) {
+        dlog("FILE %s does not exists", path);
+        return;
+    }
+    std::string text;
+    if (cmdq::readcmdfile(path, text) != 0) {
+        dlog("File %s cannot be open", path);
+        return;
+    }
+    cmdq::eachform(text, cmdq::kcountform, [&](const cmdq::formrecord& rec) {
+        if (rec.end == cmdq::ended::eocu) fn(rec);
+    });
 }
 
 }  // namespace
@@ -49,18 +66,17 @@ int getoutdata(char* value, int size, const char* text, const char* option) {
 
 int countnewoutputs(const char* path) {
     int count = 0;
-    eachrecord(path, [&](csectfile& f) {
-        char status[kvalue], error[kvalue];
-        trimmedvalue(f, status, "status", 0);
-        trimmedvalue(f, error, "errormsg", 0);
-        const int iserror = error[0] ? 1 : 0;
-        dlog("iserror %d status %s", iserror, status);
-        if (iserror || !strieq(status, "OK")) return;
-        char work[kvalue];
-        for (int at = 0; (at = trimmedvalue(f, work, "cmdwork", at)) >= 0;) {
-            if (!work[0]) continue;
+    eachrecord(path, [&](const cmdq::formrecord& rec) {
+        const std::string status(firstvalue(rec, "status"));
+        const int iserror = firstvalue(rec, "errormsg").empty() ? 0 : 1;
+        dlog("iserror %d status %s", iserror, status.c_str());
+        if (iserror || !strieq(status.c_str(), "OK")) return;
+        for (const cmdq::formline& l : rec.lines) {
+            if (!cmdq::sameword(l.key.substr(0, kvalue - 1), "cmdwork", true)) continue;
+            const std::string work(trimmedvalue(l.value));
+            if (work.empty()) continue;
             char out[kvalue] = "";
-            getoutdata(out, sizeof out, work, "-outdata");
+            getoutdata(out, sizeof out, work.c_str(), "-outdata");
             if (out[0]) {
                 ++count;
                 return;
@@ -72,12 +88,11 @@ int countnewoutputs(const char* path) {
 
 int countqueued(int* processing, const char* path) {
     int count = 0;
-    eachrecord(path, [&](csectfile& f) {
-        char status[kvalue];
-        trimmedvalue(f, status, "status", 0);
-        if (strieq(status, "IN_QUEUE"))
+    eachrecord(path, [&](const cmdq::formrecord& rec) {
+        const std::string_view status = firstvalue(rec, "status");
+        if (cmdq::sameword(status, "IN_QUEUE", true))
             ++count;
-        else if (strieq(status, "PROCESSING") && processing)
+        else if (cmdq::sameword(status, "PROCESSING", true) && processing)
             *processing = 1;
     });
     return count;

@@ -1,7 +1,7 @@
 #pragma once
 // ncount (the queue files' counts): records between the lines "SOCU" and
-// "EOCU" of the four queue files, read through the section reader. A file
-// that is missing or cannot be opened counts 0.
+// "EOCU" of the four queue files, read through the record form reader
+// (queue/cmdform.h). A file that is missing or cannot be opened counts 0.
 namespace notify {
 
 // The bracketed field after the option keyword (exact case) in text,

@@ -9,7 +9,7 @@
 
 #include "planner/io/plqueue.h"
 #include "planner/io/plqueue_text.h"
-#include "rcs/cmdqueue.h"
+#include "queue/cmdqueue.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "win32/files.h"
@@ -70,7 +70,7 @@ void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
     rows.clear();
     const std::string_view all(data ? data : "", data && len > 0 ? static_cast<std::size_t>(len) : 0);
     rows.reserve(records(all));
-    const int n = crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) {
+    const int n = cmdq::eachcmdrecord(all, cmdq::kplannerdialect, [&](const cmdq::cmdrecord& rec) {
         hrow& r = rows.emplace_back();
         r.cell[hshown] = rec.shown;
         r.cell[hcommand] = rec.command;
@@ -80,8 +80,8 @@ void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
         r.cell[hstatus] = rec.status;
         r.cell[herror] = rec.errormsg;
         if (!rec.time.empty()) {
-            r.cell[hstart] = crcs::cmdstart(rec.time);
-            r.cell[hend] = crcs::cmdend(rec.time);
+            r.cell[hstart] = cmdq::cmdstart(rec.time);
+            r.cell[hend] = cmdq::cmdend(rec.time);
         }
     });
     if (n < 0) throw std::bad_alloc();

@@ -1,4 +1,4 @@
-// plqueue: the queue page's rows (read by rcs/cmdqueue.h), the cmdwork
+// plqueue: the queue page's rows (read by queue/cmdqueue.h), the cmdwork
 // parser and the row marking.
 #include "planner/io/plqueue.h"
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "planner/io/plqueue_text.h"
-#include "rcs/cmdqueue.h"
+#include "queue/cmdqueue.h"
 #include "rcs/sectfile.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
@@ -24,7 +24,7 @@
 
 namespace plio {
 
-int typecolour(const char* type, COLORREF* out) noexcept { return crcs::sheetcolour(type, out); }
+int typecolour(const char* type, COLORREF* out) noexcept { return cmdq::sheetcolour(type, out); }
 
 long qrow::key() const noexcept { return std::strtol(cell[qcmdkey].c_str(), nullptr, 10); }
 
@@ -39,7 +39,7 @@ void qrow::clear() noexcept {
 }
 
 std::string textlabel(const char* server, const char* name, const char* mode) {
-    return crcs::cmdtextlabel(server, name, mode);
+    return cmdq::cmdtextlabel(server, name, mode);
 }
 
 namespace {
@@ -148,7 +148,7 @@ void setdbtime(std::string& out, std::string_view v) {
 
 // One record of the shared reader into row r (new or cleared), the
 // rownum-th; work is the room for a terminated cmdwork value.
-void addrow(qfile& q, qrow& r, int rownum, const crcs::cmdrecord& rec, std::string& work) {
+void addrow(qfile& q, qrow& r, int rownum, const cmdq::cmdrecord& rec, std::string& work) {
     r.cell[qshown] = rec.shown;
     r.cell[qcommand] = rec.command;
     r.cell[qqtext] = rec.qtcmdtxt;
@@ -160,13 +160,13 @@ void addrow(qfile& q, qrow& r, int rownum, const crcs::cmdrecord& rec, std::stri
     }
     r.cell[qcmdkey] = rec.cmdkey;
     r.cell[qstatus] = rec.status;
-    if (rec.has(crcs::kcmdstatus)) q.laststatus.assign(rec.status.substr(0, 19));
+    if (rec.has(cmdq::kcmdstatus)) q.laststatus.assign(rec.status.substr(0, 19));
     r.cell[qerror] = rec.errormsg;
     if (!rec.time.empty()) {
-        r.cell[qstart] = crcs::cmdstart(rec.time);
-        r.cell[qend] = crcs::cmdend(rec.time);
+        r.cell[qstart] = cmdq::cmdstart(rec.time);
+        r.cell[qend] = cmdq::cmdend(rec.time);
     }
-    if (rec.has(crcs::kcmddbupdt)) {
+    if (rec.has(cmdq::kcmddbupdt)) {
         q.dbupdttime = rec.dbupdttime;
         setdbtime(r.cell[qdbtime], rec.dbupdttime);
     }
@@ -185,7 +185,7 @@ void readqueuetext(const char* data, long len, qfile& q) {
     // costs no allocation for the texts that fit the room of the last.
     std::size_t used = 0;
     std::string work;
-    const int rc = crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) {
+    const int rc = cmdq::eachcmdrecord(all, cmdq::kplannerdialect, [&](const cmdq::cmdrecord& rec) {
         if (used < q.rows.size())
             q.rows[used].clear();
         else

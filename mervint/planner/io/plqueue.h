@@ -6,7 +6,7 @@
 // write those records into their grids.
 //
 // The command files are read by the shared command queue reader
-// (rcs/cmdqueue.h) in the planner's way: records from a line "SOCU" to a
+// (queue/cmdqueue.h) in the planner's way: records from a line "SOCU" to a
 // line "EOCU" (whole lines, compared exactly; a CR before the line feed is
 // dropped); every line between holding "=" is split at its first "=" into
 // a key, compared exactly and case-sensitively (a blank before the "="
@@ -21,46 +21,46 @@
 #include <string>
 #include <vector>
 
-#include "rcs/cmdqueue.h"
+#include "queue/cmdgrid.h"
 #include "win32/types.h"
 
 namespace plio {
 
 // Columns of the queue page's grid (column 0 the row numbers): the shared
-// queue columns (rcs/cmdqueue.h) without the output queue's query type.
+// queue columns (queue/cmdqueue.h) without the output queue's query type.
 enum qcol : int {
-    qshown = crcs::kqshown,        // the command as shown: qtcmdtxt, else command, "#" as "|"
-    qcommand = crcs::kqcommand,    // the command, trimmed (hidden)
-    qqtext = crcs::kqqtext,        // the query text (hidden)
-    qcmdkey = crcs::kqcmdkey,      // command key (hidden)
-    qstatus = crcs::kqstatus,      // status
-    qerror = crcs::kqerror,        // error message
-    qverb = crcs::kqverb,          // the -work field of cmdwork (hidden)
-    qdbtime = crcs::kqdbtime,      // database update time "yyyymmdd hh:mm:ss"
-    qstart = crcs::kqstart,        // start time
-    qend = crcs::kqend,            // end time
-    qoutfile = crcs::kqoutfile,    // output sheet file (hidden)
-    qsheetbox = crcs::kqsheetbox,  // "OSC / OSI Download" box
-    qtitle = crcs::kqtitle,        // output sheet title
-    qwsfile = crcs::kqwsfile,      // worksheet file (hidden)
-    qwsbox = crcs::kqwsbox,        // "WS Download" box
-    qwstitle = crcs::kqwstitle,    // worksheet title
-    qtextout = crcs::kqtextout,    // text output "server|name|mode" (hidden)
-    qtextbox = crcs::kqtextbox,    // "Text File Download" box
-    qwork = crcs::kqwork,          // the whole cmdwork value (hidden)
-    qkind = crcs::kqkind,          // output type, such as "Company Sheet" (hidden)
-    qcols = crcs::kqkind,
+    qshown = cmdq::kqshown,        // the command as shown: qtcmdtxt, else command, "#" as "|"
+    qcommand = cmdq::kqcommand,    // the command, trimmed (hidden)
+    qqtext = cmdq::kqqtext,        // the query text (hidden)
+    qcmdkey = cmdq::kqcmdkey,      // command key (hidden)
+    qstatus = cmdq::kqstatus,      // status
+    qerror = cmdq::kqerror,        // error message
+    qverb = cmdq::kqverb,          // the -work field of cmdwork (hidden)
+    qdbtime = cmdq::kqdbtime,      // database update time "yyyymmdd hh:mm:ss"
+    qstart = cmdq::kqstart,        // start time
+    qend = cmdq::kqend,            // end time
+    qoutfile = cmdq::kqoutfile,    // output sheet file (hidden)
+    qsheetbox = cmdq::kqsheetbox,  // "OSC / OSI Download" box
+    qtitle = cmdq::kqtitle,        // output sheet title
+    qwsfile = cmdq::kqwsfile,      // worksheet file (hidden)
+    qwsbox = cmdq::kqwsbox,        // "WS Download" box
+    qwstitle = cmdq::kqwstitle,    // worksheet title
+    qtextout = cmdq::kqtextout,    // text output "server|name|mode" (hidden)
+    qtextbox = cmdq::kqtextbox,    // "Text File Download" box
+    qwork = cmdq::kqwork,          // the whole cmdwork value (hidden)
+    qkind = cmdq::kqkind,          // output type, such as "Company Sheet" (hidden)
+    qcols = cmdq::kqkind,
 };
 static_assert(qkind == 20 && qcols == 20);
 
 // The header texts of the queue grid's columns 0-20 (column 0 ""): the
 // shared titles.
-inline constexpr const char* const* kqheaders = crcs::kcmdtitles;
+inline constexpr const char* const* kqheaders = cmdq::kcmdtitles;
 
 // The grey of new rows and the colour of a current sheet of an output type
 // ("Company Sheet" blue, "Index Sheet" purple, "Aggregate Indicator Sheet"
 // green): 1 with it in *out, 0 for another type (*out untouched).
-inline constexpr COLORREF knewgrey = crcs::knewrowgrey;
+inline constexpr COLORREF knewgrey = cmdq::knewrowgrey;
 int typecolour(const char* type, COLORREF* out) noexcept;
 
 // What a download column's cell of a row is: left as it is (editable, no

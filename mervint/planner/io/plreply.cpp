@@ -6,39 +6,25 @@
 #include <vector>
 
 #include "planner/io/plcmds.h"
-#include "textutil/ascii.h"
-#include "textutil/strings.h"
+#include "queue/cmdform.h"
 #include "win32/files.h"
 
 namespace plio {
 namespace {
 
-bool eqci(const char* s, long n, const char* word) noexcept {
-    const long wl = static_cast<long>(std::strlen(word));
-    if (n != wl) return false;
-    for (long i = 0; i < n; ++i)
-        if (tu::tolower(static_cast<unsigned char>(s[i])) != tu::tolower(static_cast<unsigned char>(word[i])))
-            return false;
-    return true;
-}
-
 // The value of a key=value line: blanks and tabs off both ends, cut to
 // keep-1 characters.
-void takevalue(std::string& dst, const char* v, long n, long keep) {
-    while (n > 0 && tu::isblank(v[0])) ++v, --n;
-    while (n > 0 && tu::isblank(v[n - 1])) --n;
-    if (n > keep - 1) n = keep - 1;
-    dst.assign(v, static_cast<std::size_t>(n));
+void takevalue(std::string& dst, std::string_view v, long keep) {
+    v = cmdq::trimset(v, " \t");
+    dst.assign(v.substr(0, static_cast<std::size_t>(keep - 1)));
 }
 
 void endrecord(const plrecord& r, recordsink each, void* ctx, int& rejected) {
-    const char* st = r.status.c_str();
-    const long sl = static_cast<long>(r.status.size());
-    if (eqci(st, sl, "NOTOK")) {
+    if (cmdq::sameword(r.status, "NOTOK", true)) {
         if (r.command.empty() || r.errormsg.empty()) return;
         rejected = 1;
         if (each) each(ctx, plverdict::rejected, r);
-    } else if (eqci(st, sl, "OK")) {
+    } else if (cmdq::sameword(r.status, "OK", true)) {
         if (each) each(ctx, plverdict::accepted, r);
     }
 }
@@ -46,39 +32,26 @@ void endrecord(const plrecord& r, recordsink each, void* ctx, int& rejected) {
 }  // namespace
 
 int readreplytext(const char* data, long len, recordsink each, void* ctx) noexcept {
-    try {
-        int rejected = 0;
-        plrecord r;
-        long at = 0;
-        while (data && at < len) {
-            const void* nlp = std::memchr(data + at, '\n', static_cast<std::size_t>(len - at));
-            const long end = nlp ? static_cast<const char*>(nlp) - data : len;
-            const char* line = data + at;
-            long n = end - at;
-            at = end + 1;
-            if (n > 0 && line[n - 1] == '\r') --n;
-            if (eqci(line, n, "EOCU")) {
-                endrecord(r, each, ctx, rejected);
-                r = plrecord{};
-                continue;
-            }
-            if (n == 0 || eqci(line, n, "SOCU")) continue;
-            const void* eqp = std::memchr(line, '=', static_cast<std::size_t>(n));
-            if (!eqp) continue;
-            const long kl = static_cast<const char*>(eqp) - line;
-            const char* v = line + kl + 1;
-            const long vl = n - kl - 1;
-            if (eqci(line, kl, "command"))
-                takevalue(r.command, v, vl, kMaxCmd);
-            else if (eqci(line, kl, "status"))
-                takevalue(r.status, v, vl, kMaxStatus);
-            else if (eqci(line, kl, "errormsg"))
-                takevalue(r.errormsg, v, vl, kMaxCmd);
+    int rejected = 0;
+    plrecord r;
+    const std::string_view text =
+        data && len > 0 ? std::string_view(data, static_cast<std::size_t>(len)) : "";
+    const int n = cmdq::eachform(text, cmdq::kreplyform, [&](const cmdq::formrecord& rec) {
+        // Lines after the last "EOCU" are no record.
+        if (rec.end != cmdq::ended::eocu) return;
+        r = plrecord{};
+        for (const cmdq::formline& l : rec.lines) {
+            // The last line of a key counts.
+            if (cmdq::sameword(l.key, "command", true))
+                takevalue(r.command, l.value, kMaxCmd);
+            else if (cmdq::sameword(l.key, "status", true))
+                takevalue(r.status, l.value, kMaxStatus);
+            else if (cmdq::sameword(l.key, "errormsg", true))
+                takevalue(r.errormsg, l.value, kMaxCmd);
         }
-        return rejected;
-    } catch (...) {
-        return -2;
-    }
+        endrecord(r, each, ctx, rejected);
+    });
+    return n < 0 ? -2 : rejected;
 }
 
 int readreply(const char* path, recordsink each, void* ctx) noexcept {

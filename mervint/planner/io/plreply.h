@@ -1,7 +1,7 @@
 #pragma once
 // plreply (planner reply): the reader of the server's validation reply, the
 // file that says for every command the planner sent for checking whether it
-// is valid.
+// is valid, in the record form (queue/cmdform.h).
 //
 // A reply is a run of records, each ending with a line "EOCU" (case
 // ignored); a line "SOCU" may open one. Other lines are key=value: the key

@@ -10,6 +10,7 @@
 
 #include "mfc/base/resfind.h"
 #include "mfc/base/restables.h"
+#include "mfc/frame/cmdreg.h"
 #include "mfc/frame/cmdui.h"
 #include "mfc/frame/frameres.h"
 #include "mfc/frame/framewnd.h"
@@ -381,6 +382,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
     if (!(GetStyle() & WS_CHILD))
         if (CWinApp* app = AfxGetApp()) {
             if (mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+            // The commands the libraries registered.
+            if (mx::cmd_registered(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
             // The application's own Exit when its map has none: the main
             // window is asked to close, as its close box asks (a question
             // it puts may still keep it open). A query for a handler (info)

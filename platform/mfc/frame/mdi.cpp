@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "mfc/frame/cmdreg.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
 #include "mfc/wnd/qtbridge.h"
@@ -452,7 +453,8 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         if (CMDIFrameWnd* f = GetMDIFrame()) {
             if (mx::cmd_map(f, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
             if (CWinApp* app = AfxGetApp())
-                return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
+                if (mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+            return mx::cmd_registered(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
         }
     return FALSE;
 }

@@ -5,6 +5,7 @@
 
 #include "client/client_ids.h"
 #include "fixtures/fixtures_ids.h"
+#include "mfc/frame/cmdreg.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/frameres.h"
 
@@ -149,6 +150,71 @@ TEST_F(Fixture, DocumentDiesWithLastViewAndUpdatesViews) {
     v->GetParentFrame()->DestroyWindow();
     EXPECT_EQ(TDoc::alive, before);
     EXPECT_EQ(ta->GetFirstDocPosition(), nullptr);
+}
+
+// Commands a library registers (mfc/frame/cmdreg.h): answered after the
+// application, from the main frame's route and from a child's own; a map
+// entry of the route wins, the newest registration of an id answers.
+void regrun11() { g_routelog.push_back("reg:11"); }
+void regrun12() { g_routelog.push_back("reg:12"); }
+void regold13() { g_routelog.push_back("reg:13 old"); }
+void regnew13() { g_routelog.push_back("reg:13 new"); }
+void regrun01() { g_routelog.push_back("reg:1"); }
+void regoff12(CCmdUI* ui) {
+    ui->Enable(FALSE);
+    ui->SetCheck(1);
+}
+void regon14(CCmdUI* ui) { ui->Enable(TRUE); }
+const mx::cmdreg kreg11(40011, &regrun11);
+const mx::cmdreg kreg12(40012, &regrun12, &regoff12);
+const mx::cmdreg kreg13old(40013, &regold13);
+const mx::cmdreg kreg13new(40013, &regnew13);
+const mx::cmdreg kreg14(40014, nullptr, &regon14);  // an enable rule without a handler
+const mx::cmdreg kreg01(40001, &regrun01);          // the view and the frame map 40001
+
+TEST_F(Fixture, RegisteredCommandsAnswerAfterTheApplication) {
+    CDocument* a = ta->OpenDocumentFile(nullptr);
+    CDocument* b = tb->OpenDocumentFile(nullptr);
+    ASSERT_TRUE(a && b);
+    POSITION p = b->GetFirstViewPosition();
+    CFrameWnd* childb = b->GetNextView(p)->GetParentFrame();
+    frame->MDIActivate(childb);
+    const struct {
+        CWnd* to;  // the main frame, or a child frame directly
+        UINT cmd;
+        const char* expect;  // null: nothing runs
+    } runs[] = {
+        {frame, 40011, "reg:11"},     {childb, 40011, "reg:11"}, {frame, 40012, "reg:12"},
+        {frame, 40013, "reg:13 new"}, {frame, 40001, "frame:1"},  // the map wins
+        {frame, 40014, nullptr},      {frame, 40098, nullptr},
+    };
+    for (const auto& r : runs) {
+        g_routelog.clear();
+        r.to->SendMessage(WM_COMMAND, r.cmd, 0);
+        if (!r.expect) {
+            EXPECT_TRUE(g_routelog.empty()) << r.cmd;
+            continue;
+        }
+        ASSERT_EQ(g_routelog.size(), 1u) << r.cmd;
+        EXPECT_EQ(g_routelog[0], r.expect) << r.cmd;
+    }
+    const struct {
+        UINT id;
+        BOOL enabled;
+        int check;
+    } updates[] = {
+        {40011, TRUE, -1}, {40012, FALSE, 1}, {40013, TRUE, -1}, {40014, TRUE, -1}, {40098, FALSE, -1}};
+    for (const auto& u : updates) {
+        for (CWnd* target : {static_cast<CWnd*>(frame), static_cast<CWnd*>(childb)}) {
+            CCmdUI ui;
+            ui.m_nID = u.id;
+            ui.DoUpdate(target, TRUE);
+            EXPECT_EQ(ui.m_enabled, u.enabled) << u.id;
+            EXPECT_EQ(ui.m_check, u.check) << u.id;
+        }
+    }
+    EXPECT_EQ(mx::cmdreg::find(40013)->id(), 40013u);
+    EXPECT_EQ(mx::cmdreg::find(40099), nullptr);
 }
 
 TEST(FrameResources, RibbonSourceHasTheFiveTabsAndSharedIds) {

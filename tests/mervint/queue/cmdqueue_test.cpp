@@ -2,7 +2,8 @@
 // records of both dialects, the time fields, the file reading and the
 // colour and label tables. The views' own cells are their suites' work
 // (tests/mervint/output/queue, tests/mervint/planner/io).
-#include "rcs/cmdqueue.h"
+#include "queue/cmdgrid.h"
+#include "queue/cmdqueue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-using crcs::cmdrecord;
+using cmdq::cmdrecord;
 
 // A record as a test wants it.
 struct want {
@@ -23,9 +24,9 @@ struct want {
     std::string shown;
 };
 
-std::vector<want> readall(const std::string& text, const crcs::cmddialect& d, int* count = nullptr) {
+std::vector<want> readall(const std::string& text, const cmdq::cmddialect& d, int* count = nullptr) {
     std::vector<want> got;
-    const int n = crcs::eachcmdrecord(text, d, [&](const cmdrecord& r) {
+    const int n = cmdq::eachcmdrecord(text, d, [&](const cmdrecord& r) {
         want w{r.closed,
                std::string(r.command),
                std::string(r.qtcmdtxt),
@@ -60,15 +61,15 @@ void expectsame(const std::vector<want>& got, const std::vector<want>& exp) {
     }
 }
 
-const crcs::cmddialect& outq = crcs::koutqdialect;
-const crcs::cmddialect& planner = crcs::kplannerdialect;
+const cmdq::cmddialect& outq = cmdq::koutqdialect;
+const cmdq::cmddialect& planner = cmdq::kplannerdialect;
 
 TEST(CmdQueue, RecordsOfBothDialects) {
     const std::string longvalue(25000, 'v');
     const std::string longcommand(1500, 'c');
     struct tcase {
         const char* name;
-        const crcs::cmddialect& d;
+        const cmdq::cmddialect& d;
         std::string text;
         std::vector<want> records;
     } cases[] = {
@@ -164,9 +165,9 @@ TEST(CmdQueue, RecordsOfBothDialects) {
 
 TEST(CmdQueue, SeenKeys) {
     unsigned seen = 0;
-    crcs::eachcmdrecord(std::string("SOCU\ncmdkey=\ntime=\ncmdwork=\nother=1\nEOCU\n"), outq,
+    cmdq::eachcmdrecord(std::string("SOCU\ncmdkey=\ntime=\ncmdwork=\nother=1\nEOCU\n"), outq,
                         [&](const cmdrecord& r) { seen = r.seen; });
-    EXPECT_EQ(seen, crcs::kcmdcmdkey | crcs::kcmdtime | crcs::kcmdcmdwork);
+    EXPECT_EQ(seen, cmdq::kcmdcmdkey | cmdq::kcmdtime | cmdq::kcmdcmdwork);
 }
 
 TEST(CmdQueue, TimeFields) {
@@ -182,24 +183,24 @@ TEST(CmdQueue, TimeFields) {
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(crcs::cmdstart(c.time), c.start) << c.time;
-        EXPECT_EQ(crcs::cmdend(c.time), c.end) << c.time;
+        EXPECT_EQ(cmdq::cmdstart(c.time), c.start) << c.time;
+        EXPECT_EQ(cmdq::cmdend(c.time), c.end) << c.time;
     }
 }
 
 TEST(CmdQueue, FileReading) {
     mxtest::TempDir d;
     std::string text = "kept";
-    EXPECT_EQ(crcs::readcmdfile(d.file("none.txt").c_str(), text), -1);
-    EXPECT_EQ(crcs::readcmdfile(nullptr, text), -1);
-    EXPECT_EQ(crcs::readcmdfile("", text), -1);
+    EXPECT_EQ(cmdq::readcmdfile(d.file("none.txt").c_str(), text), -1);
+    EXPECT_EQ(cmdq::readcmdfile(nullptr, text), -1);
+    EXPECT_EQ(cmdq::readcmdfile("", text), -1);
     EXPECT_EQ(text, "kept");
     // Bytes as they are, a NUL and a large file included.
     std::string bytes("SOCU\ncommand=a\0b\nEOCU\n", 22);
     bytes += std::string(200000, 'x');
-    ASSERT_EQ(crcs::readcmdfile(d.write("outq.txt", bytes).c_str(), text), 0);
+    ASSERT_EQ(cmdq::readcmdfile(d.write("outq.txt", bytes).c_str(), text), 0);
     EXPECT_EQ(text, bytes);
-    EXPECT_EQ(crcs::readcmdfile(d.write("empty.txt", "").c_str(), text), 0);
+    EXPECT_EQ(cmdq::readcmdfile(d.write("empty.txt", "").c_str(), text), 0);
     EXPECT_EQ(text, "");
 }
 
@@ -217,10 +218,10 @@ TEST(CmdQueue, SheetColoursAndTextLabels) {
     };
     for (const auto& c : colours) {
         COLORREF got = 7;
-        EXPECT_EQ(crcs::sheetcolour(c.kind, &got), c.known) << (c.kind ? c.kind : "null");
+        EXPECT_EQ(cmdq::sheetcolour(c.kind, &got), c.known) << (c.kind ? c.kind : "null");
         EXPECT_EQ(got, c.c) << (c.kind ? c.kind : "null");
     }
-    EXPECT_EQ(crcs::sheetcolour("Index Sheet", nullptr), 1);
+    EXPECT_EQ(cmdq::sheetcolour("Index Sheet", nullptr), 1);
     const struct {
         const char *server, *name, *mode, *label;
     } labels[] = {
@@ -229,7 +230,7 @@ TEST(CmdQueue, SheetColoursAndTextLabels) {
         {"s", "n", "ADDX", "New 'n' [s]"},
         {nullptr, nullptr, nullptr, "New '' []"},
     };
-    for (const auto& l : labels) EXPECT_EQ(crcs::cmdtextlabel(l.server, l.name, l.mode), l.label) << l.label;
+    for (const auto& l : labels) EXPECT_EQ(cmdq::cmdtextlabel(l.server, l.name, l.mode), l.label) << l.label;
 }
 
 }  // namespace

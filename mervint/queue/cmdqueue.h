@@ -1,8 +1,9 @@
 #pragma once
-// cmdqueue (command queue file): the one reader of the server's command
-// queue files, shared by the output queue dialog ("outq.txt",
-// "aggoutq.txt") and the planner's queue and history pages; with the
-// colours of current sheets and the text-box label both show.
+// cmdqueue (command queue file): the records of the server's command queue
+// files, shared by the output queue dialog ("outq.txt", "aggoutq.txt") and
+// the planner's queue and history pages, read through the record form
+// reader (cmdform.h). The grids' columns, titles and colours are in
+// cmdgrid.h.
 //
 // A queue file holds records from a line "SOCU" to a line "EOCU". Lines
 // end at a line feed (a CR before it dropped) and are cut to 19999
@@ -17,17 +18,16 @@
 //
 // The records are views into the text read; the reader calls back once a
 // record and reuses its record, so a file costs no allocation a row.
-// Nothing here throws: a file that cannot be read, or memory running out,
-// is -1.
+// Nothing here throws: memory running out is -1.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include "win32/types.h"
+#include "queue/cmdform.h"
 
-namespace crcs {
+namespace cmdq {
 
 // Longest line kept.
 inline constexpr std::size_t kcmdline = 19999;
@@ -84,60 +84,6 @@ struct cmdrecord {
     bool has(unsigned key) const noexcept { return (seen & key) != 0; }
 };
 
-// The columns of a queue grid, the rows' cells, of both views in one
-// order (column 0 the row numbers): the output queue dialog shows all but
-// kqdbtime, the planner's queue page all but kqquery.
-enum cmdcol : int {
-    kqshown = 1,      // the command as shown (cmdrecord::shown)
-    kqcommand = 2,    // the command (hidden)
-    kqqtext = 3,      // the qtcmdtxt value (hidden)
-    kqcmdkey = 4,     // the command key (hidden)
-    kqstatus = 5,     // the status
-    kqerror = 6,      // the error message
-    kqverb = 7,       // the -work field of cmdwork (hidden)
-    kqdbtime = 8,     // the database update time "yyyymmdd hh:mm:ss" (the planner's)
-    kqstart = 9,      // the start time
-    kqend = 10,       // the end time
-    kqoutfile = 11,   // the output sheet file (hidden)
-    kqsheetbox = 12,  // "OSC / OSI Download" box
-    kqtitle = 13,     // the output sheet's title
-    kqwsfile = 14,    // the worksheet file (hidden)
-    kqwsbox = 15,     // "WS Download" box
-    kqwstitle = 16,   // the worksheet's title
-    kqtextout = 17,   // the text output (hidden)
-    kqtextbox = 18,   // "Text File Download" box
-    kqwork = 19,      // the whole cmdwork value (hidden)
-    kqkind = 20,      // the output type, such as "Company Sheet" (hidden)
-    kqquery = 21,     // "0" ordinary, "1" aggregate (the output queue's, hidden)
-    kqcols = 21,
-};
-// The column titles by cmdcol (column 0 ""); the output queue titles its
-// status column "Status".
-inline constexpr const char* kcmdtitles[kqcols + 1] = {
-    "",
-    "List of Commands",
-    "List of Commands",
-    "List of Commands",
-    "Cmdkey",
-    "Status of Execution",
-    "Error Message\n(For Status NOTOK)",
-    "CmdWork",
-    "Database Updated Time\n[yyyymmdd hh:mm:ss]",
-    "Start Time\n[yyyymmdd hh:mm:ss]",
-    "End Time\n[yyyymmdd hh:mm:ss]",
-    "OutFile",
-    "OSC / OSI Download",
-    "Title",
-    "WS File",
-    "WS Download",
-    "Ws Title",
-    "Text File",
-    "Text File Download",
-    "Work",
-    "Output Type",
-    "Query Type",
-};
-
 // The start and end time of a time value "start|end": the text before the
 // first "|", and the text after it up to a next "|" ("" without a "|").
 std::string_view cmdstart(std::string_view time) noexcept;
@@ -160,21 +106,4 @@ int eachcmdrecord(std::string_view text, const cmddialect& d, F&& each) noexcept
         const_cast<void*>(static_cast<const void*>(&each)));
 }
 
-// The file's whole text for eachcmdrecord: 0, or -1 for a null or empty
-// path, a file that cannot be read or memory running out (out untouched).
-int readcmdfile(const char* path, std::string& out) noexcept;
-
-// The colour of a current sheet of a kind ("Company Sheet" blue, "Index
-// Sheet" purple, "Aggregate Indicator Sheet" green, compared exactly): 1
-// with it in *out (when out is not null), 0 for another kind or null
-// (*out untouched).
-int sheetcolour(const char* kind, COLORREF* out) noexcept;
-// The grey of new rows.
-inline constexpr COLORREF knewrowgrey = RGB(205, 205, 205);
-
-// The label of a text output's box: "%s '%s' [%s]" with "Append to" for
-// the mode "ADD", "Replace" for "REPLACE" (both ignoring case), else
-// "New"; then the text file name and the server file. Null texts are "".
-std::string cmdtextlabel(const char* server, const char* name, const char* mode);
-
-}  // namespace crcs
+}  // namespace cmdq
