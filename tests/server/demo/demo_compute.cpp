@@ -16,6 +16,7 @@
 
 #include "server/demo/demo_cond.h"
 #include "server/demo/demo_db.h"
+#include "server/demo/records/records.h"
 #include "expr/cfenc.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
@@ -720,6 +721,88 @@ answer productplants(const std::string& command, const std::string& base, const 
     return sheetanswer(command, base, companytable(rows, cols));
 }
 
+// Whether a row of the command's lists names a column: by its name or its
+// heading without a bracketed unit (case ignored).
+bool names(const range& r, const demorecords::column& col) {
+    const std::string heading = col.heading, desc = heading.substr(0, heading.find(" ("));
+    return strcasecmp(r.name.c_str(), col.name) == 0 || strcasecmp(r.name.c_str(), desc.c_str()) == 0;
+}
+
+// An empty text stays an empty cell.
+cell cellof(const demorecords::value& v) { return v.number ? numc(v.d) : v.s.empty() ? cell{} : txt(v.s); }
+
+// A family of dated records (records/records.h): the records of the chosen
+// companies, in the demo's order of companies, that pass the ranges of the
+// command's list and its condition; the family's fixed columns, then those
+// the list names (all when it names none).
+answer recordsheet(const std::string& command, const std::string& base, const context& ctx,
+                   const demorecords::family& fam) {
+    const demodb::db& d = demodb::get();
+    answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    std::vector<demorecords::record> records;
+    if (std::string why; !fam.rows(command, records, why)) {
+        a.error = verb(command) + ": " + why;
+        return a;
+    }
+    const std::vector<range> rows = ranges(command);
+    std::vector<std::size_t> shown;
+    bool anynamed = false;
+    for (std::size_t k = 0; k < fam.columns.size(); ++k)
+        for (const range& r : rows)
+            anynamed = anynamed || (!fam.columns[k].fixed && names(r, fam.columns[k]));
+    for (std::size_t k = 0; k < fam.columns.size(); ++k) {
+        bool named = false;
+        for (const range& r : rows) named = named || names(r, fam.columns[k]);
+        if (fam.columns[k].fixed || named || !anynamed) shown.push_back(k);
+    }
+    std::string expr;
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    auto passes = [&](const demorecords::record& rec, std::string* why) {
+        for (const range& r : rows)
+            for (std::size_t k = 0; k < fam.columns.size(); ++k) {
+                if (!names(r, fam.columns[k]) || (!r.hasfrom && !r.hasto)) continue;
+                const demorecords::value& v = rec.values[k];
+                if (!v.number || (r.hasfrom && v.d < r.from) || (r.hasto && v.d > r.to)) return 0;
+            }
+        if (!conditioned) return 1;
+        const lookup value = [&](const std::string& name, bool* known) -> double {
+            for (std::size_t k = 0; k < fam.columns.size(); ++k)
+                if (strcasecmp(fam.columns[k].name, name.c_str()) == 0) {
+                    *known = true;
+                    return rec.values[k].number ? rec.values[k].d : NAN;
+                }
+            *known = false;
+            return NAN;
+        };
+        return holds(expr, value, why);
+    };
+    table t(2, std::vector<cell>(2 + shown.size()));
+    t[0][1] = txt("company_name");
+    t[1][1] = txt("Company Name");
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        t[0][2 + j] = txt(fam.columns[shown[j]].name);
+        t[1][2 + j] = txt(fam.columns[shown[j]].heading);
+    }
+    for (std::size_t c : cos)
+        for (const demorecords::record& rec : records) {
+            if (rec.cocode != d.companies[c].code) continue;
+            std::string why;
+            const int held = passes(rec, &why);
+            if (held < 0) {
+                a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+                return a;
+            }
+            if (held == 0) continue;
+            std::vector<cell> line = {txt(std::to_string(rec.cocode)), txt(d.companies[c].name)};
+            for (std::size_t k : shown) line.push_back(cellof(rec.values[k]));
+            t.push_back(std::move(line));
+        }
+    return sheetanswer(command, base, t);
+}
+
 // Sums of annual (or interim) indicators by industry.
 answer aggregates(const std::string& command, const std::string& base) {
     const demodb::db& d = demodb::get();
@@ -1128,6 +1211,7 @@ answer query(const std::string& command, const std::string& base, const context&
     const bool queryverb =
         v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
+    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     switch (familyof(v)) {
     case aggregate: return aggregates(command, base);
     case indexnums: return indexnumbers(command, base);
