@@ -459,6 +459,44 @@ void makeevents(db& b) {
                  kStatuses[g.pick(3)], district, r2(g.range(50, 2500))});
         }
     }
+    // Directors took their seats over the years; the nominee director of
+    // every sixth company left in 2025 (of every twelfth in the fortnight
+    // before the update) and a new one came in his place.
+    const std::size_t firsts = b.directors.size();
+    for (std::size_t k = 0; k < firsts; ++k) {
+        director& x = b.directors[k];
+        x.appointed = (2001 + (x.cocode + 5 * static_cast<int>(k % 5)) % 24) * 10000 +
+                      (1 + (x.cocode + static_cast<int>(k)) % 12) * 100 + 1;
+        if (k % 5 == 4 && x.cocode % 6 == 0) {
+            x.ceased = x.cocode % 12 == 0 ? 20251220 + x.cocode % 10 : 20250300 + 1 + x.cocode % 28;
+            director y = x;
+            y.name = std::string(kFirst[(x.cocode + 5) % 12]) + " " + kLast[(x.cocode + 3) % 8];
+            y.appointed = addays(x.ceased, 1);
+            y.ceased = 0;
+            b.directors.push_back(y);
+        }
+    }
+    // The bankers, auditors and registrars serve since the company's
+    // listing; every fifth company changed its auditor in 2025 (every
+    // tenth in the fortnight before the update). The auditor's partner of
+    // the company: one of two.
+    for (const company& co : b.companies) {
+        const int since = std::max(co.incyear, 2001) * 10000 + 401;
+        b.associates.push_back({co.code, "B", co.banker, since, 0});
+        b.associates.push_back({co.code, "R", co.registrar, since, 0});
+        b.associates.push_back(
+            {co.code, "P", co.code % 2 ? "Demo Partner One" : "Demo Partner Two", since, 0});
+        if (co.code % 5 == 0) {
+            const int change = co.code % 10 == 0 ? 20251224 + co.code % 7 : 20250600 + 1 + co.code % 28;
+            std::string before = kAuditors[0];
+            for (const char* a : kAuditors)
+                if (co.auditor != a) before = a;
+            b.associates.push_back({co.code, "A", before, since, addays(change, -1)});
+            b.associates.push_back({co.code, "A", co.auditor, change, 0});
+        } else {
+            b.associates.push_back({co.code, "A", co.auditor, since, 0});
+        }
+    }
     // Twelve deals between companies, one a quarter of the last three years.
     for (int k = 0; k < 12; ++k) {
         const int acquirer = 101 + g.pick(60);

@@ -54,6 +54,16 @@ struct company {
 struct director {
     int cocode;
     std::string name, designation, committee, committeerole;
+    int appointed = 0;  // ymd
+    int ceased = 0;     // ymd; 0 while the director serves
+};
+
+// A banker, auditor, auditor's partner or registrar of a company ("B",
+// "A", "P", "R") from one day to another (0 while it serves).
+struct associate {
+    int cocode;
+    std::string role, name;
+    int from = 0, to = 0;  // ymd
 };
 
 struct product {
@@ -145,6 +155,7 @@ struct db {
     std::vector<std::string> groups, owners, districts, states;
     std::vector<company> companies;
     std::vector<director> directors;
+    std::vector<associate> associates;
     std::vector<product> products;
     std::vector<plant> plants;
     std::vector<rating> ratings;

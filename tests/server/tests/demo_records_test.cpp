@@ -1,11 +1,12 @@
 // The demo's dated records (dividends, mergers, ratings, deals, changes in
-// capital, board meetings) answer their queries through the stand-in: each
+// capital, board meetings, directors, bankers and auditors) answer their queries through the stand-in: each
 // command with a selection (companies, sets, dates, kinds, ranges, a
 // condition) is compared with the rows this test finds in the demo's
 // tables by itself. Dates are counted with the standard calendar from the
 // database's fixed last update, 5 Jan 2026.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -44,6 +45,28 @@ rows bycompany(rows r) {
     std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
     return r;
 }
+
+// The row of a director's seat, and of a banker's (auditor's, ...) term.
+std::vector<std::string> seat(const demodb::director& x) {
+    const bool c = !x.committee.empty();
+    return {std::to_string(x.cocode),
+            nameof(x.cocode),
+            x.name,
+            x.designation,
+            c ? x.committee : "NA",
+            c ? x.committeerole : "NA",
+            day(x.appointed),
+            x.ceased ? day(x.ceased) : "NA"};
+}
+std::vector<std::string> term(const demodb::associate& a) {
+    const std::map<std::string, std::string> roles = {
+        {"B", "Banker"}, {"A", "Auditor"}, {"P", "Auditor's Partner"}, {"R", "Registrar"}};
+    return {std::to_string(a.cocode), nameof(a.cocode), roles.at(a.role), a.name, day(a.from),
+            a.to ? day(a.to) : "NA"};
+}
+const std::vector<std::string> kSeat = {"Director Name",         "Designation",  "Committee",
+                                        "Committee Designation", "Appointed On", "Ceased On"};
+const std::vector<std::string> kTerm = {"Associate", "Name", "From", "To"};
 
 TEST_F(DemoAnswers, DatedRecordsAnswerTheirQueries) {
     struct tcase {
@@ -249,6 +272,115 @@ TEST_F(DemoAnswers, DatedRecordsAnswerTheirQueries) {
                          {std::to_string(m.cocode), nameof(m.cocode), day(m.date), purposes.at(m.purpose)});
              return bycompany(r);
          }},
+        {"directors who took their seats in the last 15 days",
+         "QueryOnNewDirectors -l{o} -ol{x}  -names{} -qt{D} -refyear{D15} -outyear{AP}", kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors)
+                 if (within(x.appointed, 15)) r.push_back(seat(x));
+             return bycompany(r);
+         }},
+        {"directors who left in 2025",
+         "QueryOnDroppedDirectors -l{o} -ol{x}  -names{} -qt{D} -refyear{2025} -outyear{AP}", kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors)
+                 if (x.ceased / 10000 == 2025) r.push_back(seat(x));
+             return bycompany(r);
+         }},
+        {"nominee and independent directors (category 02) serving on 1 Jan 2025 in the banking set",
+         "QueryOnDirectorDesigCat -l{o} -ol{x} -zantsets{0107} -categories{02*} -refyear{20250101}", kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors) {
+                 const auto& co = db().companies[static_cast<std::size_t>(x.cocode - 101)];
+                 const bool nonexec =
+                     x.designation == "Independent Director" || x.designation == "Nominee Director";
+                 if (db().industries[co.industry].name == "Banking" && nonexec && x.appointed <= 20250101 &&
+                     (x.ceased == 0 || x.ceased >= 20250101))
+                     r.push_back(seat(x));
+             }
+             return bycompany(r);
+         }},
+        {"chairmen of two companies by designation",
+         "QueryOnDirectorDesig -l{o} -ol{x} -cocodes{104|150}  -designations{Chairman|Managing Director} "
+         "-refyear{L}",
+         kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors)
+                 if ((x.cocode == 104 || x.cocode == 150) &&
+                     (x.designation == "Chairman" || x.designation == "Managing Director"))
+                     r.push_back(seat(x));
+             return bycompany(r);
+         }},
+        {"members of audit committees",
+         "QueryOnCommitteenameanddesignation -l{o} -ol{x} -names{} -committee{Audit Committee} "
+         "-designations{Member} -refyear{L}",
+         kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors)
+                 if (x.committee == "Audit Committee" && x.committeerole == "Member") r.push_back(seat(x));
+             return bycompany(r);
+         }},
+        {"a director found by name, as the names dialog sends it (upper case)",
+         "QueryOnAllDirectors -l{o} -ol{x}  -names{" +
+             [] {
+                 std::string n = db().directors[7].name;
+                 for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                 return n;
+             }() +
+             "} -qt{D} -refyear{L} -outyear{AP}",
+         kSeat,
+         [] {
+             rows r;
+             for (const auto& x : db().directors)
+                 if (x.name == db().directors[7].name) r.push_back(seat(x));
+             return bycompany(r);
+         }},
+        {"companies of two bankers",
+         "QueryOnAllBankers -l{o} -ol{x} -names{DEMO GANGA BANK|Demo Indus Bank} -qt{B} -refyear{L} "
+         "-outyear{AP} "
+         "-awstmpl{barbcos.rcs|1}",
+         kTerm,
+         [] {
+             rows r;
+             for (const auto& a : db().associates)
+                 if (a.role == "B" && (a.name == "Demo Ganga Bank" || a.name == "Demo Indus Bank"))
+                     r.push_back(term(a));
+             return bycompany(r);
+         }},
+        {"auditors appointed in the last 15 days",
+         "QueryOnNewAuditors -l{o} -ol{x} -names{} -qt{A} -refyear{D15} -outyear{AP}", kTerm,
+         [] {
+             rows r;
+             for (const auto& a : db().associates)
+                 if (a.role == "A" && within(a.from, 15)) r.push_back(term(a));
+             return bycompany(r);
+         }},
+        {"auditors that left in 2025",
+         "QueryOnDroppedAuditors -l{o} -ol{x} -names{} -qt{A} -refyear{2025} -outyear{AP}", kTerm,
+         [] {
+             rows r;
+             for (const auto& a : db().associates)
+                 if (a.role == "A" && a.to / 10000 == 2025) r.push_back(term(a));
+             return bycompany(r);
+         }},
+        {"a registrar's companies among the steel set's",
+         "QueryOnRegistrars -l{o} -ol{x} -zantsets{0101} -names{Demo Share Registrars} -qt{R} "
+         "-awstmpl{barrcos.rcs|1}",
+         kTerm,
+         [] {
+             rows r;
+             for (const auto& a : db().associates) {
+                 const auto& co = db().companies[static_cast<std::size_t>(a.cocode - 101)];
+                 if (a.role == "R" && a.name == "Demo Share Registrars" &&
+                     db().industries[co.industry].code == 1)
+                     r.push_back(term(a));
+             }
+             return bycompany(r);
+         }},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +425,12 @@ TEST(DemoRecords, TheDemoHasRecordsOnBothSidesOfEachChoice) {
          count(db().meetings,
                [](const auto& m) { return (m.purpose == "03" || m.purpose == "05") && within(m.date, 15); }),
          static_cast<long>(db().meetings.size())},
+        {"directors seated in the last 15 days",
+         count(db().directors, [](const auto& x) { return within(x.appointed, 15); }),
+         static_cast<long>(db().directors.size())},
+        {"auditors appointed in the last 15 days",
+         count(db().associates, [](const auto& a) { return a.role == "A" && within(a.from, 15); }),
+         static_cast<long>(db().associates.size())},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -97,5 +97,7 @@ family ratings();
 family deals();
 family capital();
 family meetings();
+family directors();
+family associates();
 
 }  // namespace demorecords
