@@ -1,5 +1,6 @@
 // The demo's dated records (dividends, mergers, ratings, deals, changes in
-// capital, board meetings, directors, bankers and auditors) answer their queries through the stand-in: each
+// capital, board meetings, directors, bankers and auditors, index
+// constituents, segments, plants, projects) answer their queries through the stand-in: each
 // command with a selection (companies, sets, dates, kinds, ranges, a
 // condition) is compared with the rows this test finds in the demo's
 // tables by itself. Dates are counted with the standard calendar from the
@@ -381,6 +382,111 @@ TEST_F(DemoAnswers, DatedRecordsAnswerTheirQueries) {
              }
              return bycompany(r);
          }},
+        {"the Sensex's constituents with their weights and market values on the last day",
+         "QueryOnIndexConstituents -l{o} -ol{x}   -indcode{0301}   -ot{COMPANY} -source{NONE} "
+         "-awstmpl{cos.rcs|1}",
+         {"Index", "Weight (%)", "Market Capitalisation (Rs. Crore)"},
+         [] {
+             const demodb::index_t& ix = db().indices[0];
+             auto mv = [](int code) {
+                 const std::size_t c = static_cast<std::size_t>(code - 101);
+                 return std::round(db().prices[c].back().close * db().companies[c].shares * 100.0) / 100.0;
+             };
+             double total = 0;
+             for (int code : ix.constituents) total += mv(code);
+             rows r;
+             for (int code : ix.constituents)
+                 r.push_back({std::to_string(code), nameof(code), ix.name, num2(mv(code) / total * 100.0),
+                              num2(mv(code))});
+             return bycompany(r);
+         }},
+        {"which of four companies are in an index, by the index's own code, weights alone",
+         "QueryOnIndexConstituentsData -l{o} -ol{x} -cocodes{101|102|103|104} -indcode{5001|5002} "
+         "-exprlist{Weight|||%}",
+         {"Index", "Weight (%)"},
+         [] {
+             rows r;
+             for (const auto& ix : db().indices) {
+                 double total = 0;
+                 for (int code : ix.constituents) {
+                     const std::size_t c = static_cast<std::size_t>(code - 101);
+                     total +=
+                         std::round(db().prices[c].back().close * db().companies[c].shares * 100.0) / 100.0;
+                 }
+                 for (int code : ix.constituents)
+                     if (code <= 104) {
+                         const std::size_t c = static_cast<std::size_t>(code - 101);
+                         const double mv =
+                             std::round(db().prices[c].back().close * db().companies[c].shares * 100.0) /
+                             100.0;
+                         r.push_back({std::to_string(code), nameof(code), ix.name, num2(mv / total * 100.0)});
+                     }
+             }
+             return bycompany(r);
+         }},
+        {"steel billet segments in Mar 2024",
+         "QueryOnSegmentwiseInformationNonClubbed -l{o} -ol{x} -codes{0101*} -refyear{202403} -outyear{AP}",
+         {"Segment", "Year", "Share of Sales (%)", "Segment Sales (Rs. Crore)"},
+         [] {
+             const std::size_t sales =
+                 static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "sales"));
+             rows r;
+             for (const auto& s : db().segments)
+                 if (s.name == "Steel Billets")
+                     r.push_back(
+                         {std::to_string(s.cocode), nameof(s.cocode), s.name, day(20240331),
+                          num2(s.share * 100.0),
+                          num2(db().annual[static_cast<std::size_t>(s.cocode - 101)][8][sales] * s.share)});
+             return bycompany(r);
+         }},
+        {"every segment of three companies in the latest year",
+         "QueryOnSegmentwiseInformationClubbed -l{o} -ol{x} -cocodes{130|131|132} -refyear{L} -club{1}",
+         {"Segment", "Year", "Share of Sales (%)", "Segment Sales (Rs. Crore)"},
+         [] {
+             const std::size_t sales =
+                 static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "sales"));
+             rows r;
+             for (const auto& s : db().segments)
+                 if (s.cocode >= 130 && s.cocode <= 132)
+                     r.push_back(
+                         {std::to_string(s.cocode), nameof(s.cocode), s.name, day(20250331),
+                          num2(s.share * 100.0),
+                          num2(db().annual[static_cast<std::size_t>(s.cocode - 101)][9][sales] * s.share)});
+             return bycompany(r);
+         }},
+        {"plants using raw materials in the first state's districts that hold a registered office",
+         "QueryOnLocationOfPlants -l{o} -ol{x} -prdcodes{02*} -distcode{01*} -awstmpl{plc.rcs|1}",
+         {"Product", "Location", "Capacity", "Unit"},
+         [] {
+             rows r;
+             for (const auto& p : db().plants) {
+                 const auto& pr = db().products[static_cast<std::size_t>(p.product)];
+                 const std::string& place = db().districts[static_cast<std::size_t>(p.district)];
+                 // A district with a registered office, in the first state.
+                 bool first = false;
+                 for (const auto& c : db().companies)
+                     if (c.city == place) first = c.state == db().states[0];
+                 if (pr.raw && first)
+                     r.push_back({std::to_string(p.cocode), nameof(p.cocode), pr.name, place,
+                                  num2(p.capacity), pr.unit});
+             }
+             return bycompany(r);
+         }},
+        {"capital expenditure projects of the steel and power industries",
+         "QueryOnCapex -l{o} -ol{x} -industries{0101|0102} -awstmpl{capcos.rcs|1} -repeatcompinaws{0}",
+         {"Project", "Status", "Location", "Announced On", "Cost (Rs. Crore)"},
+         [] {
+             rows r;
+             for (const auto& p : db().projects) {
+                 const auto& co = db().companies[static_cast<std::size_t>(p.cocode - 101)];
+                 const int ind = db().industries[co.industry].code;
+                 if (ind == 1 || ind == 2)
+                     r.push_back({std::to_string(p.cocode), co.name, p.project, p.status,
+                                  db().districts[static_cast<std::size_t>(p.district)], day(p.announced),
+                                  num2(p.cost)});
+             }
+             return bycompany(r);
+         }},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,6 +537,15 @@ TEST(DemoRecords, TheDemoHasRecordsOnBothSidesOfEachChoice) {
         {"auditors appointed in the last 15 days",
          count(db().associates, [](const auto& a) { return a.role == "A" && within(a.from, 15); }),
          static_cast<long>(db().associates.size())},
+        {"steel and power projects",
+         count(db().projects,
+               [](const auto& p) {
+                   return db().companies[static_cast<std::size_t>(p.cocode - 101)].industry < 2;
+               }),
+         static_cast<long>(db().projects.size())},
+        {"steel billet segments",
+         count(db().segments, [](const auto& s) { return s.name == "Steel Billets"; }),
+         static_cast<long>(db().segments.size())},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);

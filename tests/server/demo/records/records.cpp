@@ -14,8 +14,9 @@ value text(const std::string& s) { return {false, 0, s}; }
 value day(int ymd) { return {true, static_cast<double>(ymd), ""}; }
 
 const std::vector<family>& families() {
-    static const std::vector<family> v = {dividends(), mergers(),  ratings(),   deals(),
-                                          capital(),   meetings(), directors(), associates()};
+    static const std::vector<family> v = {dividends(),    mergers(),  ratings(),   deals(),
+                                          capital(),      meetings(), directors(), associates(),
+                                          constituents(), segments(), plants(),    capex()};
     return v;
 }
 

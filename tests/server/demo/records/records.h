@@ -99,5 +99,9 @@ family capital();
 family meetings();
 family directors();
 family associates();
+family constituents();
+family segments();
+family plants();
+family capex();
 
 }  // namespace demorecords
