@@ -803,8 +803,44 @@ answer recordsheet(const std::string& command, const std::string& base, const co
     return sheetanswer(command, base, t);
 }
 
-// Sums of annual (or interim) indicators by industry.
-answer aggregates(const std::string& command, const std::string& base) {
+// The aggregate functions of "-aggfunc{sum|avg|median|count}" (the
+// demo's finfunc.fld keys), with the words their headings end in.
+const char* const kAggFuncs[][2] = {
+    {"sum", "Sum"}, {"avg", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
+
+double applyfunc(const std::string& func, std::vector<double> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+    if (func == "count") return static_cast<double>(v.size());
+    if (v.empty()) return NAN;
+    double sum = 0;
+    for (double x : v) sum += x;
+    if (func == "avg") return sum / static_cast<double>(v.size());
+    if (func == "median") {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+    }
+    return sum;
+}
+
+// One row of an aggregate: its code, name and companies (rows of
+// d.companies).
+struct agggroup {
+    std::string code, name;
+    std::vector<std::size_t> cos;
+};
+
+// Aggregates of annual (or interim) indicators over groups of companies:
+// - the groups: the user's set of "-usersets{...}" (one row), else the
+//   industries of "-indcode{0101|0102}" ("01" all industries as one row),
+//   else each of the ten industries;
+// - the companies counted: those the command chooses (codes, the maker's
+//   sets, "Companies in OS"), of an owner class under "-ownercodes{0k}",
+//   a constituent of an index under "-indexcode{03xx}", meeting the
+//   condition "-expr{...}" in the last period asked;
+// - the columns: each indicator and period asked, once for each function
+//   of "-aggfunc{sum|avg|median|count}" (sum when none).
+answer aggregates(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
     const bool itm = command.find("Interim") != std::string::npos;
     source s = itm ? interimsource() : annualsource();
@@ -813,23 +849,112 @@ answer aggregates(const std::string& command, const std::string& base) {
                                        itm ? std::vector<const char*>{"q_sales", "q_pat"}
                                            : std::vector<const char*>{"sales", "pat", "total_assets"},
                                        conds, false);
-    table t(2 + d.industries.size(), std::vector<cell>(2 + cols.size()));
-    t[1][1] = txt("Set Name");
-    for (std::size_t j = 0; j < cols.size(); ++j) {
-        t[0][2 + j] = txt(cols[j].code);
-        t[1][2 + j] = txt(cols[j].heading + " (Sum)");
+    answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    // The companies counted.
+    std::string list, expr;
+    std::vector<std::string> owners, indices;
+    if (option(command, "-ownercodes", list))
+        for (const std::string& w : words(list)) owners.push_back(levelprefix(w));
+    if (list.clear(); option(command, "-indexcode", list))
+        for (const std::string& w : words(list)) indices.push_back(levelprefix(w));
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    const std::size_t last = periods(command, s.ends).back();
+    std::vector<std::size_t> counted;
+    for (std::size_t c : cos) {
+        if (!owners.empty() && !underany(level(static_cast<std::size_t>(d.companies[c].owner)), owners))
+            continue;
+        if (!indices.empty()) {
+            bool in = false;
+            for (std::size_t x = 0; x < d.indices.size(); ++x)
+                if (underany("03" + level(x), indices))
+                    for (int code : d.indices[x].constituents) in = in || code == d.companies[c].code;
+            if (!in) continue;
+        }
+        if (conditioned) {
+            const lookup value = [&](const std::string& name, bool* known) -> double {
+                const int i = resolve(*s.inds, name);
+                *known = i >= 0;
+                return i >= 0 ? s.value(c, last, i) : NAN;
+            };
+            std::string why;
+            const int held = holds(expr, value, &why);
+            if (held < 0) {
+                a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+                return a;
+            }
+            if (held == 0) continue;
+        }
+        counted.push_back(c);
     }
-    for (std::size_t g = 0; g < d.industries.size(); ++g) {
-        t[2 + g][0] = txt(d.industries[g].gpcode);
-        t[2 + g][1] = txt(d.industries[g].name);
-        for (std::size_t j = 0; j < cols.size(); ++j) {
-            double sum = 0;
-            for (std::size_t c = 0; c < d.companies.size(); ++c)
-                if (d.companies[c].industry == static_cast<int>(g)) sum += cols[j].value(c).d;
-            t[2 + g][2 + j] = numc(std::round(sum * 100.0) / 100.0);
+    // The groups.
+    std::vector<agggroup> groups;
+    auto industry = [&](std::size_t g) {
+        agggroup x{d.industries[g].gpcode, d.industries[g].name, {}};
+        for (std::size_t c : counted)
+            if (d.companies[c].industry == static_cast<int>(g)) x.cos.push_back(c);
+        return x;
+    };
+    list.clear();
+    std::string sets;
+    if (option(command, "-usersets", sets) && !words(sets).empty()) {
+        const std::string path = words(sets).front();
+        groups.push_back({path, path.substr(path.find_last_of('/') + 1), counted});
+    } else if (option(command, "-indcode", list) && !words(list).empty()) {
+        for (const std::string& w : words(list)) {
+            const std::string p = levelprefix(w);
+            if (p == "01" || p.empty()) {
+                groups.push_back({"01", "All Industries", counted});
+                continue;
+            }
+            bool found = false;
+            for (std::size_t g = 0; g < d.industries.size(); ++g)
+                if (d.industries[g].gpcode == p) groups.push_back(industry(g)), found = true;
+            if (!found) {
+                a.error = verb(command) + ": the server has no industry \"" + w + "\"";
+                return a;
+            }
+        }
+    } else {
+        for (std::size_t g = 0; g < d.industries.size(); ++g) groups.push_back(industry(g));
+    }
+    // The functions.
+    std::vector<std::size_t> funcs;
+    list.clear();
+    option(command, "-aggfunc", list);
+    for (const std::string& w : words(list)) {
+        bool known = false;
+        for (std::size_t f = 0; f < std::size(kAggFuncs); ++f)
+            if (strcasecmp(w.c_str(), kAggFuncs[f][0]) == 0) funcs.push_back(f), known = true;
+        if (!known) {
+            a.error = verb(command) + ": the function \"" + w + "\" is not sum, avg, median or count";
+            return a;
         }
     }
-    answer a;
+    if (funcs.empty()) funcs.push_back(0);
+    table t(2 + groups.size(), std::vector<cell>(2 + cols.size() * funcs.size()));
+    t[1][1] = txt("Set Name");
+    for (std::size_t j = 0; j < cols.size(); ++j)
+        for (std::size_t f = 0; f < funcs.size(); ++f) {
+            t[0][2 + j * funcs.size() + f] = txt(cols[j].code);
+            t[1][2 + j * funcs.size() + f] = txt(cols[j].heading + " (" + kAggFuncs[funcs[f]][1] + ")");
+        }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        t[2 + g][0] = txt(groups[g].code);
+        t[2 + g][1] = txt(groups[g].name);
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            std::vector<double> v;
+            for (std::size_t c : groups[g].cos) {
+                const cell x = cols[j].value(c);
+                v.push_back(x.kind == cell::number ? x.d : NAN);
+            }
+            for (std::size_t f = 0; f < funcs.size(); ++f)
+                t[2 + g][2 + j * funcs.size() + f] =
+                    numc(std::round(applyfunc(kAggFuncs[funcs[f]][0], v) * 100.0) / 100.0);
+        }
+    }
     a.kind = "Aggregates Sheet";
     a.title = verb(command);
     a.ok = a.sheet = writesheet(base, t);
@@ -1213,7 +1338,7 @@ answer query(const std::string& command, const std::string& base, const context&
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
     if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     switch (familyof(v)) {
-    case aggregate: return aggregates(command, base);
+    case aggregate: return aggregates(command, base, ctx);
     case indexnums: return indexnumbers(command, base);
     case stockchart: return chartprices(command, base, ctx);
     case ownership: return ownershipgroups(command, base, ctx);
