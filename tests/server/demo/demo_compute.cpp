@@ -962,31 +962,102 @@ answer aggregates(const std::string& command, const std::string& base, const con
     return a;
 }
 
-// Index numbers: the value at each year end within the price years and
-// the last day.
+// The trading days (indices into d.days) an index query shows: those of
+// the output date "-outyear{...}" (the query-on date's language,
+// records.h) at the frequency "-outfreq{Daily|Weekly|Monthly|Annual}" (the
+// last trading day of each week, month or year); without a frequency the
+// year ends (Mar) within the price years and the last day.
+bool indexdays(const std::string& command, std::vector<std::size_t>& out, std::string& why) {
+    const demodb::db& d = demodb::get();
+    std::string text, freq;
+    option(command, "-outyear", text);
+    option(command, "-outfreq", freq);
+    const demorecords::days when = demorecords::dates(text);
+    if (!when.ok) return why = when.error, false;
+    for (std::size_t i = 0; i < d.days.size(); ++i) {
+        if (!when.has(d.days[i])) continue;
+        const int day = d.days[i], next = i + 1 < d.days.size() ? d.days[i + 1] : 99999999;
+        bool take;
+        if (freq.empty())
+            take = next == 99999999 || (day / 100 % 100 == 3 && next / 100 % 100 == 4);
+        else if (strcasecmp(freq.c_str(), "Daily") == 0)
+            take = true;
+        else if (strcasecmp(freq.c_str(), "Weekly") == 0)
+            take = next == 99999999 || demodb::addays(day, 1) != next;  // the demo trades every weekday
+        else if (strcasecmp(freq.c_str(), "Monthly") == 0)
+            take = next / 100 != day / 100;
+        else if (strcasecmp(freq.c_str(), "Annual") == 0 || strcasecmp(freq.c_str(), "ann") == 0)
+            take = next / 10000 != day / 10000;
+        else
+            return why = "the frequency \"" + freq + "\" is not Daily, Weekly, Monthly or Annual", false;
+        if (take) out.push_back(i);
+    }
+    if (out.empty()) return why = "no trading day of the demo in the output date", false;
+    return true;
+}
+
+// Index numbers: the indices picked by "-indcode{03xx|5001}" (the set
+// master's codes or the index's own; every index when none) whose value on
+// the last trading day of the query-on date "-refyear{...}" lies in the
+// range of "-exprlist{Closing Value|from|to|Points}" (or "index_value"),
+// with their values on the days of the output date (indexdays), headed by
+// the month, or by the day when a frequency is asked.
 answer indexnumbers(const std::string& command, const std::string& base) {
     const demodb::db& d = demodb::get();
-    const std::vector<int> ends = {20230331, 20240331, 20250331, d.days.back()};
-    table t(2 + d.indices.size(), std::vector<cell>(2 + ends.size()));
+    answer a;
+    a.title = verb(command);
+    std::vector<std::size_t> ends;
+    if (!indexdays(command, ends, a.error)) {
+        a.error = verb(command) + ": " + a.error;
+        return a;
+    }
+    std::string reftext, list, freq;
+    option(command, "-refyear", reftext);
+    // At a frequency the headings name the day (yyyymmdd), else the month.
+    const bool byday = option(command, "-outfreq", freq) && !freq.empty();
+    const demorecords::days ref = demorecords::dates(reftext == "T" || reftext == "L" ? "" : reftext);
+    if (!ref.ok) {
+        a.error = verb(command) + ": " + ref.error;
+        return a;
+    }
+    std::size_t refday = d.days.size();
+    for (std::size_t i = 0; i < d.days.size(); ++i)
+        if (ref.has(d.days[i])) refday = i;
+    if (refday == d.days.size()) {
+        a.error = verb(command) + ": no trading day of the demo in the query-on date";
+        return a;
+    }
+    option(command, "-indcode", list);
+    const std::vector<std::string> codes = words(list);
+    std::vector<range> conds;
+    for (const range& r : ranges(command))
+        if ((strcasecmp(r.name.c_str(), "Closing Value") == 0 ||
+             strcasecmp(r.name.c_str(), "index_value") == 0 ||
+             strcasecmp(r.name.c_str(), "Index Value") == 0) &&
+            (r.hasfrom || r.hasto))
+            conds.push_back(r);
+    table t(2, std::vector<cell>(2 + ends.size()));
     t[1][1] = txt("Index Name");
     for (std::size_t k = 0; k < ends.size(); ++k) {
         t[0][2 + k] = txt("index_value");
-        t[1][2 + k] = txt("Index Value " + demodb::monthyear(ends[k]));
+        t[1][2 + k] = txt("Index Value " +
+                          (byday ? std::to_string(d.days[ends[k]]) : demodb::monthyear(d.days[ends[k]])));
     }
     for (std::size_t x = 0; x < d.indices.size(); ++x) {
+        const std::string own = std::to_string(d.indices[x].code), lvl = "03" + level(x);
+        bool picked = codes.empty();
+        for (const std::string& c : codes) picked = picked || c == own || lvl.rfind(levelprefix(c), 0) == 0;
+        if (!picked) continue;
         const std::vector<double> series = d.indexseries(d.indices[x]);
-        t[2 + x][0] = txt(std::to_string(d.indices[x].code));
-        t[2 + x][1] = txt(d.indices[x].name);
-        for (std::size_t k = 0; k < ends.size(); ++k) {
-            std::size_t day = 0;
-            for (std::size_t i = 0; i < d.days.size(); ++i)
-                if (d.days[i] <= ends[k]) day = i;
-            t[2 + x][2 + k] = numc(series[day]);
-        }
+        bool inside = true;
+        for (const range& r : conds)
+            inside = inside && !(r.hasfrom && series[refday] < r.from) && !(r.hasto && series[refday] > r.to);
+        if (!inside) continue;
+        std::vector<cell> row = {txt(own), txt(d.indices[x].name)};
+        for (std::size_t k : ends) row.push_back(numc(series[k]));
+        t.push_back(std::move(row));
     }
-    answer a;
     a.kind = "Index Sheet";
-    a.title = verb(command);
     a.ok = a.sheet = writesheet(base, t);
     if (!a.ok) a.error = "The result could not be written";
     return a;

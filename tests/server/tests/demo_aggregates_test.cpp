@@ -2,11 +2,15 @@
 // user's set they are asked for, the owner classes and indices that narrow
 // the companies counted, the condition, the periods and each function
 // asked (sum, average, median, number of companies). Each answer is
-// compared with what this test computes from the demo's statements.
+// compared with what this test computes from the demo's statements. Index
+// numbers honour the indices picked, the range on the query-on day and the
+// output dates at their frequency, compared with index values this test
+// computes from the constituents' prices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <functional>
 
 #include "demo_answers.h"
@@ -169,6 +173,86 @@ TEST_F(DemoAnswers, AnAggregateItCannotReadIsRefusedWithTheReason) {
         EXPECT_EQ(rec.status, "NOTOK");
         EXPECT_NE(rec.errormsg.find(c.reason), std::string::npos) << rec.errormsg;
     }
+}
+
+// The value of index x on trading day k: the constituents' market value
+// against the first day's, on a base of 1000.
+double indexvalue(std::size_t x, std::size_t k) {
+    double now = 0, first = 0;
+    for (int code : db().indices[x].constituents) {
+        const std::size_t c = static_cast<std::size_t>(code - 101);
+        now += db().prices[c][k].close * db().companies[c].shares;
+        first += db().prices[c][0].close * db().companies[c].shares;
+    }
+    return 1000.0 * now / first;
+}
+
+bool friday(int ymd) {
+    using namespace std::chrono;
+    const year_month_day d{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                           day{static_cast<unsigned>(ymd % 100)}};
+    return weekday{sys_days{d}} == Friday;
+}
+
+TEST_F(DemoAnswers, IndexNumbersHonourTheIndexTheRangeAndThePeriod) {
+    struct tcase {
+        const char* what;
+        const char* command;
+        std::vector<std::size_t> indices;          // rows expected, in order
+        std::function<bool(std::size_t k)> shown;  // the trading days shown
+    };
+    const std::size_t last = db().days.size() - 1;
+    const tcase cases[] = {
+        {"the midcap's Fridays of December 2025",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|||Points} -reffreq{Daily} "
+         "-outfreq{Weekly} "
+         "-refyear{T} -outyear{202512} -indcode{0302} -ot{INDEX} -source{NONE}",
+         {1},
+         [](std::size_t k) { return db().days[k] / 100 == 202512 && friday(db().days[k]); }},
+        {"the Sensex by its own code at each month's last trading day of 2025",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Monthly} -refyear{T} -outyear{2025} "
+         "-indcode{5001}",
+         {0},
+         [](std::size_t k) {
+             return db().days[k] / 10000 == 2025 &&
+                    (k + 1 == db().days.size() || db().days[k + 1] / 100 != db().days[k] / 100);
+         }},
+        {"every index whose value on the last day is within the range, the last five days",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|0|1000000|Points} -outfreq{Daily} "
+         "-refyear{T} "
+         "-outyear{D7}",
+         {0, 1},
+         [last](std::size_t k) { return k + 5 > last; }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, "Index Sheet");
+        std::vector<std::size_t> days;
+        for (std::size_t k = 0; k < db().days.size(); ++k)
+            if (c.shown(k)) days.push_back(k);
+        ASSERT_FALSE(days.empty());
+        ASSERT_EQ(g.size(), 2 + c.indices.size());
+        for (std::size_t r = 0; r < c.indices.size(); ++r) {
+            EXPECT_EQ(g[2 + r][1], db().indices[c.indices[r]].name);
+            ASSERT_EQ(g[2 + r].size(), 2 + days.size());
+            for (std::size_t j = 0; j < days.size(); ++j) {
+                EXPECT_EQ(g[1][2 + j], "Index Value " + std::to_string(db().days[days[j]]));
+                EXPECT_NEAR(std::stod(g[2 + r][2 + j]), indexvalue(c.indices[r], days[j]), 0.006);
+            }
+        }
+    }
+    // A range no index is in keeps none; a frequency the server does not
+    // know is refused.
+    const auto none = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|0|1|Points} -refyear{T}");
+    ASSERT_EQ(none.status, "OK") << none.errormsg;
+    EXPECT_EQ(sheet(none).size(), 2u);
+    const auto bad = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Hourly} -refyear{T}");
+    EXPECT_EQ(bad.status, "NOTOK");
+    EXPECT_NE(bad.errormsg.find("Hourly"), std::string::npos) << bad.errormsg;
 }
 
 }  // namespace aggregatestest
