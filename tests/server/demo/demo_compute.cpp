@@ -840,8 +840,53 @@ struct agggroup {
 //   condition "-expr{...}" in the last period asked;
 // - the columns: each indicator and period asked, once for each function
 //   of "-aggfunc{sum|avg|median|count}" (sum when none).
+// The product (raw material) aggregates: one row for each product (raw
+// material) under "-codes{0101|02*}" (every one of its kind when none),
+// over the chosen companies with a plant of it: their number and, for
+// products, their capacities summed.
+answer productaggregates(const std::string& command, const std::string& base, const context& ctx) {
+    const demodb::db& d = demodb::get();
+    const bool raw = verb(command).find("RawMaterial") != std::string::npos;
+    answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    std::string list;
+    option(command, "-codes", list);
+    std::vector<std::string> prefixes;
+    for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
+    table t(2, std::vector<cell>(raw ? 3 : 4));
+    t[1][1] = txt(raw ? "Raw Material" : "Product");
+    t[0][2] = txt("count");
+    t[1][2] = txt("Number of Companies");
+    if (!raw) {
+        t[0][3] = txt("capacity");
+        t[1][3] = txt("Capacity (Sum)");
+    }
+    for (std::size_t p = 0; p < d.products.size(); ++p) {
+        const demodb::product& pr = d.products[p];
+        if (pr.raw != raw || (!prefixes.empty() && !underany(pr.level, prefixes))) continue;
+        std::set<int> makers;
+        double capacity = 0;
+        for (const demodb::plant& pl : d.plants)
+            if (pl.product == static_cast<int>(p))
+                for (std::size_t c : cos)
+                    if (d.companies[c].code == pl.cocode) makers.insert(pl.cocode), capacity += pl.capacity;
+        std::vector<cell> row = {txt(pr.level), txt(pr.name), numc(static_cast<double>(makers.size()))};
+        if (!raw) row.push_back(numc(std::round(capacity * 100.0) / 100.0));
+        t.push_back(std::move(row));
+    }
+    a.kind = "Aggregates Sheet";
+    a.title = verb(command);
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
 answer aggregates(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
+    if (verb(command).rfind("QueryOnProductAggregate", 0) == 0 ||
+        verb(command).rfind("QueryOnRawMaterialAggregate", 0) == 0)
+        return productaggregates(command, base, ctx);
     const bool itm = command.find("Interim") != std::string::npos;
     source s = itm ? interimsource() : annualsource();
     std::vector<range> conds;

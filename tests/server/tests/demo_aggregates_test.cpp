@@ -137,6 +137,41 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
                  if (inindustry(c, "Power")) v.push_back(db().interim[c][7][0]);
              return std::vector<row>{{"Power", {sumof(v) / static_cast<double>(v.size())}}};
          }},
+        {"the products of the first two classes: their makers and capacities, not financial sums",
+         "QueryOnProductAggregateByGroups -l{o} -ol{x} -codes{0101|0102} -refyear{Q} -outyear{AP}",
+         {"Number of Companies", "Capacity (Sum)"},
+         [] {
+             std::vector<row> out;
+             for (const char* name : {"Steel Billets", "Electricity"}) {
+                 std::vector<int> makers;
+                 double capacity = 0;
+                 for (const auto& p : db().plants)
+                     if (db().products[static_cast<std::size_t>(p.product)].name == name) {
+                         if (std::find(makers.begin(), makers.end(), p.cocode) == makers.end())
+                             makers.push_back(p.cocode);
+                         capacity += p.capacity;
+                     }
+                 out.push_back({name, {static_cast<double>(makers.size()), capacity}});
+             }
+             return out;
+         }},
+        {"raw materials used by the steel set's companies",
+         "QueryOnRawMaterialAggregateByGroups -l{o} -ol{x} -zantsets{0101} -refyear{Q} -outyear{AP}",
+         {"Number of Companies"},
+         [] {
+             std::vector<row> out;
+             for (std::size_t k = 0; k < db().products.size(); ++k) {
+                 if (!db().products[k].raw) continue;
+                 std::vector<int> users;
+                 for (const auto& p : db().plants)
+                     if (p.product == static_cast<int>(k) &&
+                         inindustry(static_cast<std::size_t>(p.cocode - 101), "Steel") &&
+                         std::find(users.begin(), users.end(), p.cocode) == users.end())
+                         users.push_back(p.cocode);
+                 out.push_back({db().products[k].name, {static_cast<double>(users.size())}});
+             }
+             return out;
+         }},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
