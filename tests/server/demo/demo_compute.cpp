@@ -16,6 +16,7 @@
 
 #include "server/demo/demo_cond.h"
 #include "server/demo/demo_db.h"
+#include "server/demo/records/records.h"
 #include "expr/cfenc.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
@@ -720,33 +721,160 @@ answer productplants(const std::string& command, const std::string& base, const 
     return sheetanswer(command, base, companytable(rows, cols));
 }
 
-// Sums of annual (or interim) indicators by industry.
-answer aggregates(const std::string& command, const std::string& base) {
+// Whether a row of the command's lists names a column: by its name or its
+// heading without a bracketed unit (case ignored).
+bool names(const range& r, const demorecords::column& col) {
+    const std::string heading = col.heading, desc = heading.substr(0, heading.find(" ("));
+    return strcasecmp(r.name.c_str(), col.name) == 0 || strcasecmp(r.name.c_str(), desc.c_str()) == 0;
+}
+
+// An empty text stays an empty cell.
+cell cellof(const demorecords::value& v) { return v.number ? numc(v.d) : v.s.empty() ? cell{} : txt(v.s); }
+
+// A family of dated records (records/records.h): the records of the chosen
+// companies, in the demo's order of companies, that pass the ranges of the
+// command's list and its condition; the family's fixed columns, then those
+// the list names (all when it names none).
+answer recordsheet(const std::string& command, const std::string& base, const context& ctx,
+                   const demorecords::family& fam) {
     const demodb::db& d = demodb::get();
-    const bool itm = command.find("Interim") != std::string::npos;
-    source s = itm ? interimsource() : annualsource();
-    std::vector<range> conds;
-    std::vector<column> cols = indcols(command, s,
-                                       itm ? std::vector<const char*>{"q_sales", "q_pat"}
-                                           : std::vector<const char*>{"sales", "pat", "total_assets"},
-                                       conds, false);
-    table t(2 + d.industries.size(), std::vector<cell>(2 + cols.size()));
-    t[1][1] = txt("Set Name");
-    for (std::size_t j = 0; j < cols.size(); ++j) {
-        t[0][2 + j] = txt(cols[j].code);
-        t[1][2 + j] = txt(cols[j].heading + " (Sum)");
-    }
-    for (std::size_t g = 0; g < d.industries.size(); ++g) {
-        t[2 + g][0] = txt(d.industries[g].gpcode);
-        t[2 + g][1] = txt(d.industries[g].name);
-        for (std::size_t j = 0; j < cols.size(); ++j) {
-            double sum = 0;
-            for (std::size_t c = 0; c < d.companies.size(); ++c)
-                if (d.companies[c].industry == static_cast<int>(g)) sum += cols[j].value(c).d;
-            t[2 + g][2 + j] = numc(std::round(sum * 100.0) / 100.0);
-        }
-    }
     answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    std::vector<demorecords::record> records;
+    if (std::string why; !fam.rows(command, records, why)) {
+        a.error = verb(command) + ": " + why;
+        return a;
+    }
+    const std::vector<range> rows = ranges(command);
+    std::vector<std::size_t> shown;
+    bool anynamed = false;
+    for (std::size_t k = 0; k < fam.columns.size(); ++k)
+        for (const range& r : rows)
+            anynamed = anynamed || (!fam.columns[k].fixed && names(r, fam.columns[k]));
+    for (std::size_t k = 0; k < fam.columns.size(); ++k) {
+        bool named = false;
+        for (const range& r : rows) named = named || names(r, fam.columns[k]);
+        if (fam.columns[k].fixed || named || !anynamed) shown.push_back(k);
+    }
+    std::string expr;
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    auto passes = [&](const demorecords::record& rec, std::string* why) {
+        for (const range& r : rows)
+            for (std::size_t k = 0; k < fam.columns.size(); ++k) {
+                if (!names(r, fam.columns[k]) || (!r.hasfrom && !r.hasto)) continue;
+                const demorecords::value& v = rec.values[k];
+                if (!v.number || (r.hasfrom && v.d < r.from) || (r.hasto && v.d > r.to)) return 0;
+            }
+        if (!conditioned) return 1;
+        const lookup value = [&](const std::string& name, bool* known) -> double {
+            for (std::size_t k = 0; k < fam.columns.size(); ++k)
+                if (strcasecmp(fam.columns[k].name, name.c_str()) == 0) {
+                    *known = true;
+                    return rec.values[k].number ? rec.values[k].d : NAN;
+                }
+            *known = false;
+            return NAN;
+        };
+        return holds(expr, value, why);
+    };
+    table t(2, std::vector<cell>(2 + shown.size()));
+    t[0][1] = txt("company_name");
+    t[1][1] = txt("Company Name");
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+        t[0][2 + j] = txt(fam.columns[shown[j]].name);
+        t[1][2 + j] = txt(fam.columns[shown[j]].heading);
+    }
+    for (std::size_t c : cos)
+        for (const demorecords::record& rec : records) {
+            if (rec.cocode != d.companies[c].code) continue;
+            std::string why;
+            const int held = passes(rec, &why);
+            if (held < 0) {
+                a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+                return a;
+            }
+            if (held == 0) continue;
+            std::vector<cell> line = {txt(std::to_string(rec.cocode)), txt(d.companies[c].name)};
+            for (std::size_t k : shown) line.push_back(cellof(rec.values[k]));
+            t.push_back(std::move(line));
+        }
+    return sheetanswer(command, base, t);
+}
+
+// The aggregate functions of "-aggfunc{sum|avg|median|count}" (the
+// demo's finfunc.fld keys), with the words their headings end in.
+const char* const kAggFuncs[][2] = {
+    {"sum", "Sum"}, {"avg", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
+
+double applyfunc(const std::string& func, std::vector<double> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+    if (func == "count") return static_cast<double>(v.size());
+    if (v.empty()) return NAN;
+    double sum = 0;
+    for (double x : v) sum += x;
+    if (func == "avg") return sum / static_cast<double>(v.size());
+    if (func == "median") {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+    }
+    return sum;
+}
+
+// One row of an aggregate: its code, name and companies (rows of
+// d.companies).
+struct agggroup {
+    std::string code, name;
+    std::vector<std::size_t> cos;
+};
+
+// Aggregates of annual (or interim) indicators over groups of companies:
+// - the groups: the user's set of "-usersets{...}" (one row), else the
+//   industries of "-indcode{0101|0102}" ("01" all industries as one row),
+//   else each of the ten industries;
+// - the companies counted: those the command chooses (codes, the maker's
+//   sets, "Companies in OS"), of an owner class under "-ownercodes{0k}",
+//   a constituent of an index under "-indexcode{03xx}", meeting the
+//   condition "-expr{...}" in the last period asked;
+// - the columns: each indicator and period asked, once for each function
+//   of "-aggfunc{sum|avg|median|count}" (sum when none).
+// The product (raw material) aggregates: one row for each product (raw
+// material) under "-codes{0101|02*}" (every one of its kind when none),
+// over the chosen companies with a plant of it: their number and, for
+// products, their capacities summed.
+answer productaggregates(const std::string& command, const std::string& base, const context& ctx) {
+    const demodb::db& d = demodb::get();
+    const bool raw = verb(command).find("RawMaterial") != std::string::npos;
+    answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    std::string list;
+    option(command, "-codes", list);
+    std::vector<std::string> prefixes;
+    for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
+    table t(2, std::vector<cell>(raw ? 3 : 4));
+    t[1][1] = txt(raw ? "Raw Material" : "Product");
+    t[0][2] = txt("count");
+    t[1][2] = txt("Number of Companies");
+    if (!raw) {
+        t[0][3] = txt("capacity");
+        t[1][3] = txt("Capacity (Sum)");
+    }
+    for (std::size_t p = 0; p < d.products.size(); ++p) {
+        const demodb::product& pr = d.products[p];
+        if (pr.raw != raw || (!prefixes.empty() && !underany(pr.level, prefixes))) continue;
+        std::set<int> makers;
+        double capacity = 0;
+        for (const demodb::plant& pl : d.plants)
+            if (pl.product == static_cast<int>(p))
+                for (std::size_t c : cos)
+                    if (d.companies[c].code == pl.cocode) makers.insert(pl.cocode), capacity += pl.capacity;
+        std::vector<cell> row = {txt(pr.level), txt(pr.name), numc(static_cast<double>(makers.size()))};
+        if (!raw) row.push_back(numc(std::round(capacity * 100.0) / 100.0));
+        t.push_back(std::move(row));
+    }
     a.kind = "Aggregates Sheet";
     a.title = verb(command);
     a.ok = a.sheet = writesheet(base, t);
@@ -754,31 +882,227 @@ answer aggregates(const std::string& command, const std::string& base) {
     return a;
 }
 
-// Index numbers: the value at each year end within the price years and
-// the last day.
+answer aggregates(const std::string& command, const std::string& base, const context& ctx) {
+    const demodb::db& d = demodb::get();
+    if (verb(command).rfind("QueryOnProductAggregate", 0) == 0 ||
+        verb(command).rfind("QueryOnRawMaterialAggregate", 0) == 0)
+        return productaggregates(command, base, ctx);
+    const bool itm = command.find("Interim") != std::string::npos;
+    source s = itm ? interimsource() : annualsource();
+    std::vector<range> conds;
+    std::vector<column> cols = indcols(command, s,
+                                       itm ? std::vector<const char*>{"q_sales", "q_pat"}
+                                           : std::vector<const char*>{"sales", "pat", "total_assets"},
+                                       conds, false);
+    answer a;
+    std::vector<std::size_t> cos;
+    if (!chosen(command, ctx, cos, a.error)) return a;
+    // The companies counted.
+    std::string list, expr;
+    std::vector<std::string> owners, indices;
+    if (option(command, "-ownercodes", list))
+        for (const std::string& w : words(list)) owners.push_back(levelprefix(w));
+    if (list.clear(); option(command, "-indexcode", list))
+        for (const std::string& w : words(list)) indices.push_back(levelprefix(w));
+    option(command, "-expr", expr);
+    const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
+    const std::size_t last = periods(command, s.ends).back();
+    std::vector<std::size_t> counted;
+    for (std::size_t c : cos) {
+        if (!owners.empty() && !underany(level(static_cast<std::size_t>(d.companies[c].owner)), owners))
+            continue;
+        if (!indices.empty()) {
+            bool in = false;
+            for (std::size_t x = 0; x < d.indices.size(); ++x)
+                if (underany("03" + level(x), indices))
+                    for (int code : d.indices[x].constituents) in = in || code == d.companies[c].code;
+            if (!in) continue;
+        }
+        if (conditioned) {
+            const lookup value = [&](const std::string& name, bool* known) -> double {
+                const int i = resolve(*s.inds, name);
+                *known = i >= 0;
+                return i >= 0 ? s.value(c, last, i) : NAN;
+            };
+            std::string why;
+            const int held = holds(expr, value, &why);
+            if (held < 0) {
+                a.error = verb(command) + ": the condition \"" + expr + "\" does not read: " + why;
+                return a;
+            }
+            if (held == 0) continue;
+        }
+        counted.push_back(c);
+    }
+    // The groups.
+    std::vector<agggroup> groups;
+    auto industry = [&](std::size_t g) {
+        agggroup x{d.industries[g].gpcode, d.industries[g].name, {}};
+        for (std::size_t c : counted)
+            if (d.companies[c].industry == static_cast<int>(g)) x.cos.push_back(c);
+        return x;
+    };
+    list.clear();
+    std::string sets;
+    if (option(command, "-usersets", sets) && !words(sets).empty()) {
+        const std::string path = words(sets).front();
+        groups.push_back({path, path.substr(path.find_last_of('/') + 1), counted});
+    } else if (option(command, "-indcode", list) && !words(list).empty()) {
+        for (const std::string& w : words(list)) {
+            const std::string p = levelprefix(w);
+            if (p == "01" || p.empty()) {
+                groups.push_back({"01", "All Industries", counted});
+                continue;
+            }
+            bool found = false;
+            for (std::size_t g = 0; g < d.industries.size(); ++g)
+                if (d.industries[g].gpcode == p) groups.push_back(industry(g)), found = true;
+            if (!found) {
+                a.error = verb(command) + ": the server has no industry \"" + w + "\"";
+                return a;
+            }
+        }
+    } else {
+        for (std::size_t g = 0; g < d.industries.size(); ++g) groups.push_back(industry(g));
+    }
+    // The functions.
+    std::vector<std::size_t> funcs;
+    list.clear();
+    option(command, "-aggfunc", list);
+    for (const std::string& w : words(list)) {
+        bool known = false;
+        for (std::size_t f = 0; f < std::size(kAggFuncs); ++f)
+            if (strcasecmp(w.c_str(), kAggFuncs[f][0]) == 0) funcs.push_back(f), known = true;
+        if (!known) {
+            a.error = verb(command) + ": the function \"" + w + "\" is not sum, avg, median or count";
+            return a;
+        }
+    }
+    if (funcs.empty()) funcs.push_back(0);
+    table t(2 + groups.size(), std::vector<cell>(2 + cols.size() * funcs.size()));
+    t[1][1] = txt("Set Name");
+    for (std::size_t j = 0; j < cols.size(); ++j)
+        for (std::size_t f = 0; f < funcs.size(); ++f) {
+            t[0][2 + j * funcs.size() + f] = txt(cols[j].code);
+            t[1][2 + j * funcs.size() + f] = txt(cols[j].heading + " (" + kAggFuncs[funcs[f]][1] + ")");
+        }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        t[2 + g][0] = txt(groups[g].code);
+        t[2 + g][1] = txt(groups[g].name);
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            std::vector<double> v;
+            for (std::size_t c : groups[g].cos) {
+                const cell x = cols[j].value(c);
+                v.push_back(x.kind == cell::number ? x.d : NAN);
+            }
+            for (std::size_t f = 0; f < funcs.size(); ++f)
+                t[2 + g][2 + j * funcs.size() + f] =
+                    numc(std::round(applyfunc(kAggFuncs[funcs[f]][0], v) * 100.0) / 100.0);
+        }
+    }
+    a.kind = "Aggregates Sheet";
+    a.title = verb(command);
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+// The trading days (indices into d.days) an index query shows: those of
+// the output date "-outyear{...}" (the query-on date's language,
+// records.h) at the frequency "-outfreq{Daily|Weekly|Monthly|Annual}" (the
+// last trading day of each week, month or year); without a frequency the
+// year ends (Mar) within the price years and the last day.
+bool indexdays(const std::string& command, std::vector<std::size_t>& out, std::string& why) {
+    const demodb::db& d = demodb::get();
+    std::string text, freq;
+    option(command, "-outyear", text);
+    option(command, "-outfreq", freq);
+    const demorecords::days when = demorecords::dates(text);
+    if (!when.ok) return why = when.error, false;
+    for (std::size_t i = 0; i < d.days.size(); ++i) {
+        if (!when.has(d.days[i])) continue;
+        const int day = d.days[i], next = i + 1 < d.days.size() ? d.days[i + 1] : 99999999;
+        bool take;
+        if (freq.empty())
+            take = next == 99999999 || (day / 100 % 100 == 3 && next / 100 % 100 == 4);
+        else if (strcasecmp(freq.c_str(), "Daily") == 0)
+            take = true;
+        else if (strcasecmp(freq.c_str(), "Weekly") == 0)
+            take = next == 99999999 || demodb::addays(day, 1) != next;  // the demo trades every weekday
+        else if (strcasecmp(freq.c_str(), "Monthly") == 0)
+            take = next / 100 != day / 100;
+        else if (strcasecmp(freq.c_str(), "Annual") == 0 || strcasecmp(freq.c_str(), "ann") == 0)
+            take = next / 10000 != day / 10000;
+        else
+            return why = "the frequency \"" + freq + "\" is not Daily, Weekly, Monthly or Annual", false;
+        if (take) out.push_back(i);
+    }
+    if (out.empty()) return why = "no trading day of the demo in the output date", false;
+    return true;
+}
+
+// Index numbers: the indices picked by "-indcode{03xx|5001}" (the set
+// master's codes or the index's own; every index when none) whose value on
+// the last trading day of the query-on date "-refyear{...}" lies in the
+// range of "-exprlist{Closing Value|from|to|Points}" (or "index_value"),
+// with their values on the days of the output date (indexdays), headed by
+// the month, or by the day when a frequency is asked.
 answer indexnumbers(const std::string& command, const std::string& base) {
     const demodb::db& d = demodb::get();
-    const std::vector<int> ends = {20230331, 20240331, 20250331, d.days.back()};
-    table t(2 + d.indices.size(), std::vector<cell>(2 + ends.size()));
+    answer a;
+    a.title = verb(command);
+    std::vector<std::size_t> ends;
+    if (!indexdays(command, ends, a.error)) {
+        a.error = verb(command) + ": " + a.error;
+        return a;
+    }
+    std::string reftext, list, freq;
+    option(command, "-refyear", reftext);
+    // At a frequency the headings name the day (yyyymmdd), else the month.
+    const bool byday = option(command, "-outfreq", freq) && !freq.empty();
+    const demorecords::days ref = demorecords::dates(reftext == "T" || reftext == "L" ? "" : reftext);
+    if (!ref.ok) {
+        a.error = verb(command) + ": " + ref.error;
+        return a;
+    }
+    std::size_t refday = d.days.size();
+    for (std::size_t i = 0; i < d.days.size(); ++i)
+        if (ref.has(d.days[i])) refday = i;
+    if (refday == d.days.size()) {
+        a.error = verb(command) + ": no trading day of the demo in the query-on date";
+        return a;
+    }
+    option(command, "-indcode", list);
+    const std::vector<std::string> codes = words(list);
+    std::vector<range> conds;
+    for (const range& r : ranges(command))
+        if ((strcasecmp(r.name.c_str(), "Closing Value") == 0 ||
+             strcasecmp(r.name.c_str(), "index_value") == 0 ||
+             strcasecmp(r.name.c_str(), "Index Value") == 0) &&
+            (r.hasfrom || r.hasto))
+            conds.push_back(r);
+    table t(2, std::vector<cell>(2 + ends.size()));
     t[1][1] = txt("Index Name");
     for (std::size_t k = 0; k < ends.size(); ++k) {
         t[0][2 + k] = txt("index_value");
-        t[1][2 + k] = txt("Index Value " + demodb::monthyear(ends[k]));
+        t[1][2 + k] = txt("Index Value " +
+                          (byday ? std::to_string(d.days[ends[k]]) : demodb::monthyear(d.days[ends[k]])));
     }
     for (std::size_t x = 0; x < d.indices.size(); ++x) {
+        const std::string own = std::to_string(d.indices[x].code), lvl = "03" + level(x);
+        bool picked = codes.empty();
+        for (const std::string& c : codes) picked = picked || c == own || lvl.rfind(levelprefix(c), 0) == 0;
+        if (!picked) continue;
         const std::vector<double> series = d.indexseries(d.indices[x]);
-        t[2 + x][0] = txt(std::to_string(d.indices[x].code));
-        t[2 + x][1] = txt(d.indices[x].name);
-        for (std::size_t k = 0; k < ends.size(); ++k) {
-            std::size_t day = 0;
-            for (std::size_t i = 0; i < d.days.size(); ++i)
-                if (d.days[i] <= ends[k]) day = i;
-            t[2 + x][2 + k] = numc(series[day]);
-        }
+        bool inside = true;
+        for (const range& r : conds)
+            inside = inside && !(r.hasfrom && series[refday] < r.from) && !(r.hasto && series[refday] > r.to);
+        if (!inside) continue;
+        std::vector<cell> row = {txt(own), txt(d.indices[x].name)};
+        for (std::size_t k : ends) row.push_back(numc(series[k]));
+        t.push_back(std::move(row));
     }
-    answer a;
     a.kind = "Index Sheet";
-    a.title = verb(command);
     a.ok = a.sheet = writesheet(base, t);
     if (!a.ok) a.error = "The result could not be written";
     return a;
@@ -1128,8 +1452,9 @@ answer query(const std::string& command, const std::string& base, const context&
     const bool queryverb =
         v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
+    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     switch (familyof(v)) {
-    case aggregate: return aggregates(command, base);
+    case aggregate: return aggregates(command, base, ctx);
     case indexnums: return indexnumbers(command, base);
     case stockchart: return chartprices(command, base, ctx);
     case ownership: return ownershipgroups(command, base, ctx);

@@ -179,6 +179,8 @@ int findind(const std::vector<indicator>& list, const std::string& name) noexcep
     return -1;
 }
 
+int addays(int ymd, long n) { return ymdof(daysof(ymd / 10000, ymd / 100 % 100, ymd % 100) + n); }
+
 std::string monthyear(int ymd) {
     static const char* const m[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -398,6 +400,116 @@ void makeothers(db& b, rng& g) {
     b.indices = {sensex, midcap};
 }
 
+const char* const kManagers[] = {"Demo Capital Advisors", "Demo Merchant Bank", "Demo Corporate Finance"};
+const char* const kStatuses[] = {"Announced", "Under Implementation", "Completed"};
+
+// The dated records of the last three years, from a generator of their
+// own so that the tables made before keep their values: dividends, more
+// ratings and deals, mergers, board meetings and capital expenditure
+// projects, each with records in the fortnight before the last update.
+void makeevents(db& b) {
+    rng g(20251231);
+    const int upto = std::atoi(b.updated.substr(0, 8).c_str());
+    const std::size_t dps = static_cast<std::size_t>(findind(annualinds(), "dividend_per_share"));
+    for (std::size_t c = 0; c < b.companies.size(); ++c) {
+        const company& co = b.companies[c];
+        // A final dividend after each of the last three years' accounts.
+        for (std::size_t y = b.years.size() - 3; y < b.years.size(); ++y) {
+            const double ps = b.annual[c][y][dps];
+            if (ps <= 0) continue;
+            const int year = b.years[y] / 10000;
+            const int announced = year * 10000 + 500 + 10 + co.code % 15;
+            b.dividends.push_back(
+                {co.code, announced, addays(announced, 45), "Final", r2(ps / co.facevalue * 100.0), ps});
+        }
+        // An interim dividend in the last weeks of 2025 for every fourth.
+        if (co.code % 4 == 0) {
+            const int announced = 20251215 + co.code % 12;
+            const double ps = r2(std::max(0.5, b.annual[c].back()[dps] * 0.4));
+            b.dividends.push_back({co.code, announced, std::min(upto, addays(announced, 10)), "Interim",
+                                   r2(ps / co.facevalue * 100.0), ps});
+        }
+        // Results every quarter of 2024 and 2025; a dividend meeting with
+        // each final dividend's announcement; a bonus or fund raising
+        // meeting in the fortnight before the update for every fifth.
+        for (int year : {2024, 2025})
+            for (int month : {2, 5, 8, 11})
+                b.meetings.push_back({co.code, year * 10000 + month * 100 + 5 + co.code % 20, "01"});
+        for (const dividend& dv : b.dividends)
+            if (dv.cocode == co.code) b.meetings.push_back({co.code, dv.announced, "02"});
+        if (co.code % 5 == 0)
+            b.meetings.push_back({co.code, 20251222 + co.code % 10, co.code % 2 ? "03" : "05"});
+        // An older rating of every third company, and deals in the last
+        // trading days for every seventh.
+        if (co.code % 3 == 0)
+            b.ratings.push_back({co.code, kAgencies[co.code % 2], "Debentures", kGrades[g.pick(7)],
+                                 "Assigned", 20230000 + (1 + g.pick(12)) * 100 + 1 + g.pick(28)});
+        if (co.code % 7 == 0) {
+            const std::size_t day = b.days.size() - 1 - static_cast<std::size_t>(g.pick(8));
+            b.deals.push_back({co.code, b.days[day], co.code % 2 ? "Bulk" : "Block", "Demo Growth Fund",
+                               g.uniform() < 0.5 ? "Buy" : "Sell", std::round(g.range(1e5, 2e6)),
+                               b.prices[c][day].close});
+        }
+        // A project of every third company.
+        if (co.code % 3 == 1) {
+            const int district = g.pick(12);
+            b.projects.push_back(
+                {co.code, 20230000 + (co.code % 3 + 1) * 10000 + (1 + g.pick(12)) * 100 + 10,
+                 std::string(kProducts[co.industry][0]) + " Plant at " + kPlaces[district][0],
+                 kStatuses[g.pick(3)], district, r2(g.range(50, 2500))});
+        }
+    }
+    // Directors took their seats over the years; the nominee director of
+    // every sixth company left in 2025 (of every twelfth in the fortnight
+    // before the update) and a new one came in his place.
+    const std::size_t firsts = b.directors.size();
+    for (std::size_t k = 0; k < firsts; ++k) {
+        director& x = b.directors[k];
+        x.appointed = (2001 + (x.cocode + 5 * static_cast<int>(k % 5)) % 24) * 10000 +
+                      (1 + (x.cocode + static_cast<int>(k)) % 12) * 100 + 1;
+        if (k % 5 == 4 && x.cocode % 6 == 0) {
+            x.ceased = x.cocode % 12 == 0 ? 20251220 + x.cocode % 10 : 20250300 + 1 + x.cocode % 28;
+            director y = x;
+            y.name = std::string(kFirst[(x.cocode + 5) % 12]) + " " + kLast[(x.cocode + 3) % 8];
+            y.appointed = addays(x.ceased, 1);
+            y.ceased = 0;
+            b.directors.push_back(y);
+        }
+    }
+    // The bankers, auditors and registrars serve since the company's
+    // listing; every fifth company changed its auditor in 2025 (every
+    // tenth in the fortnight before the update). The auditor's partner of
+    // the company: one of two.
+    for (const company& co : b.companies) {
+        const int since = std::max(co.incyear, 2001) * 10000 + 401;
+        b.associates.push_back({co.code, "B", co.banker, since, 0});
+        b.associates.push_back({co.code, "R", co.registrar, since, 0});
+        b.associates.push_back(
+            {co.code, "P", co.code % 2 ? "Demo Partner One" : "Demo Partner Two", since, 0});
+        if (co.code % 5 == 0) {
+            const int change = co.code % 10 == 0 ? 20251224 + co.code % 7 : 20250600 + 1 + co.code % 28;
+            std::string before = kAuditors[0];
+            for (const char* a : kAuditors)
+                if (co.auditor != a) before = a;
+            b.associates.push_back({co.code, "A", before, since, addays(change, -1)});
+            b.associates.push_back({co.code, "A", co.auditor, change, 0});
+        } else {
+            b.associates.push_back({co.code, "A", co.auditor, since, 0});
+        }
+    }
+    // Twelve deals between companies, one a quarter of the last three years.
+    for (int k = 0; k < 12; ++k) {
+        const int acquirer = 101 + g.pick(60);
+        int target = 101 + g.pick(60);
+        if (target == acquirer) target = acquirer == 160 ? 101 : acquirer + 1;
+        const int date = addays(20230115, k * 91 + g.pick(60));
+        static const char* const types[] = {"AS", "A", "M"};
+        const double value = r2(g.range(20, 1500));
+        b.mergers.push_back({acquirer, target, date, types[k % 3], kManagers[g.pick(3)], value,
+                             r2(value * g.range(0.2, 1.0))});
+    }
+}
+
 db build() {
     db b;
     b.updated = kUpdated;
@@ -406,6 +518,7 @@ db build() {
     makestatements(b, g);
     makeprices(b, g);
     makeothers(b, g);
+    makeevents(b);
     return b;
 }
 

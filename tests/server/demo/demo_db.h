@@ -6,7 +6,8 @@
 // products and raw materials with plants; directors and committees;
 // ratings, deals, capital changes and segments; ten years of annual and
 // eight quarters of interim statements; daily prices from January 2023
-// to the day of its last update (5 Jan 2026).
+// to the day of its last update (5 Jan 2026); dividends, mergers, board
+// meetings and capital expenditure projects of the years before it.
 //
 // The same seed always gives the same database, so the fixture program
 // (which writes the masters) and the stand-in (which answers queries)
@@ -53,6 +54,16 @@ struct company {
 struct director {
     int cocode;
     std::string name, designation, committee, committeerole;
+    int appointed = 0;  // ymd
+    int ceased = 0;     // ymd; 0 while the director serves
+};
+
+// A banker, auditor, auditor's partner or registrar of a company ("B",
+// "A", "P", "R") from one day to another (0 while it serves).
+struct associate {
+    int cocode;
+    std::string role, name;
+    int from = 0, to = 0;  // ymd
 };
 
 struct product {
@@ -95,6 +106,38 @@ struct segment {
     double share;  // part of sales
 };
 
+// A dividend a company declared: announced on one day, traded
+// ex-dividend on a later one.
+struct dividend {
+    int cocode, announced, exdate;  // ymd
+    std::string kind;               // "Interim" or "Final"
+    double pct;                     // of the face value
+    double pershare;                // Rs.
+};
+
+// A deal between two companies: the acquirer bought the target's shares
+// ("AS"), bought its assets ("A") or merged it into itself ("M").
+struct merger {
+    int acquirer, target, date;  // ymd
+    std::string dealtype, manager;
+    double value, cash;  // Rs. Crore; cash: the part paid in cash
+};
+
+// A board meeting and its purpose (the code of the purposes' list, "01"
+// financial results ... "05" fund raising).
+struct boardmeeting {
+    int cocode, date;  // ymd
+    std::string purpose;
+};
+
+// A capital expenditure project of a company.
+struct capex {
+    int cocode, announced;  // ymd
+    std::string project, status;
+    int district;  // index into districts
+    double cost;   // Rs. Crore
+};
+
 struct index_t {
     int code;
     std::string name;
@@ -112,12 +155,17 @@ struct db {
     std::vector<std::string> groups, owners, districts, states;
     std::vector<company> companies;
     std::vector<director> directors;
+    std::vector<associate> associates;
     std::vector<product> products;
     std::vector<plant> plants;
     std::vector<rating> ratings;
     std::vector<deal> deals;
     std::vector<capchange> capchanges;
     std::vector<segment> segments;
+    std::vector<dividend> dividends;
+    std::vector<merger> mergers;
+    std::vector<boardmeeting> meetings;
+    std::vector<capex> projects;
     std::vector<index_t> indices;
     std::vector<int> years;     // year ends, ymd (20160331 .. 20250331)
     std::vector<int> quarters;  // quarter ends, ymd (8)
@@ -151,6 +199,9 @@ int findind(const std::vector<indicator>& list, const std::string& name) noexcep
 
 // The database (built on first use).
 const db& get();
+
+// The day (yyyymmdd) n days after ymd (before it for a negative n).
+int addays(int ymd, long n);
 
 // "Mar 2025" for 20250331.
 std::string monthyear(int ymd);

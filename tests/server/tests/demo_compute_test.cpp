@@ -11,83 +11,17 @@
 #include <cmath>
 #include <functional>
 
+#include "demo_answers.h"
 #include "demo_session.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 #include "server/demo/demo_db.h"
 #include "udexpr/umafile.h"
 
+using sttest::DemoAnswers;
 using sttest::DemoSession;
-
-namespace {
-
-// A downloaded sheet: text of every cell ("" empty, numbers as %.2f, "NA").
-using grid = std::vector<std::vector<std::string>>;
-
-std::string num2(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
-}
-
-grid load(const mxtest::TempDir& dir, const std::string& name) {
-    chfvkv::cffvf store(dir.file(name + ".f").c_str(), dir.file(name + ".v").c_str());
-    cwrcs sheet(&store);
-    grid g;
-    if (sheet.load() != 0) return g;
-    sheet.sethead(0, 0);
-    for (int r = 0; r < sheet.nrows(); ++r) {
-        g.emplace_back();
-        for (int c = 0; c < sheet.ncols(); ++c) {
-            double d = 0;
-            char t[400] = "";
-            if (r == 0 && c == 0)
-                g.back().push_back("");
-            else if (sheet.getsd(&d, r, c) == 0)
-                g.back().push_back(num2(d));
-            else if (sheet.getst(t, r, c) == 0)
-                g.back().push_back(t);
-            else
-                g.back().push_back("NA");
-        }
-    }
-    sheet.save(0);
-    return g;
-}
-
-}  // namespace
-
-struct DemoAnswers : DemoSession {
-    mxtest::TempDir got;
-    void SetUp() override {
-        DemoSession::SetUp();
-        ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
-        srv->brain().set_compute(true, 0);
-    }
-    // Sends command; the finished record of its key.
-    standin::QueueRecord ask(const std::string& command) {
-        EXPECT_TRUE(sttest::has(send({command}).body, "STATUS=OK"));
-        const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
-        // The newest record of either queue.
-        standin::QueueRecord last;
-        for (const char* q : {"outq.txt", "aggoutq.txt"})
-            for (const auto& r : standin::Brain::parse_queue(member(all.body, q)))
-                if (r.cmdkey > last.cmdkey) last = r;
-        return last;
-    }
-    // The sheet the record's work line names, downloaded as the loader does.
-    grid sheet(const standin::QueueRecord& rec, std::string* kind = nullptr) {
-        if (rec.cmdworks.empty()) return {};
-        const std::string& w = rec.cmdworks[0];
-        const std::size_t a = w.find("-outdata{|") + 10, b = w.find('|', a), c = w.find('|', b + 1);
-        const std::string name = w.substr(a, b - a);
-        if (kind) *kind = w.substr(b + 1, c - b - 1);
-        const auto zip = gd("rcs", name, "zip", "");
-        got.write(name + ".f", member(zip.body, name + ".f"));
-        got.write(name + ".v", member(zip.body, name + ".v"));
-        return load(got, name);
-    }
-};
+using sttest::grid;
+using sttest::num2;
 
 namespace {
 
@@ -250,7 +184,7 @@ TEST_F(DemoAnswers, SheetCommandsChangeTheStoredSheet) {
     const auto zip = gd("rcs", name, "zip", "");
     got.write(name + ".f", member(zip.body, name + ".f"));
     got.write(name + ".v", member(zip.body, name + ".v"));
-    const grid g = load(got, name);
+    const grid g = sttest::load(got, name);
     ASSERT_EQ(g.size(), 5u);
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(g[2 + static_cast<std::size_t>(r)][2], num2(sorted[static_cast<std::size_t>(r)]));
@@ -614,7 +548,7 @@ TEST_F(DemoAnswers, TheTechnicalChartsUploadGetsItsPriceBlocks) {
     EXPECT_EQ(members[1].first, name + ".v");
     got.write(name + ".f", members[0].second);
     got.write(name + ".v", members[1].second);
-    const grid g = load(got, name);
+    const grid g = sttest::load(got, name);
     std::vector<std::size_t> in;
     for (std::size_t i = 0; i < db().days.size(); ++i)
         if (db().days[i] >= 20251201) in.push_back(i);

@@ -1,0 +1,107 @@
+#pragma once
+// demorecords (the demo's dated records): the query families answered
+// from tables of records of the demo database (demo_db.h) rather than
+// from a company's statements: dividends, mergers, credit ratings, deals,
+// changes in capital, board meetings, directors, bankers and auditors,
+// index constituents, segments, plants and projects. Each family is a
+// small description in a file of its own (README.md maps them): the verbs
+// it answers, its columns, and the records the command's own options keep
+// (a date, a kind, an agency, ...).
+//
+// The stand-in's answer (democompute::query) keeps the records of the
+// companies the command chooses (codes, sets, "Companies in OS"), those
+// whose numbers are inside the ranges of "-exprlist{name|from|to|unit@...}"
+// and whose values meet the condition "-expr{...}", and writes one row a
+// record: code, company name, the family's fixed columns, then the
+// columns the command's list names (all of them when it names none).
+// Nothing throws; a command whose options do not read gets the reason.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace demorecords {
+
+// A value of a record: a number (NaN: not available) or a text.
+struct value {
+    bool number = false;
+    double d = 0;
+    std::string s;
+};
+value num(double d);
+value text(const std::string& s);
+// A day (yyyymmdd) as the sheets show it: its number.
+value day(int ymd);
+
+// One row of the answer: the company of the record and its values, in the
+// order of the family's columns.
+struct record {
+    int cocode = 0;
+    std::vector<value> values;
+};
+
+// A column of a family: its name (what the field lists send back), its
+// heading, and whether it always shows (fixed) or only when the command's
+// list names it or names none.
+struct column {
+    const char* name;
+    const char* heading;
+    bool fixed;
+};
+
+struct family {
+    std::vector<const char*> verbs;
+    std::vector<column> columns;
+    // The records the command's own options keep, or false with the
+    // reason in error.
+    std::function<bool(const std::string& command, std::vector<record>& out, std::string& error)> rows;
+};
+
+// Every family, and the one that answers verb (case ignored; null for
+// none).
+const std::vector<family>& families();
+const family* find(const std::string& verb);
+
+// ---- what the families read of a command ------------------------------------------
+
+// The value of option name ("-agency") in command: true when present.
+bool option(const std::string& command, const char* name, std::string& out);
+// The words of a list "a|b,c" (separated by bars or commas, blanks
+// trimmed, empty ones dropped).
+std::vector<std::string> words(const std::string& list);
+// Whether code falls under one of the picked level codes ("0101*" a
+// subtree, "01020000" with its zero levels): true when none is picked.
+bool picked(const std::string& code, const std::vector<std::string>& levels);
+// Whether text is one of the words (case ignored): true when there are none.
+bool oneof(const std::string& text, const std::vector<std::string>& list);
+
+// The days a date text of the query pages stands for, as ranges of
+// yyyymmdd: "" "L" "LA" "ALL" "AP" every day; "T" the day of the
+// database's last update; "Dn" the n days up to it (that day too);
+// "yyyy", "yyyymm", "yyyymmdd" that year, month or day; "a - b" from the
+// first day of a to the last of b; several joined by commas. ok false
+// (and error the reason) for a text that is none of these.
+struct days {
+    bool ok = true;
+    std::string error;
+    std::vector<std::pair<int, int>> spans;  // empty: every day
+    bool has(int ymd) const;
+};
+days dates(const std::string& text);
+// The query-on date of a command ("-refyear{...}").
+days querydays(const std::string& command);
+
+// The families, one a file.
+family dividends();
+family mergers();
+family ratings();
+family deals();
+family capital();
+family meetings();
+family directors();
+family associates();
+family constituents();
+family segments();
+family plants();
+family capex();
+
+}  // namespace demorecords

@@ -1,0 +1,293 @@
+// The demo's aggregates honour their selection: the industries or the
+// user's set they are asked for, the owner classes and indices that narrow
+// the companies counted, the condition, the periods and each function
+// asked (sum, average, median, number of companies). Each answer is
+// compared with what this test computes from the demo's statements. Index
+// numbers honour the indices picked, the range on the query-on day and the
+// output dates at their frequency, compared with index values this test
+// computes from the constituents' prices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <functional>
+
+#include "demo_answers.h"
+#include "server/demo/demo_db.h"
+
+namespace aggregatestest {
+
+using sttest::DemoAnswers;
+using sttest::grid;
+using sttest::num2;
+
+const demodb::db& db() { return demodb::get(); }
+
+std::size_t annual(const char* n) {
+    return static_cast<std::size_t>(demodb::findind(demodb::annualinds(), n));
+}
+
+// The four functions over the values, as a statistics text book has them.
+double sumof(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return s;
+}
+double medianof(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A company passes: row c of the demo's companies.
+using pick = std::function<bool(std::size_t c)>;
+
+// The values of indicator ind in year y of the companies picked.
+std::vector<double> values(const pick& p, const char* ind, std::size_t y) {
+    std::vector<double> v;
+    for (std::size_t c = 0; c < db().companies.size(); ++c)
+        if (p(c)) v.push_back(db().annual[c][y][annual(ind)]);
+    return v;
+}
+
+bool inindustry(std::size_t c, const char* name) {
+    return db().industries[static_cast<std::size_t>(db().companies[c].industry)].name == name;
+}
+
+TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
+    struct row {
+        std::string name;
+        std::vector<double> cells;
+    };
+    struct tcase {
+        const char* what;
+        const char* command;
+        std::vector<std::string> headings;
+        std::function<std::vector<row>()> expected;
+    };
+    const tcase cases[] = {
+        {"two industries, every function, sales of Mar 2025",
+         "QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101|0105} -ownercodes{} -exprlist{sales|||} "
+         "-refyear{202503} -aggfunc{sum|avg|median|count}",
+         {"Sales Mar 2025 (Sum)", "Sales Mar 2025 (Average)", "Sales Mar 2025 (Median)",
+          "Sales Mar 2025 (Number of Companies)"},
+         [] {
+             std::vector<row> out;
+             for (const char* name : {"Steel", "Cement"}) {
+                 const auto v = values([name](std::size_t c) { return inindustry(c, name); }, "sales", 9);
+                 out.push_back({name,
+                                {sumof(v), sumof(v) / static_cast<double>(v.size()), medianof(v),
+                                 static_cast<double>(v.size())}});
+             }
+             return out;
+         }},
+        {"all industries as one row, foreign private companies counted, two years",
+         "QueryOnFinanceAggregate -l{o} -ol{} -indcode{01} -ownercodes{02} -exprlist{pat|||} "
+         "-refyear{202403} -outyear{202403,202503} -aggfunc{sum|count}",
+         {"Profit after Tax Mar 2024 (Sum)", "Profit after Tax Mar 2024 (Number of Companies)",
+          "Profit after Tax Mar 2025 (Sum)", "Profit after Tax Mar 2025 (Number of Companies)"},
+         [] {
+             const pick foreign = [](std::size_t c) {
+                 return db().owners[db().companies[c].owner] == "Private (Foreign)";
+             };
+             const auto a = values(foreign, "pat", 8), b = values(foreign, "pat", 9);
+             return std::vector<row>{
+                 {"All Industries",
+                  {sumof(a), static_cast<double>(a.size()), sumof(b), static_cast<double>(b.size())}}};
+         }},
+        {"each industry, the Sensex's constituents only",
+         "QueryOnFinanceAggregate -l{o} -ol{} -indcode{} -ownercodes{} -indexcode{0301} -exprlist{sales|||} "
+         "-refyear{202503}",
+         {"Sales Mar 2025 (Sum)"},
+         [] {
+             std::vector<row> out;
+             const auto& in = db().indices[0].constituents;
+             for (const auto& ind : db().industries)
+                 out.push_back({ind.name,
+                                {sumof(values(
+                                    [&](std::size_t c) {
+                                        return inindustry(c, ind.name.c_str()) &&
+                                               std::find(in.begin(), in.end(), db().companies[c].code) !=
+                                                   in.end();
+                                    },
+                                    "sales", 9))}});
+             return out;
+         }},
+        {"the companies with sales above 1000 in the last year asked",
+         "QueryOnFinanceAggregate -l{o} -ol{} -indcode{0106} -exprlist{total_assets|||} -refyear{202503} "
+         "-expr{sales > 1000} -aggfunc{median}",
+         {"Total Assets Mar 2025 (Median)"},
+         [] {
+             return std::vector<row>{{"Software",
+                                      {medianof(values(
+                                          [](std::size_t c) {
+                                              return inindustry(c, "Software") &&
+                                                     db().annual[c][9][annual("sales")] > 1000;
+                                          },
+                                          "total_assets", 9))}}};
+         }},
+        {"an interim average of one industry",
+         "QueryOnInterimAggregate -l{o} -ol{} -indcode{0102} -exprlist{q_sales|||} -refyear{202509} "
+         "-aggfunc{avg}",
+         {"Sales (Quarter) Sep 2025 (Average)"},
+         [] {
+             std::vector<double> v;
+             for (std::size_t c = 0; c < db().companies.size(); ++c)
+                 if (inindustry(c, "Power")) v.push_back(db().interim[c][7][0]);
+             return std::vector<row>{{"Power", {sumof(v) / static_cast<double>(v.size())}}};
+         }},
+        {"the products of the first two classes: their makers and capacities, not financial sums",
+         "QueryOnProductAggregateByGroups -l{o} -ol{x} -codes{0101|0102} -refyear{Q} -outyear{AP}",
+         {"Number of Companies", "Capacity (Sum)"},
+         [] {
+             std::vector<row> out;
+             for (const char* name : {"Steel Billets", "Electricity"}) {
+                 std::vector<int> makers;
+                 double capacity = 0;
+                 for (const auto& p : db().plants)
+                     if (db().products[static_cast<std::size_t>(p.product)].name == name) {
+                         if (std::find(makers.begin(), makers.end(), p.cocode) == makers.end())
+                             makers.push_back(p.cocode);
+                         capacity += p.capacity;
+                     }
+                 out.push_back({name, {static_cast<double>(makers.size()), capacity}});
+             }
+             return out;
+         }},
+        {"raw materials used by the steel set's companies",
+         "QueryOnRawMaterialAggregateByGroups -l{o} -ol{x} -zantsets{0101} -refyear{Q} -outyear{AP}",
+         {"Number of Companies"},
+         [] {
+             std::vector<row> out;
+             for (std::size_t k = 0; k < db().products.size(); ++k) {
+                 if (!db().products[k].raw) continue;
+                 std::vector<int> users;
+                 for (const auto& p : db().plants)
+                     if (p.product == static_cast<int>(k) &&
+                         inindustry(static_cast<std::size_t>(p.cocode - 101), "Steel") &&
+                         std::find(users.begin(), users.end(), p.cocode) == users.end())
+                         users.push_back(p.cocode);
+                 out.push_back({db().products[k].name, {static_cast<double>(users.size())}});
+             }
+             return out;
+         }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, "Aggregates Sheet");
+        ASSERT_GE(g.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(g[1].begin() + 2, g[1].end()), c.headings);
+        const std::vector<row> want = c.expected();
+        ASSERT_EQ(g.size() - 2, want.size());
+        for (std::size_t r = 0; r < want.size(); ++r) {
+            EXPECT_EQ(g[2 + r][1], want[r].name);
+            ASSERT_EQ(g[2 + r].size() - 2, want[r].cells.size());
+            for (std::size_t k = 0; k < want[r].cells.size(); ++k)
+                EXPECT_NEAR(std::stod(g[2 + r][2 + k]), want[r].cells[k], 0.006) << want[r].name << " " << k;
+        }
+    }
+}
+
+TEST_F(DemoAnswers, AnAggregateItCannotReadIsRefusedWithTheReason) {
+    const struct {
+        const char* command;
+        const char* reason;
+    } cases[] = {
+        {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101} -exprlist{sales|||} -aggfunc{mode}", "mode"},
+        {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0199} -exprlist{sales|||}", "0199"},
+        {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101} -exprlist{sales|||} -expr{sales >}", "sales >"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto rec = ask(c.command);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find(c.reason), std::string::npos) << rec.errormsg;
+    }
+}
+
+// The value of index x on trading day k: the constituents' market value
+// against the first day's, on a base of 1000.
+double indexvalue(std::size_t x, std::size_t k) {
+    double now = 0, first = 0;
+    for (int code : db().indices[x].constituents) {
+        const std::size_t c = static_cast<std::size_t>(code - 101);
+        now += db().prices[c][k].close * db().companies[c].shares;
+        first += db().prices[c][0].close * db().companies[c].shares;
+    }
+    return 1000.0 * now / first;
+}
+
+bool friday(int ymd) {
+    using namespace std::chrono;
+    const year_month_day d{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                           day{static_cast<unsigned>(ymd % 100)}};
+    return weekday{sys_days{d}} == Friday;
+}
+
+TEST_F(DemoAnswers, IndexNumbersHonourTheIndexTheRangeAndThePeriod) {
+    struct tcase {
+        const char* what;
+        const char* command;
+        std::vector<std::size_t> indices;          // rows expected, in order
+        std::function<bool(std::size_t k)> shown;  // the trading days shown
+    };
+    const std::size_t last = db().days.size() - 1;
+    const tcase cases[] = {
+        {"the midcap's Fridays of December 2025",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|||Points} -reffreq{Daily} "
+         "-outfreq{Weekly} "
+         "-refyear{T} -outyear{202512} -indcode{0302} -ot{INDEX} -source{NONE}",
+         {1},
+         [](std::size_t k) { return db().days[k] / 100 == 202512 && friday(db().days[k]); }},
+        {"the Sensex by its own code at each month's last trading day of 2025",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Monthly} -refyear{T} -outyear{2025} "
+         "-indcode{5001}",
+         {0},
+         [](std::size_t k) {
+             return db().days[k] / 10000 == 2025 &&
+                    (k + 1 == db().days.size() || db().days[k + 1] / 100 != db().days[k] / 100);
+         }},
+        {"every index whose value on the last day is within the range, the last five days",
+         "QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|0|1000000|Points} -outfreq{Daily} "
+         "-refyear{T} "
+         "-outyear{D7}",
+         {0, 1},
+         [last](std::size_t k) { return k + 5 > last; }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, "Index Sheet");
+        std::vector<std::size_t> days;
+        for (std::size_t k = 0; k < db().days.size(); ++k)
+            if (c.shown(k)) days.push_back(k);
+        ASSERT_FALSE(days.empty());
+        ASSERT_EQ(g.size(), 2 + c.indices.size());
+        for (std::size_t r = 0; r < c.indices.size(); ++r) {
+            EXPECT_EQ(g[2 + r][1], db().indices[c.indices[r]].name);
+            ASSERT_EQ(g[2 + r].size(), 2 + days.size());
+            for (std::size_t j = 0; j < days.size(); ++j) {
+                EXPECT_EQ(g[1][2 + j], "Index Value " + std::to_string(db().days[days[j]]));
+                EXPECT_NEAR(std::stod(g[2 + r][2 + j]), indexvalue(c.indices[r], days[j]), 0.006);
+            }
+        }
+    }
+    // A range no index is in keeps none; a frequency the server does not
+    // know is refused.
+    const auto none = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Closing Value|0|1|Points} -refyear{T}");
+    ASSERT_EQ(none.status, "OK") << none.errormsg;
+    EXPECT_EQ(sheet(none).size(), 2u);
+    const auto bad = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Hourly} -refyear{T}");
+    EXPECT_EQ(bad.status, "NOTOK");
+    EXPECT_NE(bad.errormsg.find("Hourly"), std::string::npos) << bad.errormsg;
+}
+
+}  // namespace aggregatestest
