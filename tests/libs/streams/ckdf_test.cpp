@@ -100,7 +100,9 @@ TEST_F(Kdf, LongKeysMatchByFirst199) {
     dir.write("c.kdf", entry(key, text("v")));
     int i;
     EXPECT_EQ(k.find(&i, key.c_str(), 0), 0);
-    EXPECT_EQ(k.find(&i, (std::string(199, 'q') + "Z").c_str(), 0), 0);
+    std::string longer(199, 'q');
+    longer += 'Z';
+    EXPECT_EQ(k.find(&i, longer.c_str(), 0), 0);
     EXPECT_EQ(k.find(&i, std::string(198, 'q').c_str(), 0), -1);
     EXPECT_EQ(k.row(0)->ksize, 251);
     EXPECT_EQ(std::strlen(k.row(0)->key), 199u);

@@ -54,7 +54,9 @@ TEST(Strprintf, LongFormatInsideTheBufferIsNeitherCutNorOverflowing) {
     std::string buf(big);
     buf.resize(6000, '\0');
     strprintf(buf.data(), static_cast<int>(buf.size()), buf.data(), 42);
-    EXPECT_EQ(std::string(buf.c_str()), std::string(5000, 'x') + "42");
+    std::string want(5000, 'x');
+    want += "42";
+    EXPECT_EQ(std::string(buf.c_str()), want);
 }
 
 #pragma GCC diagnostic pop

@@ -177,7 +177,8 @@ TEST(TypeScan, OptionTexts) {
 TEST(TypeScan, LongOptionSetIsCut) {
     std::string set(300, '.');
     std::string options = "ldel {" + set + "} scan";
-    std::string text = std::string(250, '.') + "9";
+    std::string text(250, '.');
+    text += '9';
     std::int32_t v = 0;
     char* end = nullptr;
     EXPECT_EQ(ctypescanopt(&v, 1, 4, nullptr, nullptr, text.c_str(), &end, options.c_str()), 0);
