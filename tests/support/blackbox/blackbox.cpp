@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollBar>
@@ -31,6 +32,7 @@
 #include "mfc/wnd/ctldefs.h"
 #include "mfc/wnd/listctrl.h"
 #include "mfc/wnd/tabctrl.h"
+#include "mfc/wnd/treectrl.h"
 #include "mfc/wnd/winapp.h"
 #include "mfc/wnd/observe.h"
 #include "mfc/wnd/qtbridge.h"
@@ -453,13 +455,16 @@ std::string rect_words(const QWidget* w, const QRect& local) {
 
 // "part "TEXT" X Y W H": a rectangle of client coordinates of w on the
 // screen, clipped to its client area; nothing when none of it shows.
-void write_part(CWnd* w, const std::string& text, CRect rc) {
+// With needs (not -1): " needs N", the width from the part's left edge
+// that its text needs to read whole.
+void write_part(CWnd* w, const std::string& text, CRect rc, int needs = -1) {
     CRect client;
     w->GetClientRect(&client);
     if (!rc.IntersectRect(&rc, &client)) return;
     w->ClientToScreen(&rc);
     write_line("part " + quote(text) + " " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
-               std::to_string(rc.Width()) + " " + std::to_string(rc.Height()));
+               std::to_string(rc.Width()) + " " + std::to_string(rc.Height()) +
+               (needs >= 0 ? " needs " + std::to_string(needs) : ""));
 }
 
 // The parts of a visible window a user points at that are no windows of
@@ -474,9 +479,20 @@ void describe_parts(HWND w, QWidget* widget) {
         const int top = std::max(0, list->GetTopIndex());
         const int last = std::min(list->GetItemCount(), top + list->GetCountPerPage() + 1);
         for (int i = top; i < last; ++i) {
+            CRect rc, label;
+            if (!list->GetItemRect(i, &rc, LVIR_BOUNDS)) continue;
+            const CString text = list->GetItemText(i, 0);
+            // The label is drawn 2 pixels in and 3 short of its right edge.
+            const int needs = list->GetItemRect(i, &label, LVIR_LABEL)
+                                  ? label.left - rc.left + 2 + list->GetStringWidth(text.GetString()) + 3
+                                  : -1;
+            write_part(list, text.GetString(), rc, needs);
+        }
+    } else if (auto* tree = DYNAMIC_DOWNCAST(CTreeCtrl, wnd)) {
+        // The items that show, by their labels' places.
+        for (HTREEITEM i = tree->GetFirstVisibleItem(); i; i = tree->GetNextVisibleItem(i)) {
             CRect rc;
-            if (list->GetItemRect(i, &rc, LVIR_BOUNDS))
-                write_part(list, list->GetItemText(i, 0).GetString(), rc);
+            if (tree->GetItemRect(i, &rc, TRUE)) write_part(tree, tree->GetItemText(i).GetString(), rc);
         }
     } else if (auto* pages = DYNAMIC_DOWNCAST(CMFCOutlookBarTabCtrl, wnd)) {
         for (int i = 0; i < pages->GetTabsNum(); ++i)
@@ -512,6 +528,29 @@ void describe_parts(HWND w, QWidget* widget) {
             write_part(tabs, "scroll forward",
                        CRect(client.right - s, strip.top, client.right, strip.bottom));
         }
+    }
+    if (auto* rows = qobject_cast<QListWidget*>(widget)) {
+        // A list box's rows that show.
+        QWidget* port = rows->viewport();
+        for (int i = 0; i < rows->count(); ++i) {
+            const QRect rc = rows->visualItemRect(rows->item(i)).intersected(port->rect());
+            if (!rc.isEmpty())
+                write_line("part " + quote(rows->item(i)->text().toStdString()) + rect_words(port, rc) + " needs " +
+                           std::to_string(rows->sizeHintForIndex(rows->model()->index(i, 0)).width()));
+        }
+    }
+    // A page's marquee: where its text stands now ("marquee TEXT", the
+    // whole line, wherever it is) and the part of the page it shows in
+    // ("marquee room").
+    for (QWidget* strip : widget->findChildren<QWidget*>(QStringLiteral("mx_marquee"))) {
+        QWidget* owner = strip->parentWidget();
+        while (owner && !mx::table_from_widget(owner)) owner = owner->parentWidget();
+        if (owner != widget || !strip->isVisible()) continue;
+        const QRect text = strip->property("mx_text_rect").toRect();
+        const QRect room = strip->rect().intersected(QRect(strip->mapFrom(widget, QPoint(0, 0)), widget->size()));
+        write_line("part " + quote("marquee " + strip->property("mx_text").toString().toStdString()) +
+                   rect_words(strip, text));
+        write_line("part \"marquee room\"" + rect_words(strip, room));
     }
     for (QObject* c : widget->children()) {
         auto* child = qobject_cast<QWidget*>(c);
@@ -556,6 +595,18 @@ void describe_tabs(CWnd* main) {
         if (t.IsRectEmpty()) continue;
         write_line("tab " + quote(bar->GetCategory(i)->GetName()) +
                    rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())));
+    }
+    // The elements of the tab shown, nested ones too, where they show.
+    if (CMFCRibbonCategory* shown = bar->GetActiveCategory()) {
+        std::vector<CMFCRibbonBaseElement*> all;
+        shown->GetElements(all);
+        for (CMFCRibbonBaseElement* e : all) {
+            const CRect rc = e->GetRect();
+            if (rc.IsRectEmpty() || !e->IsVisible()) continue;
+            write_line("element " + std::to_string(e->GetID()) + " " + quote(e->GetText()) +
+                       rect_words(r->widget, QRect(rc.left, rc.top, rc.Width(), rc.Height())) +
+                       (e->IsDisabled() ? " disabled" : " enabled"));
+        }
     }
     // The application button sits at the left end of the tab row.
     QWidget* button = bar->GetApplicationButton()
