@@ -120,6 +120,12 @@ const Element* Places::element(int id) const {
     return nullptr;
 }
 
+const Rect* Places::panel(const std::string& name) const {
+    for (const auto& [n, r] : panels)
+        if (n.rfind(name, 0) == 0) return &r;
+    return nullptr;
+}
+
 const MenuItem* Places::item(const std::string& text) const {
     for (const Menu& m : menus)
         for (const MenuItem& i : m.items)
@@ -177,6 +183,11 @@ Places parse_places(const std::string& lines) {
             std::string name;
             Rect r;
             if (w.word(&name) && w.rect(&r)) p.tabs.emplace_back(name, r);
+            in_main = false;
+        } else if (kind == "panel") {
+            std::string name;
+            Rect r;
+            if (w.word(&name) && w.rect(&r)) p.panels.emplace_back(name, r);
             in_main = false;
         } else if (kind == "element") {
             Element e;

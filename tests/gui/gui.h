@@ -81,6 +81,9 @@ struct Places {
     std::vector<Window> windows;
     std::vector<std::pair<std::string, Rect>> tabs;
     std::vector<Element> elements;  // of the ribbon tab shown
+    // The panels of the tab shown that show as one button each (a narrow
+    // bar's), with whether their drop-down is open.
+    std::vector<std::pair<std::string, Rect>> panels;
     Rect appbutton;
     std::vector<TopLevel> toplevels;
     std::vector<Menu> menus;
@@ -96,6 +99,8 @@ struct Places {
     // The element of command id on the ribbon tab shown; null when none
     // shows.
     const Element* element(int id) const;
+    // The collapsed panel whose name starts so; null when none shows.
+    const Rect* panel(const std::string& name) const;
     // The enabled or disabled item of an open menu whose text, without its
     // "&" marks, starts so; null when none.
     const MenuItem* item(const std::string& text) const;

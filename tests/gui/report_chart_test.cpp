@@ -143,8 +143,9 @@ void output_view(gui::Session& s) {
     ASSERT_TRUE(p.taken);
     const Rect tab = *p.tab("Output View");
     ASSERT_TRUE(s.screen.click(tab.cx(), tab.cy()));
-    p = s.wait_places([](const Places& p) { return p.element(kInsertChart) != nullptr; }, seconds(60));
-    ASSERT_TRUE(p.taken) << "the Output View tab shows no Insert Chart";
+    p = s.wait_places([](const Places& p) { return p.caption.find("Output View") != std::string::npos; },
+                      seconds(60));
+    ASSERT_TRUE(p.taken) << "the output view does not come in front";
 }
 
 // Brings the report viewer (reports) or the chart plotter (plotter) in
@@ -156,11 +157,11 @@ void report_window(gui::Session& s, bool plotter) {
     const Rect tab = *p.tab("Report Viewer");
     ASSERT_TRUE(s.screen.click(tab.cx(), tab.cy()));
     const int want = plotter ? kCharts : kReports;
-    p = s.wait_places([&](const Places& p) { return p.find(want) || p.element(kViewerFront); }, seconds(60));
+    p = s.wait_places([&](const Places& p) { return p.find(want) || p.element(kViewerFront) || p.panel("View"); },
+                      seconds(60));
     ASSERT_TRUE(p.taken) << "no Report Viewer tab";
     if (p.find(want)) return;
-    const Rect front = p.element(kViewerFront)->at;
-    ASSERT_TRUE(s.screen.click(front.cx(), front.cy()));
+    ASSERT_NO_FATAL_FAILURE(textfit::click_element(s, kViewerFront, "View"));
     p = s.wait_places([&](const Places& p) { return p.find(want) != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken) << "the switch does not bring " << (plotter ? "the plotter" : "the report viewer");
 }
@@ -277,16 +278,12 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     ASSERT_TRUE(screen().tool({"xdotool", "mousemove", std::to_string(last.cx()), std::to_string(last.cy()),
                                "keydown", "shift", "click", "1", "keyup", "shift"}))
         << screen().why();
-    Places p = s.places();
-    const gui::Element* insert = p.element(kInsertChart);
-    ASSERT_NE(insert, nullptr);
-    ASSERT_TRUE(insert->enabled);
-    click(insert->at);
+    ASSERT_NO_FATAL_FAILURE(textfit::click_element(s, kInsertChart, "Chart"));
     const std::string charts = gate().ask(s, "chart", "charts");
     const std::string look = gate().outcome(s, "chart", "look");
     const std::string labels = gate().outcome(s, "chart", "labels");
     const std::string place = gate().outcome(s, "chart", "place");
-    p = s.places();
+    Places p = s.places();
     grab("chart-viewer");
     const std::vector<std::pair<std::string, std::string>> all = series(charts);
     ASSERT_FALSE(all.empty()) << charts;

@@ -33,16 +33,28 @@ std::string words(const std::string& line) {
 }  // namespace
 
 std::string Gate::ask(gui::Session& s, const std::string& word, const std::string& verb, gui::seconds limit) {
+    // A group that never ran holds the drive's later ones up: they are not
+    // waited for.
+    if (stuck_) return "";
     {
         std::ofstream f(path_, std::ios::app);
         f << word << "\n";
     }
-    return outcome(s, word, verb, 0, limit);
+    const std::string got = outcome(s, word, verb, 0, limit);
+    stuck_ = got.empty();
+    return got;
 }
 
 std::string Gate::outcome(gui::Session& s, const std::string& word, const std::string& verb, int nth,
                           gui::seconds limit) {
-    const std::string opening = "wait file " + ("\"" + path_ + "\"") + " \"" + word + "\"";
+    // The drive writes a step's words as given, quoting those with blanks.
+    const auto gate = [&](const std::string& w) {
+        return w.rfind("wait file ", 0) == 0 && w.find(path_) != std::string::npos;
+    };
+    const auto opens = [&](const std::string& w) {
+        return gate(w) && (w.find(path_ + " " + word + " ") != std::string::npos ||
+                           w.find(path_ + "\" \"" + word + "\" ") != std::string::npos);
+    };
     std::string got;
     s.wait_for(
         [&] {
@@ -54,11 +66,11 @@ std::string Gate::outcome(gui::Session& s, const std::string& word, const std::s
                 const std::string w = words(line);
                 if (w.empty() || w.find(" -> ") == std::string::npos) continue;
                 if (!open) {
-                    open = w.rfind(opening, 0) == 0;
+                    open = opens(w);
                     continue;
                 }
                 // The next gate ends the group.
-                if (w.rfind("wait file " + ("\"" + path_ + "\""), 0) == 0) return false;
+                if (gate(w)) return false;
                 if (w.rfind(verb, 0) == 0 && seen++ == nth) {
                     got = detail(line);
                     return true;
@@ -93,7 +105,7 @@ std::vector<Title> titles(const std::string& heads) {
 
 bool whole(const std::vector<Title>& all, const std::string& text) {
     for (const Title& t : all)
-        if (t.text.rfind(text, 0) == 0) return t.fits();
+        if (t.text.find(text) != std::string::npos) return t.fits();
     return false;
 }
 
@@ -169,6 +181,18 @@ void grab(gui::Session& s, const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+void click_element(gui::Session& s, int id, const std::string& panel) {
+    Places p = s.wait_places([&](const Places& p) { return p.element(id) || p.panel(panel); }, seconds(60));
+    ASSERT_TRUE(p.taken) << "neither element " << id << " nor its panel " << panel << " shows";
+    if (!p.element(id)) {
+        click(s, *p.panel(panel));
+        p = s.wait_places([&](const Places& p) { return p.element(id) != nullptr; }, seconds(60));
+        ASSERT_TRUE(p.taken) << "the panel " << panel << " does not show element " << id;
+    }
+    ASSERT_TRUE(p.element(id)->enabled) << "element " << id << " is disabled";
+    click(s, p.element(id)->at);
+}
+
 const char* const kStartDrive =
     "wait rows 1001 1 \"Output Downloader\" 500\n"
     "wait file \"{gate}\" \"downloader\" 900\n"
@@ -195,7 +219,7 @@ void start(gui::Session& s, Gate& gate, const std::string& folder) {
     grab(s, folder, "downloader");
     const std::string heads = gate.ask(s, "downloader", "heads");
     const std::vector<Title> all = titles(heads);
-    EXPECT_TRUE(whole(all, "SC / OSI Download")) << heads;
+    EXPECT_TRUE(whole(all, "OSC / OSI Download")) << heads;
     EXPECT_EQ(cut(all), "") << heads;
     p = s.places();
     const gui::Window* next = p.find(kContinue, "Button");
@@ -259,9 +283,7 @@ void ticker(gui::Session& s, const std::string& folder) {
     Places p = s.wait_places([](const Places& p) { return p.tab("Report Viewer") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken);
     click(s, *p.tab("Report Viewer"));
-    p = s.wait_places([](const Places& p) { return p.element(kFreeze) != nullptr; }, seconds(60));
-    ASSERT_TRUE(p.taken) << "no Freeze Reports on the Report Viewer tab";
-    click(s, p.element(kFreeze)->at);
+    ASSERT_NO_FATAL_FAILURE(click_element(s, kFreeze, "Layout"));
     const std::string notice = "Reports / Charts processing disabled";
     p = s.wait_places([&](const Places& p) { return marquee(p).text.rfind(notice, 0) == 0; }, seconds(60));
     ASSERT_TRUE(p.taken) << "the ticker does not show the notice: " << marquee(s.places()).text;
@@ -279,8 +301,7 @@ void ticker(gui::Session& s, const std::string& folder) {
         seconds(90));
     EXPECT_TRUE(p.taken) << "the end of the ticker's line never shows: " << m.at.w << " wide in " << m.room.w;
     grab(s, folder, "ticker-end");
-    p = s.places();
-    if (const gui::Element* freeze = p.element(kFreeze)) click(s, freeze->at);
+    click_element(s, kFreeze, "Layout");
 }
 
 }  // namespace textfit

@@ -7,7 +7,8 @@
 //   wait file "GATE" "WORD" SECONDS
 // ask() writes WORD into the gate file and answers the outcome of the
 // verb the group runs (the detail of its "-> ok" line, "failed WHY", or
-// "" when none came within the limit).
+// "" when none came within the limit; then the drive waits behind it, and
+// later asks answer "" at once).
 //
 // Places of texts: the drive's "heads" tells each grid title with the room
 // it needs and the room it has; the snapshot's list and list box rows
@@ -36,6 +37,7 @@ public:
 
 private:
     std::string path_;
+    bool stuck_ = false;  // a group's verb never came: the drive waits before it
 };
 
 // A grid's column title as "heads" tells it.
@@ -45,7 +47,7 @@ struct Title {
     bool fits() const { return need_w <= room_w && need_h <= room_h; }
 };
 std::vector<Title> titles(const std::string& heads);
-// The title starting with text is there and reads whole.
+// The first title holding text is there and reads whole.
 bool whole(const std::vector<Title>& all, const std::string& text);
 // The titles that do not read whole, with their needs and rooms ("" none).
 std::string cut(const std::vector<Title>& all);
@@ -65,6 +67,11 @@ struct Marquee {
 };
 Marquee marquee(const gui::Places& p);
 
+// Clicks the element of command id on the ribbon tab shown; when it does
+// not show, its panel (name) shows as one button first: that is clicked,
+// and the element in its drop-down.
+void click_element(gui::Session& s, int id, const std::string& panel);
+
 // Steps shared by the suites that read the texts of the main windows,
 // each on a started session (gui::Session, its drive holding kStartDrive
 // first and kEndDrive last, "{gate}" replaced by the gate's path), each
@@ -72,7 +79,7 @@ Marquee marquee(const gui::Places& p);
 extern const char* const kStartDrive;
 extern const char* const kEndDrive;
 // The login typed, the welcome clicked away; the start-up Output
-// Downloader's column titles ("SC / OSI Download..." among them) read
+// Downloader's column titles ("OSC / OSI Download" among them) read
 // whole, then Continue clicked and the program ready.
 void start(gui::Session& s, Gate& gate, const std::string& folder);
 // The navigator's titles read whole, "Select Companies in Pre-defined

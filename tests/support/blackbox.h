@@ -66,8 +66,12 @@
 //                                  text needs to read whole (needs N);
 // after the main window's lines come
 //   tab "NAME" X Y W H             each ribbon tab that shows
+//   panel "NAME" X Y W H collapsed|dropped  each panel of the tab shown
+//                                  that shows as one button (a narrow
+//                                  bar's), and whether its drop-down is open
 //   element ID "TEXT" X Y W H enabled|disabled  each element of the tab
 //                                  shown (nested ones too) where it shows
+//                                  (a dropped panel's: in its drop-down)
 //   appbutton X Y W H              the ribbon's application button
 //   window 0 ...                   each other visible top-level window of
 //                                  the table (dialogs) with its descendants

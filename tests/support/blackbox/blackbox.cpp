@@ -596,8 +596,16 @@ void describe_tabs(CWnd* main) {
         write_line("tab " + quote(bar->GetCategory(i)->GetName()) +
                    rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())));
     }
-    // The elements of the tab shown, nested ones too, where they show.
+    // The elements of the tab shown, nested ones too, where they show, and
+    // its panels shown as one button each (a narrow bar's collapsed ones).
     if (CMFCRibbonCategory* shown = bar->GetActiveCategory()) {
+        for (CMFCRibbonPanel* panel : shown->panels()) {
+            const CRect rc = panel->GetRect();
+            if (!panel->IsCollapsed() || rc.IsRectEmpty()) continue;
+            write_line("panel " + quote(panel->GetName()) +
+                       rect_words(r->widget, QRect(rc.left, rc.top, rc.Width(), rc.Height())) +
+                       (mx::ribbon_panel_dropped(panel) ? " dropped" : " collapsed"));
+        }
         std::vector<CMFCRibbonBaseElement*> all;
         shown->GetElements(all);
         for (CMFCRibbonBaseElement* e : all) {
