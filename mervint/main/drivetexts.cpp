@@ -1,15 +1,16 @@
 // The drive's words for what a user reads and points at in a grid (test
 // builds only, with MX_TEST_HOOKS), registered by a static object:
-//   heads "CAPTION"      the column titles of every visible grid of the
+//   heads "CAPTION"      the column titles of every grid seen (no window
+//                        in front of its middle) in the
 //                        visible top-level window whose caption holds
 //                        CAPTION ("main": the main window), each as
 //                        "TITLE" NEEDWxNEEDH in ROOMWxROOMH, blank
 //                        separated: the room the title needs to read
 //                        whole (CGXGridCore::TextNeeds) and the room its
 //                        header cell has (hidden columns left out)
-//   cellrect ROW COL     the place on the screen of that cell of the grid
-//                        holding the focus (else of the main window's
-//                        first visible grid), scrolled into view first:
+//   cellrect ROW COL     the place on the screen of that cell of the main
+//                        window's largest visible grid (the sheet in
+//                        front), scrolled into view first:
 //                        "X,Y WxH"
 //   labels               every visible chart window's series with the
 //                        labels of their points: "TITLE": "LABEL" ...,
@@ -53,11 +54,19 @@ HWND toplevel(const std::string& caption) {
     return nullptr;
 }
 
-// The titles of the visible grids below w, in window order.
+// Whether the window is the one seen at its middle: shown, and no window
+// in front of it there (an MDI child behind another is not).
+bool seen(const mx::window_record& r) {
+    QWidget* top = r.widget->window();
+    QWidget* hit = top ? top->childAt(r.widget->mapTo(top, r.widget->rect().center())) : nullptr;
+    return hit && (hit == r.widget || r.widget->isAncestorOf(hit));
+}
+
+// The titles of the grids seen below w, in window order.
 void titles(HWND w, std::string* out) {
     mx::window_record* r = mx::table_get(w);
     if (!r || !r->widget || !r->widget->isVisible()) return;
-    if (auto* grid = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(w))) {
+    if (auto* grid = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(w)); grid && seen(*r)) {
         for (ROWCOL c = 1; c <= grid->GetColCount(); ++c) {
             const CString title = grid->GetValueRowCol(0, c);
             if (grid->GetColWidth(c) <= 0 || title.IsEmpty()) continue;
@@ -82,31 +91,37 @@ std::string heads(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
-// The first visible grid below w, in window order; null when none.
-CGXGridWnd* firstgrid(HWND w) {
+// The visible grid below w that covers most of the screen; null when none.
+CGXGridWnd* largestgrid(HWND w, long* area) {
     mx::window_record* r = mx::table_get(w);
     if (!r || !r->widget || !r->widget->isVisible()) return nullptr;
-    if (auto* g = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(w))) return g;
+    CGXGridWnd* best = nullptr;
+    if (auto* g = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(w))) {
+        CRect rc;
+        g->GetClientRect(&rc);
+        if (static_cast<long>(rc.Width()) * rc.Height() > *area) {
+            *area = static_cast<long>(rc.Width()) * rc.Height();
+            best = g;
+        }
+    }
     for (HWND child : std::vector<HWND>(r->children))
-        if (CGXGridWnd* g = firstgrid(child)) return g;
-    return nullptr;
+        if (CGXGridWnd* g = largestgrid(child, area)) best = g;
+    return best;
 }
 
-// The grid that holds the focus (the focused window or one of its
-// parents), else the main window's first visible one; null when none.
-CGXGridWnd* focusedgrid() {
-    for (CWnd* w = CWnd::GetFocus(); w; w = w->GetParent())
-        if (auto* g = dynamic_cast<CGXGridWnd*>(w)) return g;
+// The main window's largest visible grid (the sheet in front); null none.
+CGXGridWnd* sheetgrid() {
     CWnd* main = AfxGetMainWnd();
-    return main ? firstgrid(main->m_hWnd) : nullptr;
+    long area = 0;
+    return main ? largestgrid(main->m_hWnd, &area) : nullptr;
 }
 
 std::string cellrect(const std::vector<std::string>& args, std::string* detail) {
     long row = 0, col = 0;
     if (args.size() != 2 || !number(args[0], &row) || !number(args[1], &col) || row < 0 || col < 0)
         return "cellrect needs a row and a column";
-    CGXGridWnd* g = focusedgrid();
-    if (!g) return "no grid holds the focus";
+    CGXGridWnd* g = sheetgrid();
+    if (!g) return "no grid shows";
     if (static_cast<ROWCOL>(row) > g->GetRowCount() || static_cast<ROWCOL>(col) > g->GetColCount())
         return "outside the grid";
     if (row > 0 && col > 0) g->ScrollCellInView(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));

@@ -156,13 +156,17 @@ void report_window(gui::Session& s, bool plotter) {
     ASSERT_TRUE(p.taken);
     const Rect tab = *p.tab("Report Viewer");
     ASSERT_TRUE(s.screen.click(tab.cx(), tab.cy()));
-    const int want = plotter ? kCharts : kReports;
-    p = s.wait_places([&](const Places& p) { return p.find(want) || p.element(kViewerFront) || p.panel("View"); },
+    // The caption says which one is in front.
+    const auto shown = [plotter](const Places& p) {
+        return p.find(plotter ? kCharts : kReports) &&
+               (p.caption.find("Chart Plotter") != std::string::npos) == plotter;
+    };
+    p = s.wait_places([&](const Places& p) { return shown(p) || p.element(kViewerFront) || p.panel("View"); },
                       seconds(60));
     ASSERT_TRUE(p.taken) << "no Report Viewer tab";
-    if (p.find(want)) return;
+    if (shown(p)) return;
     ASSERT_NO_FATAL_FAILURE(textfit::click_element(s, kViewerFront, "View"));
-    p = s.wait_places([&](const Places& p) { return p.find(want) != nullptr; }, seconds(60));
+    p = s.wait_places(shown, seconds(60));
     ASSERT_TRUE(p.taken) << "the switch does not bring " << (plotter ? "the plotter" : "the report viewer");
 }
 
@@ -238,6 +242,8 @@ const gui::Window* chart_window(const Places& p) {
 TEST_F(ReportChart, AnOutputRowClickedIsTheViewersCompanyAndAReportClickedShows) {
     ASSERT_TRUE(world().run) << "the start of an earlier check of this file is missing";
     gui::Session& s = session();
+    // The output rows go to the report window in front: the viewer.
+    ASSERT_NO_FATAL_FAILURE(report_window(s, false));
     ASSERT_NO_FATAL_FAILURE(output_view(s));
     const Rect row = cell(gate().ask(s, "row", "cellrect"));
     ASSERT_FALSE(row.empty()) << "no place of row 3's header";
