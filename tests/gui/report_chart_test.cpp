@@ -255,8 +255,16 @@ TEST_F(ReportChart, AnOutputRowClickedIsTheViewersCompanyAndAReportClickedShows)
     EXPECT_EQ(listed.find("\"\""), std::string::npos) << "a company without a name: " << listed;
     EXPECT_NE(listed.find("\"Demo Steel Ltd\""), std::string::npos) << listed;
 
-    Places p = s.wait_places([](const Places& p) { return p.part(kReports, "Balance Sheet") != nullptr; },
+    // The report's folder opened as a user opens it: clicked, then Right.
+    Places p = s.wait_places([](const Places& p) { return p.part(kReports, "Financials") != nullptr; },
                              seconds(60));
+    ASSERT_TRUE(p.taken) << "no folder Financials in the viewer's tree";
+    if (!p.part(kReports, "Balance Sheet")) {
+        click(*p.part(kReports, "Financials"));
+        ASSERT_TRUE(screen().key({"Right"}));
+    }
+    p = s.wait_places([](const Places& p) { return p.part(kReports, "Balance Sheet") != nullptr; },
+                      seconds(60));
     ASSERT_TRUE(p.taken) << "no report Balance Sheet in the viewer's tree";
     const int before = asked("genrep", "-report_code{balsheet}");
     click(*p.part(kReports, "Balance Sheet"));

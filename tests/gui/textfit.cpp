@@ -252,6 +252,17 @@ void planner(gui::Session& s, Gate& gate, const std::string& folder) {
     p = s.wait_places([](const Places& p) { return p.caption.find("Planner") != std::string::npos; },
                       seconds(60));
     EXPECT_TRUE(p.taken) << "the planner does not come in front";
+    // Its page laid out (a grid across most of the window), and one more
+    // round through the program for what that layout posted.
+    p = s.wait_places(
+        [&](const Places& p) {
+            for (const gui::Window& w : p.windows)
+                if (w.main && w.visible && w.cls == "GXWND" && w.at.w > s.screen.width() * 3 / 4) return true;
+            return false;
+        },
+        seconds(60));
+    EXPECT_TRUE(p.taken) << "the planner's grid does not spread across the window";
+    s.places();
     const std::string heads = gate.ask(s, "planner", "heads");
     grab(s, folder, "planner");
     const std::vector<Title> all = titles(heads);
