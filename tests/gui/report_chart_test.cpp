@@ -226,13 +226,12 @@ int painted(gui::XScreen& screen, const Rect& r, const std::string& hex) {
     return n;
 }
 
-// The visible window of the chart (its class holds "Chart") that lies
-// deepest below a window whose text holds caption; null none.
-const gui::Window* chart_window(const Places& p) {
-    const gui::Window* found = nullptr;
+// The visible chart window, in the main window (the plotter's) or beside
+// it (the Chart Viewer's); null none.
+const gui::Window* chart_window(const Places& p, bool main) {
     for (const gui::Window& w : p.windows)
-        if (w.visible && w.cls.find("TCHT") != std::string::npos) found = &w;
-    return found;
+        if (w.visible && w.cls == "TChart" && w.main == main) return &w;
+    return nullptr;
 }
 
 // A row of the output sheet clicked (its header) reaches the report
@@ -251,7 +250,7 @@ TEST_F(ReportChart, AnOutputRowClickedIsTheViewersCompanyAndAReportClickedShows)
     ASSERT_NO_FATAL_FAILURE(report_window(s, false));
     const std::string listed = gate().ask(s, "viewer", "count");
     grab("viewer-company");
-    ASSERT_EQ(listed.rfind("1 rows ", 0), 0u) << listed;
+    EXPECT_EQ(listed.rfind("1 rows ", 0), 0u) << listed;
     EXPECT_EQ(listed.find("\"\""), std::string::npos) << "a company without a name: " << listed;
     EXPECT_NE(listed.find("\"Demo Steel Ltd\""), std::string::npos) << listed;
 
@@ -268,7 +267,7 @@ TEST_F(ReportChart, AnOutputRowClickedIsTheViewersCompanyAndAReportClickedShows)
     ASSERT_TRUE(p.taken) << "no report Balance Sheet in the viewer's tree";
     const int before = asked("genrep", "-report_code{balsheet}");
     click(*p.part(kReports, "Balance Sheet"));
-    ASSERT_TRUE(s.wait_for([&] { return asked("genrep", "-report_code{balsheet}") > before; }, seconds(120)))
+    EXPECT_TRUE(s.wait_for([&] { return asked("genrep", "-report_code{balsheet}") > before; }, seconds(120)))
         << "the click asked the server for nothing";
     const std::string shown = gate().ask(s, "report", "report");
     grab("viewer-report");
@@ -301,7 +300,7 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     grab("chart-viewer");
     const std::vector<std::pair<std::string, std::string>> all = series(charts);
     ASSERT_FALSE(all.empty()) << charts;
-    const gui::Window* chart = chart_window(p);
+    const gui::Window* chart = chart_window(p, false);
     for (const auto& [title, values] : all) {
         SCOPED_TRACE(title);
         EXPECT_EQ(title.rfind("Series", 0), std::string::npos) << charts;
@@ -361,7 +360,7 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
         const std::vector<std::pair<std::string, std::string>> all = series(charts.substr(
             charts.rfind(" | ") == std::string::npos ? 0 : charts.rfind(" | ") + 3));
         ASSERT_FALSE(all.empty()) << charts;
-        const gui::Window* chart = chart_window(p);
+        const gui::Window* chart = chart_window(p, true);
         ASSERT_NE(chart, nullptr);
         for (const auto& [title, values] : all) {
             SCOPED_TRACE(title);
