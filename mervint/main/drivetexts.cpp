@@ -126,7 +126,8 @@ std::string cellrect(const std::vector<std::string>& args, std::string* detail) 
         return "outside the grid";
     if (row > 0 && col > 0) g->ScrollCellInView(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
     RECT rc{};
-    if (!g->GetCellRect(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col), &rc)) return "the cell shows nowhere";
+    if (!g->GetCellRect(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col), &rc))
+        return "the cell shows nowhere";
     CRect on(rc);
     g->ClientToScreen(&on);
     *detail = std::to_string(on.left) + "," + std::to_string(on.top) + " " + size(on.Width(), on.Height());

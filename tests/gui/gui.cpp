@@ -177,7 +177,8 @@ Places parse_places(const std::string& lines) {
                 p.windows.back().parts.emplace_back(text, r);
                 std::string word;
                 int needs = 0;
-                if (w.word(&word) && word == "needs" && w.number(&needs)) p.windows.back().needs[text] = needs;
+                if (w.word(&word) && word == "needs" && w.number(&needs))
+                    p.windows.back().needs[text] = needs;
             }
         } else if (kind == "tab") {
             std::string name;

@@ -31,8 +31,8 @@ using gui::Places;
 using gui::Rect;
 using gui::seconds;
 
-constexpr int kReports = 1046;   // its tree of reports
-constexpr int kCharts = 1334;    // the chart plotter's tree of charts
+constexpr int kReports = 1046;       // its tree of reports
+constexpr int kCharts = 1334;        // the chart plotter's tree of charts
 constexpr int kViewerFront = 32809;  // the report viewer or the plotter in front
 constexpr int kInsertChart = 32931;  // the output view's Insert Chart
 
@@ -139,7 +139,8 @@ Rect cell(const std::string& where) {
 
 // Brings the output sheet in front, by a click on its tab.
 void output_view(gui::Session& s) {
-    Places p = s.wait_places([](const Places& p) { return p.tab("Output View") && p.menus.empty(); }, seconds(60));
+    Places p =
+        s.wait_places([](const Places& p) { return p.tab("Output View") && p.menus.empty(); }, seconds(60));
     ASSERT_TRUE(p.taken);
     const Rect tab = *p.tab("Output View");
     ASSERT_TRUE(s.screen.click(tab.cx(), tab.cy()));
@@ -214,7 +215,8 @@ double onwhite(const std::string& hex) {
 int painted(gui::XScreen& screen, const Rect& r, const std::string& hex) {
     const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
     const unsigned char want[3] = {static_cast<unsigned char>((v >> 16) & 255),
-                                   static_cast<unsigned char>((v >> 8) & 255), static_cast<unsigned char>(v & 255)};
+                                   static_cast<unsigned char>((v >> 8) & 255),
+                                   static_cast<unsigned char>(v & 255)};
     const std::vector<unsigned char> px = screen.pixels();
     if (px.size() < static_cast<std::size_t>(screen.width() * screen.height() * 3)) return -1;
     int n = 0;
@@ -255,8 +257,8 @@ TEST_F(ReportChart, AnOutputRowClickedIsTheViewersCompanyAndAReportClickedShows)
     EXPECT_NE(listed.find("\"Demo Steel Ltd\""), std::string::npos) << listed;
 
     // The report's folder opened as a user opens it: clicked, then Right.
-    Places p = s.wait_places([](const Places& p) { return p.part(kReports, "Financials") != nullptr; },
-                             seconds(60));
+    Places p =
+        s.wait_places([](const Places& p) { return p.part(kReports, "Financials") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken) << "no folder Financials in the viewer's tree";
     if (!p.part(kReports, "Balance Sheet")) {
         click(*p.part(kReports, "Financials"));
@@ -317,7 +319,8 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     for (const char* company : {"\"Demo Steel Ltd\"", "\"Demo Power Ltd\""})
         EXPECT_NE(labels.find(company), std::string::npos) << labels;
     int x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0, rw = 0, rh = 0;
-    ASSERT_EQ(std::sscanf(place.c_str(), "%d,%d %dx%d ribbon %d,%d %dx%d", &x, &y, &w, &h, &rx, &ry, &rw, &rh), 8)
+    ASSERT_EQ(
+        std::sscanf(place.c_str(), "%d,%d %dx%d ribbon %d,%d %dx%d", &x, &y, &w, &h, &rx, &ry, &rw, &rh), 8)
         << place;
     // Below the ribbon and inside the screen, within the few pixels of a
     // window's frame.
@@ -346,7 +349,8 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
     const struct {
         const char* chart;
         const char* word;
-    } steps[] = {{"Price and Volume", "plotted"}, {"Moving Averages", "averages"}, {"Momentum (MACD)", "macd"}};
+    } steps[] = {
+        {"Price and Volume", "plotted"}, {"Moving Averages", "averages"}, {"Momentum (MACD)", "macd"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.chart);
         Places p = s.wait_places([&](const Places& p) { return p.part(kCharts, step.chart) != nullptr; },
@@ -357,8 +361,8 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
         const std::string look = gate().outcome(s, step.word, "look");
         p = s.places();
         grab(step.word);
-        const std::vector<std::pair<std::string, std::string>> all = series(charts.substr(
-            charts.rfind(" | ") == std::string::npos ? 0 : charts.rfind(" | ") + 3));
+        const std::vector<std::pair<std::string, std::string>> all =
+            series(charts.substr(charts.rfind(" | ") == std::string::npos ? 0 : charts.rfind(" | ") + 3));
         ASSERT_FALSE(all.empty()) << charts;
         const gui::Window* chart = chart_window(p, true);
         ASSERT_NE(chart, nullptr);
@@ -374,14 +378,16 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
             double a = 0, b = 0, c = 0, d = 0;
             const std::size_t at = look.rfind(" left ");
             ASSERT_NE(at, std::string::npos) << look;
-            ASSERT_EQ(std::sscanf(look.c_str() + at, " left %lf..%lf c0 %lf..%lf", &a, &b, &c, &d), 4) << look;
+            ASSERT_EQ(std::sscanf(look.c_str() + at, " left %lf..%lf c0 %lf..%lf", &a, &b, &c, &d), 4)
+                << look;
             EXPECT_LE(b, c) << "the price's axis runs into the volume's: " << look;
         }
         if (std::string(step.word) == "averages") {
             for (const auto& [title, values] : all) {
                 if (title.rfind("SMA", 0) != 0) continue;
                 EXPECT_FALSE(values.empty()) << title;
-                EXPECT_GT(painted(screen(), chart->at, colourof(look, title)), 20) << title << " is not drawn";
+                EXPECT_GT(painted(screen(), chart->at, colourof(look, title)), 20)
+                    << title << " is not drawn";
             }
         }
     }

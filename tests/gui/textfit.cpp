@@ -93,8 +93,8 @@ std::vector<Title> titles(const std::string& heads) {
             t.text += heads[i];
         }
         if (i >= heads.size()) break;
-        if (std::sscanf(heads.c_str() + i + 1, " %dx%d in %dx%d", &t.need_w, &t.need_h, &t.room_w, &t.room_h) !=
-            4)
+        if (std::sscanf(heads.c_str() + i + 1, " %dx%d in %dx%d", &t.need_w, &t.need_h, &t.room_w,
+                        &t.room_h) != 4)
             break;
         out.push_back(t);
         at = heads.find('"', i + 1);
@@ -126,8 +126,8 @@ std::string cut_rows(const gui::Places& p, int id) {
             const auto need = w.needs.find(text);
             if (need == w.needs.end() || text.find_first_not_of('-') == std::string::npos) continue;
             if (need->second > at.w)
-                out += "\"" + text + "\" needs " + std::to_string(need->second) + " in " + std::to_string(at.w) +
-                       " (window " + std::to_string(w.id) + ")\n";
+                out += "\"" + text + "\" needs " + std::to_string(need->second) + " in " +
+                       std::to_string(at.w) + " (window " + std::to_string(w.id) + ")\n";
         }
     }
     return out;
@@ -233,7 +233,8 @@ void navigator(gui::Session& s, const std::string& folder) {
     Places p = s.wait_places([](const Places& p) { return p.tab("Query Builder") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken);
     click(s, *p.tab("Query Builder"));
-    p = s.wait_places([](const Places& p) { return p.part(0, "Companies and Sets") != nullptr; }, seconds(60));
+    p = s.wait_places([](const Places& p) { return p.part(0, "Companies and Sets") != nullptr; },
+                      seconds(60));
     ASSERT_TRUE(p.taken) << "no navigator page Companies and Sets";
     click(s, *p.part(0, "Companies and Sets"));
     p = s.wait_places(
@@ -246,7 +247,8 @@ void navigator(gui::Session& s, const std::string& folder) {
 }
 
 void planner(gui::Session& s, Gate& gate, const std::string& folder) {
-    Places p = s.wait_places([](const Places& p) { return p.tab("Commands History") != nullptr; }, seconds(60));
+    Places p =
+        s.wait_places([](const Places& p) { return p.tab("Commands History") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken);
     click(s, *p.tab("Commands History"));
     p = s.wait_places([](const Places& p) { return p.caption.find("Planner") != std::string::npos; },

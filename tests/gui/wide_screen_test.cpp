@@ -44,7 +44,8 @@ TEST_F(WideScreen, TheDownloadersTitlesReadWholeAndContinueStarts) {
     e2e::RunSpec spec;
     spec.name = "wide_screen";
     spec.limit = gui::seconds(600);
-    spec.drive = e2e::replaced(std::string(textfit::kStartDrive) + textfit::kEndDrive, "{gate}", gate().path());
+    spec.drive =
+        e2e::replaced(std::string(textfit::kStartDrive) + textfit::kEndDrive, "{gate}", gate().path());
     world().run = std::make_unique<gui::Session>(*world().screen, spec);
     ASSERT_NO_FATAL_FAILURE(textfit::start(session(), gate(), folder()));
 }

@@ -185,7 +185,8 @@ void cwinidlg::fitsections() {
         for (int i = 0; i < list_.GetCount(); ++i) {
             CString name;
             list_.GetText(i, name);
-            if (name != kwiniseparator) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx));
+            if (name != kwiniseparator)
+                widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx));
         }
         dc.SelectObject(was);
     }

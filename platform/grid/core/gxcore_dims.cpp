@@ -81,7 +81,8 @@ CSize CGXGridCore::TextNeeds(ROWCOL row, ROWCOL col) {
         std::size_t at = 0;
         while (at < all.size()) {
             const std::size_t end = std::min(all.find_first_of(" \n", at), all.size());
-            if (end > at) width = std::max(width, CalcTextWidth(s, CString(all.substr(at, end - at).c_str())));
+            if (end > at)
+                width = std::max(width, CalcTextWidth(s, CString(all.substr(at, end - at).c_str())));
             at = end + 1;
         }
     } else {

@@ -134,9 +134,10 @@ bool green_within(const mxtest::image& im, int top, int bottom) {
 TEST_F(browser_fixture, MarqueeSlidingUpWiderThanThePageMovesLeftUntilItsEndShows) {
     std::string words;
     for (int i = 0; i < 12; ++i) words += "MESSAGE ";
-    show("<html><body bgcolor='#000000'><marquee style='color:red' height=20 direction='up' behavior='slide' "
-         "scrolldelay=10 scrollamount=2><b>" +
-         words + "<font color='#00FF00'>END</font></b></marquee></body></html>");
+    show(
+        "<html><body bgcolor='#000000'><marquee style='color:red' height=20 direction='up' behavior='slide' "
+        "scrolldelay=10 scrollamount=2><b>" +
+        words + "<font color='#00FF00'>END</font></b></marquee></body></html>");
     HWND pg = page();
     for (int i = 0; i < 15; ++i) ASSERT_TRUE(mxtest::fire_timer(pg, mx::kMarqueeTimer));
     // In, at its start: the end is beyond the right edge.

@@ -535,7 +535,8 @@ void describe_parts(HWND w, QWidget* widget) {
         for (int i = 0; i < rows->count(); ++i) {
             const QRect rc = rows->visualItemRect(rows->item(i)).intersected(port->rect());
             if (!rc.isEmpty())
-                write_line("part " + quote(rows->item(i)->text().toStdString()) + rect_words(port, rc) + " needs " +
+                write_line("part " + quote(rows->item(i)->text().toStdString()) + rect_words(port, rc) +
+                           " needs " +
                            std::to_string(rows->sizeHintForIndex(rows->model()->index(i, 0)).width()));
         }
     }
@@ -547,7 +548,8 @@ void describe_parts(HWND w, QWidget* widget) {
         while (owner && !mx::table_from_widget(owner)) owner = owner->parentWidget();
         if (owner != widget || !strip->isVisible()) continue;
         const QRect text = strip->property("mx_text_rect").toRect();
-        const QRect room = strip->rect().intersected(QRect(strip->mapFrom(widget, QPoint(0, 0)), widget->size()));
+        const QRect room =
+            strip->rect().intersected(QRect(strip->mapFrom(widget, QPoint(0, 0)), widget->size()));
         write_line("part " + quote("marquee " + strip->property("mx_text").toString().toStdString()) +
                    rect_words(strip, text));
         write_line("part \"marquee room\"" + rect_words(strip, room));
