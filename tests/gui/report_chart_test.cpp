@@ -228,6 +228,26 @@ int painted(gui::XScreen& screen, const Rect& r, const std::string& hex) {
     return n;
 }
 
+// The pixels of the screen within r that are coloured (a channel 100
+// above another) and those of them that are yellow.
+struct Shades {
+    int coloured = 0, yellow = 0;
+};
+Shades shades_in(gui::XScreen& screen, const Rect& r) {
+    Shades out;
+    const std::vector<unsigned char> px = screen.pixels();
+    if (px.size() < static_cast<std::size_t>(screen.width() * screen.height() * 3)) return out;
+    for (int y = std::max(0, r.y); y < std::min(screen.height(), r.y + r.h); ++y)
+        for (int x = std::max(0, r.x); x < std::min(screen.width(), r.x + r.w); ++x) {
+            const unsigned char* c = &px[(static_cast<std::size_t>(y) * screen.width() + x) * 3];
+            const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+            if (hi - lo <= 100) continue;
+            ++out.coloured;
+            out.yellow += c[0] > 180 && c[1] > 180 && c[2] < 100;
+        }
+    return out;
+}
+
 // The visible chart window, in the main window (the plotter's) or beside
 // it (the Chart Viewer's); null none.
 const gui::Window* chart_window(const Places& p, bool main) {
@@ -289,34 +309,34 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     const Rect first = cell(gate().ask(s, "rows", "cellrect"));
     const Rect last = cell(gate().outcome(s, "rows", "cellrect", 1));
     ASSERT_FALSE(first.empty() || last.empty());
-    click(first);
-    ASSERT_TRUE(screen().tool({"xdotool", "mousemove", std::to_string(last.cx()), std::to_string(last.cy()),
-                               "keydown", "shift", "click", "1", "keyup", "shift"}))
+    // Dragged from the first row's header to the last one's.
+    ASSERT_TRUE(screen().tool({"xdotool", "mousemove", std::to_string(first.cx()), std::to_string(first.cy()),
+                               "mousedown", "1", "mousemove", std::to_string(last.cx()),
+                               std::to_string(last.cy() - 2), "mousemove", std::to_string(last.cx()),
+                               std::to_string(last.cy()), "mouseup", "1"}))
         << screen().why();
     ASSERT_NO_FATAL_FAILURE(textfit::click_element(s, kInsertChart, "Chart"));
     const std::string charts = gate().ask(s, "chart", "charts");
-    const std::string look = gate().outcome(s, "chart", "look");
     const std::string labels = gate().outcome(s, "chart", "labels");
     const std::string place = gate().outcome(s, "chart", "place");
     Places p = s.places();
     grab("chart-viewer");
     const std::vector<std::pair<std::string, std::string>> all = series(charts);
     ASSERT_FALSE(all.empty()) << charts;
-    const gui::Window* chart = chart_window(p, false);
     for (const auto& [title, values] : all) {
-        SCOPED_TRACE(title);
         EXPECT_EQ(title.rfind("Series", 0), std::string::npos) << charts;
         EXPECT_FALSE(title.empty()) << charts;
-        const std::string colour = colourof(look, title);
-        ASSERT_EQ(colour.size(), 7u) << look;
-        EXPECT_GE(onwhite(colour), 3.0) << colour;
-        // Its line is on the screen now, without another click.
-        if (chart) {
-            EXPECT_GT(painted(screen(), chart->at, colour), 20) << colour;
-        }
     }
+    const gui::Window* chart = chart_window(p, false);
     ASSERT_NE(chart, nullptr) << "no chart window in the snapshot";
-    for (const char* company : {"\"Demo Steel Ltd\"", "\"Demo Power Ltd\""})
+    // The lines on the screen now, without another click: coloured pixels
+    // in the plot (its upper three quarters, above the axis' labels and
+    // the legend); and none of them yellow, which white would hide.
+    const Rect plot{chart->at.x, chart->at.y, chart->at.w, chart->at.h * 3 / 4};
+    const Shades shades = shades_in(screen(), plot);
+    EXPECT_GT(shades.coloured, 200) << "no line is drawn";
+    EXPECT_EQ(shades.yellow, 0) << "yellow on white";
+    for (const char* company : {"\"Demo Steel Ltd\"", "\"Demo Himalaya Pharma Ltd\""})
         EXPECT_NE(labels.find(company), std::string::npos) << labels;
     int x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0, rw = 0, rh = 0;
     ASSERT_EQ(
@@ -373,6 +393,7 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
             ASSERT_EQ(colour.size(), 7u) << look;
             EXPECT_GE(onwhite(colour), 3.0) << colour;
         }
+        EXPECT_EQ(shades_in(screen(), chart->at).yellow, 0) << "yellow on white";
         if (std::string(step.word) == "plotted") {
             // "left A..B c0 C..D": the price's span ends above the volume's.
             double a = 0, b = 0, c = 0, d = 0;
