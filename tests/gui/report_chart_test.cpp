@@ -348,8 +348,15 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     EXPECT_GE(x, -4) << place;
     EXPECT_LE(x + w, screen().width() + 4) << place;
     EXPECT_LE(y + h, screen().height() + 4) << place;
-    // The viewer closed again with its close key.
-    ASSERT_TRUE(screen().key({"Escape"}));
+    // The viewer closed again by its menu: File, Close.
+    const Rect* file = p.part(0, "menu bar File");
+    ASSERT_NE(file, nullptr) << "the Chart Viewer shows no menu bar";
+    click(*file);
+    p = s.wait_places([](const Places& p) { return p.item("Close") != nullptr; }, seconds(30));
+    ASSERT_TRUE(p.taken) << "the Chart Viewer's File menu does not open";
+    click(p.item("Close")->at);
+    p = s.wait_places([](const Places& p) { return !chart_window(p, false); }, seconds(30));
+    EXPECT_TRUE(p.taken) << "the Chart Viewer stays";
 }
 
 // The technical charts of the plotter, each clicked in its tree: "Price
@@ -371,10 +378,18 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
         const char* word;
     } steps[] = {
         {"Price and Volume", "plotted"}, {"Moving Averages", "averages"}, {"Momentum (MACD)", "macd"}};
+    // The charts' folder opened as a user opens it: clicked, then Right.
+    Places p = s.wait_places([](const Places& p) { return p.part(kCharts, "Technical Charts") != nullptr; },
+                             seconds(60));
+    ASSERT_TRUE(p.taken) << "no folder Technical Charts in the plotter's tree";
+    if (!p.part(kCharts, "Price and Volume")) {
+        click(*p.part(kCharts, "Technical Charts"));
+        ASSERT_TRUE(screen().key({"Right"}));
+    }
     for (const auto& step : steps) {
         SCOPED_TRACE(step.chart);
-        Places p = s.wait_places([&](const Places& p) { return p.part(kCharts, step.chart) != nullptr; },
-                                 seconds(60));
+        p = s.wait_places([&](const Places& p) { return p.part(kCharts, step.chart) != nullptr; },
+                          seconds(60));
         ASSERT_TRUE(p.taken) << "no chart " << step.chart << " in the plotter's tree";
         click(*p.part(kCharts, step.chart));
         const std::string charts = gate().ask(s, step.word, "charts");

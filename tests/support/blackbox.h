@@ -60,7 +60,8 @@
 //                                  list box's rows that show and a page's
 //                                  marquee ("marquee TEXT": its whole
 //                                  line where it stands now, "marquee
-//                                  room": where the page shows it); a
+//                                  room": where the page shows it), a
+//                                  window's menu bar ("menu bar TITLE"); a
 //                                  list's and a list box's rows add the
 //                                  width from their left edge that their
 //                                  text needs to read whole (needs N);

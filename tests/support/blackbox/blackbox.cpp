@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -558,6 +559,14 @@ void describe_parts(HWND w, QWidget* widget) {
         auto* child = qobject_cast<QWidget*>(c);
         if (!child || !child->isVisible() || mx::table_from_widget(child)) continue;
         std::string text;
+        if (auto* menus = qobject_cast<QMenuBar*>(child)) {
+            // A window's menu bar: its menus' titles.
+            for (QAction* a : menus->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    write_line("part " + quote("menu bar " + a->text().toStdString()) +
+                               rect_words(menus, menus->actionGeometry(a)));
+            continue;
+        }
         if (auto* bar = qobject_cast<QScrollBar*>(child))
             text = bar->orientation() == Qt::Horizontal ? "horizontal scroll bar" : "vertical scroll bar";
         else if (auto* tip = qobject_cast<QLabel*>(child);
