@@ -411,12 +411,20 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
         EXPECT_EQ(shades_in(screen(), chart->at).yellow, 0) << "yellow on white";
         if (std::string(step.word) == "plotted") {
             // "left A..B c0 C..D": the price's span ends above the volume's.
-            double a = 0, b = 0, c = 0, d = 0;
-            const std::size_t at = look.rfind(" left ");
-            ASSERT_NE(at, std::string::npos) << look;
-            ASSERT_EQ(std::sscanf(look.c_str() + at, " left %lf..%lf c0 %lf..%lf", &a, &b, &c, &d), 4)
-                << look;
-            EXPECT_LE(b, c) << "the price's axis runs into the volume's: " << look;
+            // (A number's "." is no end of it: the spans are split at "..".)
+            const auto end_of = [&](const std::string& axis) {
+                const std::size_t at = look.rfind(" " + axis + " ");
+                const std::size_t dots = at == std::string::npos ? at : look.find("..", at);
+                return dots == std::string::npos ? -1.0 : std::strtod(look.c_str() + dots + 2, nullptr);
+            };
+            const auto start_of = [&](const std::string& axis) {
+                const std::size_t at = look.rfind(" " + axis + " ");
+                return at == std::string::npos ? -1.0
+                                               : std::strtod(look.c_str() + at + axis.size() + 2, nullptr);
+            };
+            ASSERT_GE(end_of("left"), 0.0) << look;
+            ASSERT_GE(start_of("c0"), 0.0) << look;
+            EXPECT_LE(end_of("left"), start_of("c0")) << "the price's axis runs into the volume's: " << look;
         }
         if (std::string(step.word) == "averages") {
             for (const auto& [title, values] : all) {
