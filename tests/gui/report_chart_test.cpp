@@ -333,7 +333,15 @@ TEST_F(ReportChart, InsertChartOverSelectedRowsDrawsNamedLinesInsideTheWindow) {
     // in the plot (its upper three quarters, above the axis' labels and
     // the legend); and none of them yellow, which white would hide.
     const Rect plot{chart->at.x, chart->at.y, chart->at.w, chart->at.h * 3 / 4};
-    const Shades shades = shades_in(screen(), plot);
+    // (The window shows a moment after it is made: waited for.)
+    Shades shades;
+    s.wait_for(
+        [&] {
+            shades = shades_in(screen(), plot);
+            return shades.coloured > 200 && shades.yellow == 0;
+        },
+        seconds(60));
+    grab("chart-viewer-drawn");
     EXPECT_GT(shades.coloured, 200) << "no line is drawn";
     EXPECT_EQ(shades.yellow, 0) << "yellow on white";
     for (const char* company : {"\"Demo Steel Ltd\"", "\"Demo Himalaya Pharma Ltd\""})
@@ -430,7 +438,9 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
             for (const auto& [title, values] : all) {
                 if (title.rfind("SMA", 0) != 0) continue;
                 EXPECT_FALSE(values.empty()) << title;
-                EXPECT_GT(painted(screen(), chart->at, colourof(look, title)), 20)
+                const std::string colour = colourof(look, title);
+                EXPECT_TRUE(
+                    s.wait_for([&] { return painted(screen(), chart->at, colour) > 20; }, seconds(60)))
                     << title << " is not drawn";
             }
         }
