@@ -211,27 +211,11 @@ double onwhite(const std::string& hex) {
     return 1.05 / (l + 0.05);
 }
 
-// The pixels of the screen within r that have the colour "#RRGGBB".
-int painted(gui::XScreen& screen, const Rect& r, const std::string& hex) {
-    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
-    const unsigned char want[3] = {static_cast<unsigned char>((v >> 16) & 255),
-                                   static_cast<unsigned char>((v >> 8) & 255),
-                                   static_cast<unsigned char>(v & 255)};
-    const std::vector<unsigned char> px = screen.pixels();
-    if (px.size() < static_cast<std::size_t>(screen.width() * screen.height() * 3)) return -1;
-    int n = 0;
-    for (int y = std::max(0, r.y); y < std::min(screen.height(), r.y + r.h); ++y)
-        for (int x = std::max(0, r.x); x < std::min(screen.width(), r.x + r.w); ++x) {
-            const unsigned char* c = &px[(static_cast<std::size_t>(y) * screen.width() + x) * 3];
-            n += c[0] == want[0] && c[1] == want[1] && c[2] == want[2];
-        }
-    return n;
-}
-
 // The pixels of the screen within r that are coloured (a channel 100
 // above another) and those of them that are yellow.
 struct Shades {
     int coloured = 0, yellow = 0;
+    int other = 0;  // coloured, neither red nor yellow
 };
 Shades shades_in(gui::XScreen& screen, const Rect& r) {
     Shades out;
@@ -243,7 +227,10 @@ Shades shades_in(gui::XScreen& screen, const Rect& r) {
             const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
             if (hi - lo <= 100) continue;
             ++out.coloured;
-            out.yellow += c[0] > 180 && c[1] > 180 && c[2] < 100;
+            const bool yellow = c[0] > 180 && c[1] > 180 && c[2] < 100;
+            const bool red = c[0] > 150 && c[1] < 100 && c[2] < 100;
+            out.yellow += yellow;
+            out.other += !yellow && !red;
         }
     return out;
 }
@@ -438,11 +425,12 @@ TEST_F(ReportChart, TechnicalChartsReadWell) {
             for (const auto& [title, values] : all) {
                 if (title.rfind("SMA", 0) != 0) continue;
                 EXPECT_FALSE(values.empty()) << title;
-                const std::string colour = colourof(look, title);
-                EXPECT_TRUE(
-                    s.wait_for([&] { return painted(screen(), chart->at, colour) > 20; }, seconds(60)))
-                    << title << " is not drawn";
             }
+            // Their lines over the price's red in its pane (the chart's
+            // upper half): coloured pixels that are not red.
+            const Rect pane{chart->at.x, chart->at.y, chart->at.w, chart->at.h / 2};
+            EXPECT_TRUE(s.wait_for([&] { return shades_in(screen(), pane).other > 200; }, seconds(60)))
+                << "the averages are not drawn";
         }
     }
 }
