@@ -61,6 +61,9 @@ private:
     // Mode 1: the sections into the list; mode 2: the rows of the section
     // shown into the grid.
     void listsections();
+    // The list as wide as its longest section name needs; the windows
+    // right of it move over and the dialog grows by as much.
+    void fitsections();
     void fillgrid();
     // Every row validated, then every row assigned; false at the first
     // refusal (the item has shown its message).

@@ -15,6 +15,9 @@ void fitheaderrow(CGXGridWnd& grid, int min_height) {
     int height = min_height;
     for (ROWCOL c = 1; c <= cols; ++c) {
         if (grid.GetColWidth(c) <= 0 || grid.GetValueRowCol(0, c).IsEmpty()) continue;
+        // A column is never narrower than its title's longest word.
+        if (const int word = grid.TextNeeds(0, c).cx; grid.GetColWidth(c) < word)
+            grid.SetColWidth(c, c, word, nullptr, 0);
         grid.ResizeRowHeightsToFit(CGXRange(0, c, 0, c), 0);
         height = std::max(height, grid.GetRowHeight(0));
     }

@@ -1,6 +1,7 @@
 // coutdvgrid's selection links: a selection change arms short window
 // timers; when one fires, the report view, the chart dialog or the
 // constituents window follows the selection.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,12 @@ void coutdvgrid::syncto(CView* view) {
                                    (spec.flow != 1 && static_cast<long>(c) > spec.fc)))
         send(r, c, 1);
     if (made > 0 && lines.empty()) return;
+    // Without a current cell among the rows (a row chosen by its header
+    // has none) the first row selected is the viewer's current entity, so
+    // that a report picked next runs for it.
+    if (!lines.empty() && std::none_of(lines.begin(), lines.end(),
+                                       [](const std::pair<std::string, int>& l) { return l.second; }))
+        lines.front().second = 1;
     svcviewer& viewer = svc::viewer();
     viewer.repcmd(view, "clearselections", nullptr, 0, nullptr);
     for (const auto& [line, flag] : lines) viewer.repcmd(view, "ongo", line.c_str(), flag, kongo);

@@ -105,7 +105,14 @@ page_parts split_page(const QString& source) {
 MarqueeStrip::MarqueeStrip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAutoFillBackground(false);
+    setObjectName(QStringLiteral("mx_marquee"));
     hide();
+}
+
+void MarqueeStrip::placed() {
+    setProperty("mx_text", doc_.toPlainText().simplified());
+    setProperty("mx_text_rect", QRect(x_, y_, static_cast<int>(doc_.idealWidth() + 0.5),
+                                      static_cast<int>(doc_.size().height() + 0.5)));
 }
 
 int MarqueeStrip::delay_ms() const noexcept { return spec_.delay; }
@@ -132,7 +139,13 @@ void MarqueeStrip::reset_position() {
     QWidget* p = parentWidget();
     int w = p ? p->width() : width();
     bool vertical = spec_.direction == marquee_spec::up || spec_.direction == marquee_spec::down;
-    doc_.setTextWidth(vertical ? std::max(1, w) : -1);
+    // A vertical marquee wraps at the strip's width, unless its line is
+    // wider: then it stays one line and, once it is in, moves left until
+    // its end shows.
+    doc_.setTextWidth(-1);
+    wide_ = vertical && doc_.idealWidth() > w;
+    if (vertical && !wide_) doc_.setTextWidth(std::max(1, w));
+    across_ = false;
     int cw = static_cast<int>(doc_.idealWidth() + 0.5);
     int ch = static_cast<int>(doc_.size().height() + 0.5);
     int h = spec_.height > 0 ? spec_.height : ch;
@@ -146,6 +159,7 @@ void MarqueeStrip::reset_position() {
     case marquee_spec::up: y_ = height(); break;
     case marquee_spec::down: y_ = -ch; break;
     }
+    placed();
     update();
 }
 
@@ -155,6 +169,15 @@ void MarqueeStrip::step() {
     int cw = static_cast<int>(doc_.idealWidth() + 0.5);
     int ch = static_cast<int>(doc_.size().height() + 0.5);
     int a = spec_.amount;
+    if (across_) {
+        // Right to left until the line's end shows at the right edge, in
+        // about 24 steps whatever its length, and there it stays.
+        x_ -= std::max(a, (cw - w) / 24 + 1);
+        if (x_ <= w - cw) x_ = w - cw, across_ = false, stopped_ = true;
+        placed();
+        update();
+        return;
+    }
     switch (spec_.direction) {
     case marquee_spec::left:
         x_ -= a * sign_;
@@ -177,7 +200,7 @@ void MarqueeStrip::step() {
     case marquee_spec::up:
         y_ -= a * sign_;
         if (spec_.behavior == marquee_spec::slide && y_ <= 0)
-            y_ = 0, stopped_ = true;
+            y_ = 0, stopped_ = !wide_, across_ = wide_;
         else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch))
             sign_ = -sign_;
         else if (spec_.behavior == marquee_spec::scroll && y_ + ch < 0)
@@ -186,13 +209,14 @@ void MarqueeStrip::step() {
     case marquee_spec::down:
         y_ += a * sign_;
         if (spec_.behavior == marquee_spec::slide && y_ >= h - ch)
-            y_ = std::max(0, h - ch), stopped_ = true;
+            y_ = std::max(0, h - ch), stopped_ = !wide_, across_ = wide_;
         else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch))
             sign_ = -sign_;
         else if (spec_.behavior == marquee_spec::scroll && y_ > h)
             y_ = -ch;
         break;
     }
+    placed();
     update();
 }
 

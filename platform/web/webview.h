@@ -93,6 +93,11 @@ private:
     int x_ = 0, y_ = 0;
     int sign_ = 1;  // alternate: current sense
     bool stopped_ = false;
+    bool wide_ = false;    // a vertical marquee's line wider than the strip
+    bool across_ = false;  // that line now moving left, until its end shows
+    // Tells where the text stands: the properties "mx_text" and
+    // "mx_text_rect" (strip coordinates) that a test reads.
+    void placed();
 };
 
 }  // namespace web

@@ -120,6 +120,18 @@ const Rect* Places::tab(const std::string& name) const {
     return nullptr;
 }
 
+const Element* Places::element(int id) const {
+    for (const Element& e : elements)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+const Rect* Places::panel(const std::string& name) const {
+    for (const auto& [n, r] : panels)
+        if (n.rfind(name, 0) == 0) return &r;
+    return nullptr;
+}
+
 const MenuItem* Places::item(const std::string& text) const {
     for (const Menu& m : menus)
         for (const MenuItem& i : m.items)
@@ -127,8 +139,8 @@ const MenuItem* Places::item(const std::string& text) const {
     return nullptr;
 }
 
-const MenuItem* Places::element(const std::string& text) const {
-    for (const MenuItem& e : elements)
+const Element* Places::element(const std::string& text) const {
+    for (const Element& e : elements)
         if (unmarked(e.text).rfind(text, 0) == 0) return &e;
     return nullptr;
 }
@@ -173,23 +185,33 @@ Places parse_places(const std::string& lines) {
         } else if (kind == "part") {
             std::string text;
             Rect r;
-            if (!p.windows.empty() && w.word(&text) && w.rect(&r))
+            if (!p.windows.empty() && w.word(&text) && w.rect(&r)) {
                 p.windows.back().parts.emplace_back(text, r);
+                std::string word;
+                int needs = 0;
+                if (w.word(&word) && word == "needs" && w.number(&needs))
+                    p.windows.back().needs[text] = needs;
+            }
         } else if (kind == "tab") {
             std::string name;
             Rect r;
             if (w.word(&name) && w.rect(&r)) p.tabs.emplace_back(name, r);
             in_main = false;
-        } else if (kind == "appbutton") {
-            w.rect(&p.appbutton);
+        } else if (kind == "panel") {
+            std::string name;
+            Rect r;
+            if (w.word(&name) && w.rect(&r)) p.panels.emplace_back(name, r);
             in_main = false;
         } else if (kind == "element") {
-            MenuItem e;
+            Element e;
             std::string state;
-            if (w.word(&e.text) && w.rect(&e.at) && w.word(&state)) {
+            if (w.number(&e.id) && w.word(&e.text) && w.rect(&e.at) && w.word(&state)) {
                 e.enabled = state == "enabled";
                 p.elements.push_back(e);
             }
+            in_main = false;
+        } else if (kind == "appbutton") {
+            w.rect(&p.appbutton);
             in_main = false;
         } else if (kind == "toplevel") {
             TopLevel t;

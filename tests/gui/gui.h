@@ -9,6 +9,7 @@
 // sleeps a fixed time.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct Window {
     // bar's page buttons, a tab strip's tabs, a scroll view's bars, the
     // ribbon's key tips (text, place on the screen).
     std::vector<std::pair<std::string, Rect>> parts;
+    // The width from its left edge that a part's text needs to read whole,
+    // by the part's text (the rows of lists and list boxes).
+    std::map<std::string, int> needs;
     // The place of the part whose text, without "&", starts so; null none.
     const Rect* part(const std::string& text) const;
     // The place of the first part whose text holds text (a grid's row by a
@@ -57,6 +61,14 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+// An element of the ribbon's tab shown (a button, a check box, a combo).
+struct Element {
+    int id = 0;
+    std::string text;
+    Rect at;
+    bool enabled = false;
+};
+
 struct TopLevel {
     std::string cls, title;
     Rect at;
@@ -71,10 +83,13 @@ struct Places {
     std::string caption;  // the main window's ("" none)
     std::vector<Window> windows;
     std::vector<std::pair<std::string, Rect>> tabs;
+    std::vector<Element> elements;  // of the ribbon tab shown
+    // The panels of the tab shown that show as one button each (a narrow
+    // bar's), with whether their drop-down is open.
+    std::vector<std::pair<std::string, Rect>> panels;
     Rect appbutton;
     std::vector<TopLevel> toplevels;
     std::vector<Menu> menus;
-    std::vector<MenuItem> elements;  // the active ribbon tab's commands that show
 
     // The first visible window of that id (any id: 0) whose class holds cls
     // and whose text holds text; null when none.
@@ -84,14 +99,19 @@ struct Places {
     const Rect* part(int id, const std::string& text) const;
     // The ribbon tab whose name starts so; null when none shows.
     const Rect* tab(const std::string& name) const;
+    // The element of command id on the ribbon tab shown; null when none
+    // shows.
+    const Element* element(int id) const;
+    // The collapsed panel whose name starts so; null when none shows.
+    const Rect* panel(const std::string& name) const;
     // The enabled or disabled item of an open menu whose text, without its
     // "&" marks, starts so; null when none.
     const MenuItem* item(const std::string& text) const;
     // The message box on the screen, or null.
     const TopLevel* msgbox() const;
-    // The command of the active ribbon tab whose text, without "&", starts
+    // The element of the ribbon tab shown whose text, without "&", starts
     // so; null when none shows.
-    const MenuItem* element(const std::string& text) const;
+    const Element* element(const std::string& text) const;
 };
 
 // The lines of one snapshot (from "snapshot" to "snapshot end").

@@ -47,7 +47,7 @@
 // rectangle on the screen (and a dialog made from a template has that
 // template's id), and a visible window's line is followed by its parts a
 // user points at that are no windows of their own:
-//   part "TEXT" X Y W H            a list's rows that show (TEXT: the first
+//   part "TEXT" X Y W H [needs N]  a list's rows that show (TEXT: the first
 //                                  column), an outlook bar's page buttons,
 //                                  a tab strip's tabs that show (and its
 //                                  "scroll back" and "scroll forward"
@@ -57,13 +57,25 @@
 //                                  "vertical scroll bar", the ribbon's
 //                                  shown key tips ("key tip K"), a tree's
 //                                  items that show (TEXT: the label, its
-//                                  rectangle), and the parts the program's
-//                                  writers add (black_box_add_parts);
+//                                  rectangle), a list box's rows that show
+//                                  and a page's marquee ("marquee TEXT":
+//                                  its whole line where it stands now,
+//                                  "marquee room": where the page shows
+//                                  it), a window's menu bar ("menu bar
+//                                  TITLE"), and the parts the program's
+//                                  writers add (black_box_add_parts); a
+//                                  list's and a list box's rows add the
+//                                  width from their left edge that their
+//                                  text needs to read whole (needs N);
 // after the main window's lines come
 //   tab "NAME" X Y W H             each ribbon tab that shows
+//   panel "NAME" X Y W H collapsed|dropped  each panel of the tab shown
+//                                  that shows as one button (a narrow
+//                                  bar's), and whether its drop-down is open
+//   element ID "TEXT" X Y W H enabled|disabled  each element of the tab
+//                                  shown (nested ones too) where it shows
+//                                  (a dropped panel's: in its drop-down)
 //   appbutton X Y W H              the ribbon's application button
-//   element "TEXT" X Y W H enabled|disabled  each command of the active
-//                                  ribbon tab that shows
 //   window 0 ...                   each other visible top-level window of
 //                                  the table (dialogs) with its descendants
 //   toplevel "CLASS" "TITLE" X Y W H  a visible top-level window outside

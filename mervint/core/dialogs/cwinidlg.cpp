@@ -1,6 +1,8 @@
 // cwinidlg: the settings dialog.
 #include "core/cwinidlg.h"
 
+#include <algorithm>
+
 #include "client/client_ids.h"
 #include "core/cstartupdlg.h"
 #include "core/winigrid.h"
@@ -155,6 +157,7 @@ BOOL cwinidlg::OnInitDialog() {
     grid_.EnableIntelliMouse(TRUE);
     grid_.RegisterControl(GX_IDS_CTRL_CBS_DROPDOWNLIST, new CGXComboBox(&grid_));
     listsections();
+    fitsections();
     if (list_.SetCurSel(0) != LB_ERR) {
         CString first;
         list_.GetText(0, first);
@@ -170,6 +173,49 @@ void cwinidlg::listsections() {
     list_.ResetContent();
     csae lister(&list_);
     winiwalk(lister);
+}
+
+void cwinidlg::fitsections() {
+    // The widest name in the list's own font (the separator's dashes are
+    // no name: a row of them may end at the edge).
+    int widest = 0;
+    {
+        CClientDC dc(&list_);
+        CFont* was = dc.SelectObject(list_.GetFont());
+        for (int i = 0; i < list_.GetCount(); ++i) {
+            CString name;
+            list_.GetText(i, name);
+            if (name != kwiniseparator)
+                widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx));
+        }
+        dc.SelectObject(was);
+    }
+    // A row's margins either side, and the scroll bar a long list shows.
+    constexpr int kmargins = 12;
+    CRect list, inside;
+    list_.GetWindowRect(&list);
+    ScreenToClient(&list);
+    list_.GetClientRect(&inside);
+    const int frame = list.Width() - inside.Width();
+    const int grow = widest + kmargins + ::GetSystemMetrics(SM_CXVSCROLL) + frame - list.Width();
+    if (widest == 0 || grow <= 0) return;
+    list_.SetWindowPos(nullptr, 0, 0, list.Width() + grow, list.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    // The grid and the buttons right of the list move over; what spans the
+    // dialog's width (its heading) grows.
+    for (CWnd* w = GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+        if (w == &list_ || w->m_hWnd == list_.m_hWnd) continue;
+        CRect at;
+        w->GetWindowRect(&at);
+        ScreenToClient(&at);
+        if (at.left >= list.right)
+            w->SetWindowPos(nullptr, at.left + grow, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        else if (at.right > list.right)
+            w->SetWindowPos(nullptr, 0, 0, at.Width() + grow, at.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    }
+    CRect outer;
+    GetWindowRect(&outer);
+    SetWindowPos(nullptr, 0, 0, outer.Width() + grow, outer.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    CenterWindow();
 }
 
 void cwinidlg::fillgrid() {

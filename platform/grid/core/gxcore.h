@@ -266,6 +266,11 @@ public:
     int GetDefaultRowHeight() const noexcept { return default_row_height_; }
     void SetDefaultColWidth(int width);
     int GetDefaultColWidth() const noexcept { return default_col_width_; }
+    // The room a cell's shown text needs to read whole in its column: the
+    // width of its widest word when the cell wraps (of the whole text
+    // when not) and the height of its lines at the column's width, both
+    // with the cell's margins; compare with GetColWidth and GetRowHeight.
+    CSize TextNeeds(ROWCOL row, ROWCOL col);
     // Each visible row of range gets the height its tallest text in a
     // visible column needs.
     BOOL ResizeRowHeightsToFit(const CGXRange& range, UINT flags = GX_UPDATENOW);

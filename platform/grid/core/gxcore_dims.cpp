@@ -2,6 +2,7 @@
 // covered rows and columns, and zoom.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "grid/core/gxcore.h"
 
@@ -67,6 +68,28 @@ int CGXGridCore::CalcTextHeight(const CGXStyle& style, const CString& text, int)
 int CGXGridCore::CalcTextWidth(const CGXStyle& style, const CString& text) {
     // Without a view: an average character of half the pixel height.
     return text.GetLength() * std::max(style.GetFont().GetPixelHeight() / 2, 1);
+}
+
+CSize CGXGridCore::TextNeeds(ROWCOL row, ROWCOL col) {
+    check_bases();
+    const CGXStyle& s = ComposedStyle(row, col);
+    const CString text = ShownText(row, col, s);
+    int width = 0;
+    if (s.GetWrapText()) {
+        // Lines break at blanks only: a word never does.
+        const std::string all = text.GetString();
+        std::size_t at = 0;
+        while (at < all.size()) {
+            const std::size_t end = std::min(all.find_first_of(" \n", at), all.size());
+            if (end > at)
+                width = std::max(width, CalcTextWidth(s, CString(all.substr(at, end - at).c_str())));
+            at = end + 1;
+        }
+    } else {
+        width = CalcTextWidth(s, text);
+    }
+    // CalcTextHeight lays the text out two pixels inside either side.
+    return CSize(width + 4, CalcTextHeight(s, text, GetColWidth(col)));
 }
 
 BOOL CGXGridCore::ResizeRowHeightsToFit(const CGXRange& range, UINT flags) {

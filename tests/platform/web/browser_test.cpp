@@ -1,5 +1,6 @@
 // The embedded browser: a local page renders, the marquee steps on its
-// timer (looping left, sliding up once), remote addresses and http links
+// timer (looping left, sliding up once, a wide line moved left to its
+// end), remote addresses and http links
 // go to the opener, other schemes are ignored, and a template's control
 // by class id becomes the browser.
 #include <gtest/gtest.h>
@@ -113,6 +114,40 @@ TEST_F(browser_fixture, MarqueeSlidingUpStopsAndStays) {
     EXPECT_LT(row, 8);
     for (int i = 0; i < 5; ++i) mxtest::fire_timer(pg, mx::kMarqueeTimer);
     EXPECT_EQ(first_red_row(mxtest::grab(web.m_hWnd)), row);
+}
+
+bool greenish(COLORREF c) { return GetGValue(c) > 160 && GetRValue(c) < 90 && GetBValue(c) < 90; }
+
+// The rows of the image from top to the row before bottom hold a greenish
+// pixel.
+bool green_within(const mxtest::image& im, int top, int bottom) {
+    for (int y = top; y < bottom && y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x)
+            if (greenish(im.at(x, y))) return true;
+    return false;
+}
+
+// A line sliding up that is wider than the page stays one line: once in,
+// it moves left until its end (green here) shows, and there it stays. (A
+// line wrapped at the page's width would show its first part only: its
+// end would lie below the marquee's height.)
+TEST_F(browser_fixture, MarqueeSlidingUpWiderThanThePageMovesLeftUntilItsEndShows) {
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "MESSAGE ";
+    show(
+        "<html><body bgcolor='#000000'><marquee style='color:red' height=20 direction='up' behavior='slide' "
+        "scrolldelay=10 scrollamount=2><b>" +
+        words + "<font color='#00FF00'>END</font></b></marquee></body></html>");
+    HWND pg = page();
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(mxtest::fire_timer(pg, mx::kMarqueeTimer));
+    // In, at its start: the end is beyond the right edge.
+    EXPECT_GE(first_red_column(mxtest::grab(web.m_hWnd)), 0);
+    EXPECT_FALSE(green_within(mxtest::grab(web.m_hWnd), 0, 20));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(mxtest::fire_timer(pg, mx::kMarqueeTimer));
+    const mxtest::image settled = mxtest::grab(web.m_hWnd);
+    EXPECT_TRUE(green_within(settled, 0, 20)) << "the line's end never shows";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(mxtest::fire_timer(pg, mx::kMarqueeTimer));
+    EXPECT_TRUE(green_within(mxtest::grab(web.m_hWnd), 0, 20)) << "the line's end does not stay";
 }
 
 TEST_F(browser_fixture, RemoteAddressGoesToTheOpenerAndTheControlShowsALink) {

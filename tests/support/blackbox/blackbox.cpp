@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -454,13 +456,16 @@ std::string rect_words(const QWidget* w, const QRect& local) {
 
 // "part "TEXT" X Y W H": a rectangle of client coordinates of w on the
 // screen, clipped to its client area; nothing when none of it shows.
-void write_part(CWnd* w, const std::string& text, CRect rc) {
+// With needs (not -1): " needs N", the width from the part's left edge
+// that its text needs to read whole.
+void write_part(CWnd* w, const std::string& text, CRect rc, int needs = -1) {
     CRect client;
     w->GetClientRect(&client);
     if (!rc.IntersectRect(&rc, &client)) return;
     w->ClientToScreen(&rc);
     write_line("part " + quote(text) + " " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
-               std::to_string(rc.Width()) + " " + std::to_string(rc.Height()));
+               std::to_string(rc.Width()) + " " + std::to_string(rc.Height()) +
+               (needs >= 0 ? " needs " + std::to_string(needs) : ""));
 }
 
 // The writers of parts the program adds (black_box_add_parts).
@@ -490,9 +495,14 @@ void describe_parts(HWND w, QWidget* widget) {
         const int top = std::max(0, list->GetTopIndex());
         const int last = std::min(list->GetItemCount(), top + list->GetCountPerPage() + 1);
         for (int i = top; i < last; ++i) {
-            CRect rc;
-            if (list->GetItemRect(i, &rc, LVIR_BOUNDS))
-                write_part(list, list->GetItemText(i, 0).GetString(), rc);
+            CRect rc, label;
+            if (!list->GetItemRect(i, &rc, LVIR_BOUNDS)) continue;
+            const CString text = list->GetItemText(i, 0);
+            // The label is drawn 2 pixels in and 3 short of its right edge.
+            const int needs = list->GetItemRect(i, &label, LVIR_LABEL)
+                                  ? label.left - rc.left + 2 + list->GetStringWidth(text.GetString()) + 3
+                                  : -1;
+            write_part(list, text.GetString(), rc, needs);
         }
     } else if (auto* pages = DYNAMIC_DOWNCAST(CMFCOutlookBarTabCtrl, wnd)) {
         for (int i = 0; i < pages->GetTabsNum(); ++i)
@@ -529,11 +539,44 @@ void describe_parts(HWND w, QWidget* widget) {
                        CRect(client.right - s, strip.top, client.right, strip.bottom));
         }
     }
+    if (auto* rows = qobject_cast<QListWidget*>(widget)) {
+        // A list box's rows that show.
+        QWidget* port = rows->viewport();
+        for (int i = 0; i < rows->count(); ++i) {
+            const QRect rc = rows->visualItemRect(rows->item(i)).intersected(port->rect());
+            if (!rc.isEmpty())
+                write_line("part " + quote(rows->item(i)->text().toStdString()) + rect_words(port, rc) +
+                           " needs " +
+                           std::to_string(rows->sizeHintForIndex(rows->model()->index(i, 0)).width()));
+        }
+    }
+    // A page's marquee: where its text stands now ("marquee TEXT", the
+    // whole line, wherever it is) and the part of the page it shows in
+    // ("marquee room").
+    for (QWidget* strip : widget->findChildren<QWidget*>(QStringLiteral("mx_marquee"))) {
+        QWidget* owner = strip->parentWidget();
+        while (owner && !mx::table_from_widget(owner)) owner = owner->parentWidget();
+        if (owner != widget || !strip->isVisible()) continue;
+        const QRect text = strip->property("mx_text_rect").toRect();
+        const QRect room =
+            strip->rect().intersected(QRect(strip->mapFrom(widget, QPoint(0, 0)), widget->size()));
+        write_line("part " + quote("marquee " + strip->property("mx_text").toString().toStdString()) +
+                   rect_words(strip, text));
+        write_line("part \"marquee room\"" + rect_words(strip, room));
+    }
     for (void (*writer)(HWND) : part_writers()) writer(w);
     for (QObject* c : widget->children()) {
         auto* child = qobject_cast<QWidget*>(c);
         if (!child || !child->isVisible() || mx::table_from_widget(child)) continue;
         std::string text;
+        if (auto* menus = qobject_cast<QMenuBar*>(child)) {
+            // A window's menu bar: its menus' titles.
+            for (QAction* a : menus->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    write_line("part " + quote("menu bar " + a->text().toStdString()) +
+                               rect_words(menus, menus->actionGeometry(a)));
+            continue;
+        }
         if (auto* bar = qobject_cast<QScrollBar*>(child))
             text = bar->orientation() == Qt::Horizontal ? "horizontal scroll bar" : "vertical scroll bar";
         else if (auto* tip = qobject_cast<QLabel*>(child);
@@ -574,24 +617,31 @@ void describe_tabs(CWnd* main) {
         write_line("tab " + quote(bar->GetCategory(i)->GetName()) +
                    rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())));
     }
+    // The elements of the tab shown, nested ones too, where they show, and
+    // its panels shown as one button each (a narrow bar's collapsed ones).
+    if (CMFCRibbonCategory* shown = bar->GetActiveCategory()) {
+        for (CMFCRibbonPanel* panel : shown->panels()) {
+            const CRect rc = panel->GetRect();
+            if (!panel->IsCollapsed() || rc.IsRectEmpty()) continue;
+            write_line("panel " + quote(panel->GetName()) +
+                       rect_words(r->widget, QRect(rc.left, rc.top, rc.Width(), rc.Height())) +
+                       (mx::ribbon_panel_dropped(panel) ? " dropped" : " collapsed"));
+        }
+        std::vector<CMFCRibbonBaseElement*> all;
+        shown->GetElements(all);
+        for (CMFCRibbonBaseElement* e : all) {
+            const CRect rc = e->GetRect();
+            if (rc.IsRectEmpty() || !e->IsVisible()) continue;
+            write_line("element " + std::to_string(e->GetID()) + " " + quote(e->GetText()) +
+                       rect_words(r->widget, QRect(rc.left, rc.top, rc.Width(), rc.Height())) +
+                       (e->IsDisabled() ? " disabled" : " enabled"));
+        }
+    }
     // The application button sits at the left end of the tab row.
     QWidget* button = bar->GetApplicationButton()
                           ? r->widget->childAt(QPoint(4, CMFCRibbonBar::tab_row_height / 2))
                           : nullptr;
     if (button && button->isVisible()) write_line("appbutton" + rect_words(button, button->rect()));
-    // The active tab's commands that show (a collapsed panel's only while
-    // its drop-down is open).
-    CMFCRibbonCategory* active = bar->GetActiveCategory();
-    if (!active || bar->IsMinimized()) return;
-    std::vector<CMFCRibbonBaseElement*> elements;
-    active->GetElements(elements);
-    for (CMFCRibbonBaseElement* e : elements) {
-        const CRect& t = e->GetRect();
-        if (t.IsRectEmpty() || !e->IsVisible() || !e->GetText() || !*e->GetText()) continue;
-        write_line("element " + quote(e->GetText()) +
-                   rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())) +
-                   (e->IsDisabled() ? " disabled" : " enabled"));
-    }
 }
 
 // The visible top-level windows but the main one (dialogs; "toplevel

@@ -125,7 +125,7 @@ TEST_F(Links, TheReportViewGetsALinePerSelectedDataRow) {
         const char* derc;
         const char* oerc;
         CGXRange select;  // invalid: none
-        ROWCOL r, c;      // the current cell
+        ROWCOL r, c;      // the current cell (0, 0: none)
         strings lines;    // after "clearselections"
     };
     const std::string one = std::string("0|a1 ~ b1|b1");
@@ -141,6 +141,17 @@ TEST_F(Links, TheReportViewGetsALinePerSelectedDataRow) {
          3,
          {"0|a1 ~ b1|b1 0", "0|a2 ~ b2|b2 0", "0|a3 ~ b3|b3 0", "0|a2 ~ b2|b2 1"}},
         {"heading rows", "Company Sheet", 1, "0|1", "1", CGXRange().SetRows(1, 2), 2, 3, {}},
+        // Rows chosen by their headers leave no current cell: the first is
+        // the current entity.
+        {"rows by their headers",
+         "Company Sheet",
+         1,
+         "0|1",
+         "1",
+         CGXRange().SetRows(4, 5),
+         0,
+         0,
+         {"0|a2 ~ b2|b2 1", "0|a3 ~ b3|b3 0"}},
         {"an offset outside the grid",
          "Company Sheet",
          1,
@@ -168,7 +179,10 @@ TEST_F(Links, TheReportViewGetsALinePerSelectedDataRow) {
         loadas("Company Sheet", r.rk, r.flow, r.derc, r.oerc);
         sheet->SetSelection(nullptr);
         if (r.select.IsValid()) sheet->SelectRange(r.select);
-        sheet->SetCurrentCell(r.r, r.c);
+        if (r.r == 0)
+            sheet->ResetCurrentCell();
+        else
+            sheet->SetCurrentCell(r.r, r.c);
         viewer.calls.clear();
         sheet->syncselection();
         // Lines that name no entity send nothing, not even the clearing.
