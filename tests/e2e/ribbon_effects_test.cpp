@@ -1,9 +1,11 @@
 // Ribbon commands run where they are enabled, each with its effect read
 // back, in one session: a new worksheet takes typed entries, which Undo,
-// Redo, Cut and Paste change and the decimal buttons show otherwise; the
-// report windows' company list loses the company Clear Selected Companies
-// names; Clear Report Cache empties the report folder. Each road sits
-// between its own marks, and every one of its steps must do its work.
+// Redo, Copy Formula, Cut and Paste change and the decimal buttons show
+// otherwise; the chart plotter's legend moves and hides; Clear Report
+// Cache empties the report folder of the report just fetched; the
+// company list loses the company Clear Selected Companies names. Each
+// road sits between its own marks, and every one of its steps must do
+// its work.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ constexpr char kEffectsDrive[] =
     "wait nodialog \"Output Downloader\" 60\n"
     "wait ready 150\n"
     "wait sheets 1 60\n"
-    // A new worksheet with three entries typed.
+    // A new worksheet with three numbers and a formula typed.
     "mark \"worksheet\"\n"
     "tab \"Work Sheet\"\n"
     "wait front casview 30\n"
@@ -31,57 +33,96 @@ constexpr char kEffectsDrive[] =
     "wait front casview 10\n"
     "wait wscell 1 1 \"\" 10\n"
     "focus\n"
-    "key 0 \"12{Enter}30{Enter}12.5{Enter}\"\n"
-    "wait wscell 3 1 \"12.5\" 30\n"
+    "key 0 \"12{Enter}30{Enter}=A1+A2{Enter}1234.56{Enter}\"\n"
+    "wait wscell 4 1 \"1234.56\" 30\n"
     // Undo takes back the last entry only, Redo brings it again.
     "mark \"undo\"\n"
     "command 0xE12B\n"
-    "wait wscell 3 1 \"\" 10\n"
-    "wscell 2 1\n"
+    "wait wscell 4 1 \"\" 10\n"
+    "wscell 3 1\n"
     "mark \"redo\"\n"
     "command 0xE12C\n"
-    "wait wscell 3 1 \"12.5\" 10\n"
+    "wait wscell 4 1 \"1234.56\" 10\n"
+    // Copy Formula and Paste: the formula, its references moved along.
+    "mark \"copy formula\"\n"
+    "select 3 1 3 1\n"
+    "cmdstate 32826\n"
+    "command 32826\n"
+    "select 3 2 3 2\n"
+    "command 0xE125\n"
+    "wscell 3 2\n"
+    "cellshown 3 2\n"
     // Cut empties the cell; Paste puts its value where the cursor is.
     "mark \"cut\"\n"
     "select 1 1 1 1\n"
     "command 0xE123\n"
     "wait wscell 1 1 \"\" 10\n"
-    "select 1 2 1 2\n"
+    "select 1 3 1 3\n"
     "command 0xE125\n"
-    "wait wscell 1 2 \"12\" 10\n"
-    // The decimals shown of a number: one more, then two fewer.
+    "wait wscell 1 3 \"12\" 10\n"
+    "wscell 2 3\n"
+    "wscell 3 1\n"
+    // The decimals shown of a number in the comma format: one more, then
+    // two fewer.
     "mark \"decimals\"\n"
-    "select 3 1 3 1\n"
-    "cellshown 3 1\n"
+    "select 4 1 4 1\n"
+    "command 32804\n"  // Comma
+    "cellshown 4 1\n"
+    "cmdstate 32805\n"
     "command 32805\n"  // Increase Decimal
-    "cellshown 3 1\n"
+    "cellshown 4 1\n"
     "command 32772\n"  // Decrease Decimal
     "command 32772\n"
-    "cellshown 3 1\n"
-    "wscell 3 1\n"
-    // A company handed to the report windows, then cleared from their list.
-    "mark \"companies\"\n"
+    "cellshown 4 1\n"
+    "wscell 4 1\n"
+    // A company handed to the report windows; its price chart, whose
+    // lines the chart's Delete All takes away.
+    "mark \"chart\"\n"
     "open \"Select Company by Name\"\n"
     "wait ready 90\n"
-    "key 1168 \"Demo\"\n"
+    "key 1168 \"Demo Steel\"\n"
     "click 1262\n"
     "wait items 1160 1 \"\" 30\n"
     "key 1160 \"{Down}\"\n"
     "wait ready 90\n"
     "tab \"Report Viewer\"\n"
-    "wait items 1159 1 \"\" 30\n"
     "wait ready 60\n"
+    "wait items 1159 1 \"\" 30\n"
+    "pick 1334 \"Price and Volume\"\n"
+    "wait ready 60\n"
+    "wait charted 1 10\n"
+    "charts\n"
+    "legend\n"
+    "cmdstate 33065\n"
+    "command 33065\n"  // Legend, Top
+    "legend\n"
+    "command 33066\n"  // Legend, None
+    "legend\n"
+    "command 33063\n"  // Legend, Left
+    "legend\n"
+    // A report of the company, fetched into the report cache, which Clear
+    // Report Cache empties: the command has nothing left to clear.
+    "mark \"report cache\"\n"
+    "command 32809\n"  // Report Viewer / Chart Plotter
+    "wait ready 30\n"
+    "key 1160 \"{Up}\"\n"
+    "wait items 1201 1 \"\" 30\n"
+    "pick 1046 \"Balance Sheet\"\n"
+    "wait report \"balsheet\" 30\n"
+    "cmdstate 32810\n"
+    "command 32810\n"  // Clear Report Cache
+    "cmdstate 32810\n"
+    // Back in the chart plotter, the company selected in its list and
+    // cleared from it.
+    "mark \"companies\"\n"
+    "command 32809\n"
+    "wait ready 30\n"
     "count 1159 \"\"\n"
     "listselect 1159 0 0 \"\"\n"
     "cmdstate 32831\n"
     "command 32831\n"  // Clear Selected Companies
     "wait ready 30\n"
     "count 1159 \"\"\n"
-    // The cached reports deleted: the command has nothing left to clear.
-    "mark \"report cache\"\n"
-    "cmdstate 32810\n"
-    "command 32810\n"  // Clear Report Cache
-    "cmdstate 32810\n"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -108,7 +149,7 @@ protected:
             const bool mark = s.words.rfind("mark ", 0) == 0;
             if (mark && in) break;
             if (in) out.push_back(&s);
-            if (mark && s.words == "mark \"" + name + "\"") in = true;
+            if (mark && (s.words == "mark \"" + name + "\"" || s.words == "mark " + name)) in = true;
         }
         return out;
     }
@@ -126,7 +167,8 @@ protected:
 // the waits after the commands are their effects (a cell emptied, a value
 // back, a value pasted).
 TEST_F(RibbonEffects, EveryRoadRanAndEveryStepDidItsWork) {
-    for (const char* name : {"worksheet", "undo", "redo", "cut", "decimals", "companies", "report cache"}) {
+    for (const char* name : {"worksheet", "undo", "redo", "copy formula", "cut", "decimals", "chart",
+                             "report cache", "companies"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road(name);
         EXPECT_FALSE(steps.empty());
@@ -135,48 +177,84 @@ TEST_F(RibbonEffects, EveryRoadRanAndEveryStepDidItsWork) {
     EXPECT_EQ(run_->failed_steps(), "");
 }
 
-// Undo takes back the last entry and leaves the one before it.
-TEST_F(RibbonEffects, UndoTakesBackTheLastEntryOnly) {
-    EXPECT_EQ(details("undo", "wscell 2 1"), std::vector<std::string>{"\"30\""});
+// What the worksheet's commands left in the cells, read back after each:
+// Undo took back the last entry and left the formula before it; Copy
+// Formula, pasted one column to the right, carried the formula with its
+// references moved along (its cells empty, it shows 0); Cut and Paste
+// moved one value and touched no other cell.
+TEST_F(RibbonEffects, WorksheetEditsLeaveTheCellsAsAUserExpects) {
+    struct want {
+        const char* road;
+        const char* step;
+        std::vector<std::string> details;
+    };
+    const want wants[] = {
+        {"undo", "wscell 3 1", {"\"=A1+A2\""}},
+        {"copy formula", "cmdstate 32826", {"enabled"}},
+        {"copy formula", "wscell 3 2", {"\"=B1+B2\""}},
+        {"copy formula", "cellshown 3 2", {"\"0\" right"}},
+        {"cut", "wscell 2 3", {"\"\""}},
+        {"cut", "wscell 3 1", {"\"=A1+A2\""}},
+    };
+    for (const want& w : wants) EXPECT_EQ(details(w.road, w.step), w.details) << w.road << ": " << w.step;
 }
 
-// The number's decimals: Increase Decimal shows one more digit after the
-// point, Decrease Decimal twice one fewer than that; the value held stays.
+// 1234.56 in the comma format with so many decimals, as a spreadsheet
+// shows it: thousands grouped, rounded half away from zero.
+std::string comma_text(double v, int places) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", places, v + (v < 0 ? -1 : 1) * 1e-9);
+    std::string text = digits;
+    const std::size_t point = text.find('.');
+    std::size_t end = point == std::string::npos ? text.size() : point;
+    for (std::size_t at = end; at > 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
+// The comma format shows the number with its grouping; Increase Decimal
+// shows one decimal more, Decrease Decimal (twice) one fewer than before
+// and never fewer than none; the value held stays as typed.
 TEST_F(RibbonEffects, DecimalsChangeWhatIsShownNotTheValue) {
-    const std::vector<std::string> shown = details("decimals", "cellshown 3 1");
+    const std::vector<std::string> shown = details("decimals", "cellshown 4 1");
     ASSERT_EQ(shown.size(), 3u);
-    std::printf("e2e ribbon effects decimals: %s | %s | %s\n", shown[0].c_str(), shown[1].c_str(),
-                shown[2].c_str());
     // "TEXT" left|center|right: the digits after the point.
-    auto places = [](const std::string& d) -> int {
+    auto text = [](const std::string& d) {
         const std::size_t close = d.find('"', 1);
-        if (d.empty() || d[0] != '"' || close == std::string::npos) return -1;
-        const std::string text = d.substr(1, close - 1);
-        const std::size_t point = text.find('.');
-        return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        return d.empty() || d[0] != '"' || close == std::string::npos ? d : d.substr(1, close - 1);
     };
-    const int before = places(shown[0]);
-    ASSERT_GE(before, 0) << shown[0];
-    EXPECT_EQ(places(shown[1]), before + 1) << shown[1];
-    EXPECT_EQ(places(shown[2]), before > 0 ? before - 1 : 0) << shown[2];
-    EXPECT_EQ(details("decimals", "wscell 3 1"), std::vector<std::string>{"\"12.5\""});
+    const std::string before = text(shown[0]);
+    const std::size_t point = before.find('.');
+    const int places = point == std::string::npos ? 0 : static_cast<int>(before.size() - point - 1);
+    EXPECT_EQ(before, comma_text(1234.56, places));
+    EXPECT_EQ(text(shown[1]), comma_text(1234.56, places + 1));
+    EXPECT_EQ(text(shown[2]), comma_text(1234.56, places > 0 ? places - 1 : 0));
+    EXPECT_EQ(details("decimals", "cmdstate 32805"), std::vector<std::string>{"enabled"});
+    EXPECT_EQ(details("decimals", "wscell 4 1"), std::vector<std::string>{"\"1234.56\""});
+}
+
+// The chart plotter's legend commands move the legend of the chart in
+// front, or hide it, each as its check says.
+TEST_F(RibbonEffects, LegendCommandsPlaceTheLegend) {
+    EXPECT_EQ(details("chart", "cmdstate 33065"), std::vector<std::string>{"enabled"});
+    // As the chart came, then after Top, None and Left.
+    EXPECT_EQ(details("chart", "legend"), (std::vector<std::string>{"bottom", "top", "none", "left"}));
+    const std::vector<std::string> charts = details("chart", "charts");
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_NE(charts[0].find(" 2 series: Demo Steel Ltd{Close - Bse}"), std::string::npos) << charts[0];
+}
+
+// Clear Report Cache is enabled while the report folder holds a cached
+// report (the balance sheet just fetched), and once it ran none is left.
+TEST_F(RibbonEffects, ClearReportCacheEmptiesTheFolder) {
+    EXPECT_EQ(details("report cache", "cmdstate 32810"), (std::vector<std::string>{"enabled", "disabled"}));
 }
 
 // The company list held the company, and the command (enabled with it
 // selected) emptied it.
 TEST_F(RibbonEffects, ClearSelectedCompaniesEmptiesTheList) {
     const std::vector<std::string> counts = details("companies", "count 1159");
-    ASSERT_EQ(counts.size(), 2u);
-    std::printf("e2e ribbon effects companies: %s | %s\n", counts[0].c_str(), counts[1].c_str());
-    EXPECT_EQ(counts[0].rfind("1 ", 0), 0u) << counts[0];
-    EXPECT_EQ(counts[1].rfind("0", 0), 0u) << counts[1];
+    EXPECT_EQ(counts, (std::vector<std::string>{"1 rows \"Demo Steel Ltd.\"", "0 rows"}));
     EXPECT_EQ(details("companies", "cmdstate 32831"), std::vector<std::string>{"enabled"});
-}
-
-// Clear Report Cache is enabled while the report folder holds cached
-// reports, and once it ran none are left.
-TEST_F(RibbonEffects, ClearReportCacheEmptiesTheFolder) {
-    EXPECT_EQ(details("report cache", "cmdstate 32810"), (std::vector<std::string>{"enabled", "disabled"}));
 }
 
 TEST_F(RibbonEffects, NoUnexpectedModal) {
