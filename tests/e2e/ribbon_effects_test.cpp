@@ -3,9 +3,9 @@
 // Redo, Copy Formula, Cut and Paste change and the decimal buttons show
 // otherwise; the chart plotter's legend moves and hides; Clear Report
 // Cache empties the report folder of the report just fetched; the
-// company list loses the company Clear Selected Companies names. Each
-// road sits between its own marks, and every one of its steps must do
-// its work.
+// company list loses the company Clear Selected Companies names; the
+// planner's Delete Row and Clear take its rows. Each road sits between
+// its own marks, and every one of its steps must do its work.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -123,6 +123,33 @@ constexpr char kEffectsDrive[] =
     "command 32831\n"  // Clear Selected Companies
     "wait ready 30\n"
     "count 1159 \"\"\n"
+    // Three commands planned; Delete Row takes the selected one from the
+    // planner, Clear the rest.
+    "mark \"planner\"\n"
+    "open \"Select Company by Name\"\n"
+    "wait ready 90\n"
+    "key 1196 \"Demo\"\n"
+    "wait items 1160 60 \"\" 30\n"
+    "command 32845\n"  // Plan mode on
+    "click 1175\n"     // Add all
+    "click 1463\n"     // Send to new OSC
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "open \"Mergers & Acquisitions\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "command 32845\n"  // Plan mode off
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
+    "count 1236 \"\"\n"
+    "listselect 1236 1 1 \"\"\n"
+    "cmdstate 32818\n"
+    "command 32818\n"  // Delete Row
+    "count 1236 \"\"\n"
+    "cmdstate 33223\n"
+    "command 33223\n"  // Clear
+    "count 1236 \"\"\n"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -255,6 +282,38 @@ TEST_F(RibbonEffects, ClearSelectedCompaniesEmptiesTheList) {
     const std::vector<std::string> counts = details("companies", "count 1159");
     EXPECT_EQ(counts, (std::vector<std::string>{"1 rows \"Demo Steel Ltd.\"", "0 rows"}));
     EXPECT_EQ(details("companies", "cmdstate 32831"), std::vector<std::string>{"enabled"});
+}
+
+// A count's rows: the command word of each (the text before its first
+// blank), in order, after "N rows".
+std::vector<std::string> planned(const std::string& detail) {
+    std::vector<std::string> out;
+    const std::size_t rows = detail.find(" rows");
+    if (rows == std::string::npos) return {"? " + detail};
+    out.push_back(detail.substr(0, rows));
+    for (std::size_t at = detail.find('"', rows); at != std::string::npos; at = detail.find('"', at)) {
+        const std::size_t end = detail.find_first_of(" \"", at + 1);
+        if (end == std::string::npos) break;
+        out.push_back(detail.substr(at + 1, end - at - 1));
+        at = detail.find('"', end);  // the closing quote
+        if (at == std::string::npos) break;
+        ++at;
+    }
+    return out;
+}
+
+// The planner held the three commands planned, in order; Delete Row (the
+// second selected) took that one only, Clear took the others.
+TEST_F(RibbonEffects, PlannerDeleteRowAndClearTakeTheirRows) {
+    const std::vector<std::string> counts = details("planner", "count 1236");
+    ASSERT_EQ(counts.size(), 3u);
+    using words = std::vector<std::string>;
+    EXPECT_EQ(planned(counts[0]),
+              (words{"3", "SelectCompanies", "QueryOnDividendDeclarations", "QueryOnMergerAndAcquisition"}));
+    EXPECT_EQ(planned(counts[1]), (words{"2", "SelectCompanies", "QueryOnMergerAndAcquisition"}));
+    EXPECT_EQ(planned(counts[2]), words{"0"});
+    EXPECT_EQ(details("planner", "cmdstate 32818"), words{"enabled"});
+    EXPECT_EQ(details("planner", "cmdstate 33223"), words{"enabled"});
 }
 
 TEST_F(RibbonEffects, NoUnexpectedModal) {
