@@ -4,7 +4,8 @@
 // otherwise; the chart plotter's legend moves and hides; Clear Report
 // Cache empties the report folder of the report just fetched; the
 // company list loses the company Clear Selected Companies names; the
-// planner's Delete Row and Clear take its rows. Each road sits between
+// planner's Delete Row and Clear take its rows; the currency and exchange
+// picked from the ribbon's combos reach the query. Each road sits between
 // its own marks, and every one of its steps must do its work.
 #include <gtest/gtest.h>
 
@@ -149,6 +150,22 @@ constexpr char kEffectsDrive[] =
     "count 1236 \"\"\n"
     "cmdstate 33223\n"
     "command 33223\n"  // Clear
+    "count 1236 \"\"\n"
+    // The ribbon's combo boxes with a query in front: a currency and an
+    // exchange picked go into the query's command.
+    "mark \"combos\"\n"
+    "command 32845\n"  // Plan mode on
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "ribboncombo 32837\n"
+    "ribboncombo 32830\n"
+    "click 1463\n"
+    "ribboncombo 32837 \"Mln. US dollar\"\n"
+    "ribboncombo 32830 \"NSE\"\n"
+    "click 1463\n"
+    "command 32845\n"  // Plan mode off
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
     "count 1236 \"\"\n"
     "mark \"done\"\n"
     "exit\n"
@@ -314,6 +331,28 @@ TEST_F(RibbonEffects, PlannerDeleteRowAndClearTakeTheirRows) {
     EXPECT_EQ(planned(counts[2]), words{"0"});
     EXPECT_EQ(details("planner", "cmdstate 32818"), words{"enabled"});
     EXPECT_EQ(details("planner", "cmdstate 33223"), words{"enabled"});
+}
+
+// The currency and exchange combos show the session's settings, offer
+// their lists, and what a user picks from them goes into the next query
+// sent (the currency by its number in the list, from 01).
+TEST_F(RibbonEffects, CurrencyAndExchangePickedGoIntoTheQuery) {
+    using words = std::vector<std::string>;
+    EXPECT_EQ(
+        details("combos", "ribboncombo 32837"),
+        (words{"\"Rs. Million\" of 4: \"Rs. Crore\" \"Rs. Million\" \"Mln. US dollar\" \"Mln. Euro\"",
+               "\"Mln. US dollar\" of 4: \"Rs. Crore\" \"Rs. Million\" \"Mln. US dollar\" \"Mln. Euro\""}));
+    EXPECT_EQ(details("combos", "ribboncombo 32830"),
+              (words{"\"BSE\" of 2: \"BSE\" \"NSE\"", "\"NSE\" of 2: \"BSE\" \"NSE\""}));
+    const words counts = details("combos", "count 1236");
+    ASSERT_EQ(counts.size(), 1u);
+    const std::string& planned = counts[0];
+    ASSERT_EQ(planned.rfind("2 rows ", 0), 0u) << planned;
+    const std::size_t second = planned.find("\" \"QueryOnDividendDeclarations ");
+    ASSERT_NE(second, std::string::npos) << planned;
+    const std::string before = planned.substr(0, second), after = planned.substr(second);
+    EXPECT_NE(before.find(" -exchange{BSE} -currency{02} "), std::string::npos) << before;
+    EXPECT_NE(after.find(" -exchange{NSE} -currency{03} "), std::string::npos) << after;
 }
 
 TEST_F(RibbonEffects, NoUnexpectedModal) {
