@@ -5,8 +5,9 @@
 // Cache empties the report folder of the report just fetched; the
 // company list loses the company Clear Selected Companies names; the
 // planner's Delete Row and Clear take its rows; the currency and exchange
-// picked from the ribbon's combos reach the query. Each road sits between
-// its own marks, and every one of its steps must do its work.
+// picked from the ribbon's combos reach the query; the font and size picked
+// for a cell come back with it. Each road sits between its own marks,
+// and every one of its steps must do its work.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -167,6 +168,22 @@ constexpr char kEffectsDrive[] =
     "tab \"Commands History\"\n"
     "wait ready 30\n"
     "count 1236 \"\"\n"
+    // The worksheet's font and size combos: what is picked for a cell is
+    // what they show when the cursor comes back to it, and not for another.
+    "mark \"font\"\n"
+    "tab \"Work Sheet\"\n"
+    "wait front casview 30\n"
+    "focus\n"
+    "select 1 3 1 3\n"
+    "ribboncombo 32904 \"14\"\n"
+    "ribboncombo 32907 \"Courier New\"\n"
+    "select 2 3 2 3\n"
+    "ribboncombo 32904\n"
+    "ribboncombo 32907\n"
+    "select 1 3 1 3\n"
+    "ribboncombo 32904\n"
+    "ribboncombo 32907\n"
+    "wscell 1 3\n"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -353,6 +370,23 @@ TEST_F(RibbonEffects, CurrencyAndExchangePickedGoIntoTheQuery) {
     const std::string before = planned.substr(0, second), after = planned.substr(second);
     EXPECT_NE(before.find(" -exchange{BSE} -currency{02} "), std::string::npos) << before;
     EXPECT_NE(after.find(" -exchange{NSE} -currency{03} "), std::string::npos) << after;
+}
+
+// The font and size picked from the worksheet's combos belong to the
+// cell they were picked for: the boxes show another cell's own (the
+// sheet's default) when the cursor moves there, and the picked ones again
+// when it comes back; the cell's value stays.
+TEST_F(RibbonEffects, FontAndSizePickedBelongToTheirCell) {
+    auto shown = [](const std::vector<std::string>& d) {
+        std::vector<std::string> out;
+        for (const std::string& x : d) out.push_back(x.substr(0, x.find(" of ")));
+        return out;
+    };
+    using words = std::vector<std::string>;
+    EXPECT_EQ(shown(details("font", "ribboncombo 32904")), (words{"\"14\"", "\"10\"", "\"14\""}));
+    EXPECT_EQ(shown(details("font", "ribboncombo 32907")),
+              (words{"\"Courier New\"", "\"Arial\"", "\"Courier New\""}));
+    EXPECT_EQ(details("font", "wscell 1 3"), words{"\"12\""});
 }
 
 TEST_F(RibbonEffects, NoUnexpectedModal) {
