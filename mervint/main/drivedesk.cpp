@@ -8,6 +8,11 @@
 //                       captioned CAPTION takes the focus, its current
 //                       cell in the first row whose column 0 reads NAME,
 //                       column COL, as a click on the cell would
+//   ribboncombo ID ["TEXT"]  the combo box ID of the ribbon's active tab:
+//                       with TEXT, its item of that text picked as a user
+//                       picks it from the list; the detail is the text it
+//                       shows then and its items ("TEXT" of N: the
+//                       first 20 quoted)
 //   keytips             the ribbon's key tips shown now, their keys in
 //                       order ("none" while they are off)
 //   trigger             the text of the ribbon's trigger field
@@ -98,6 +103,29 @@ std::string keytips(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string ribboncombo(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.empty() || args.size() > 2 || !whole(args[0], &id) || id <= 0)
+        return "ribboncombo needs a command id and may take an item's text";
+    cmainfrm* f = cmainfrm::get();
+    CMFCRibbonCategory* tab = f && f->getribbon() ? f->getribbon()->GetActiveCategory() : nullptr;
+    if (!tab) return "no ribbon tab is active";
+    auto* combo = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, tab->FindByID(static_cast<UINT>(id)));
+    if (!combo) return "no combo box " + args[0] + " on the active tab";
+    if (args.size() == 2) {
+        const int item = combo->FindItem(args[1].c_str());
+        if (item < 0) return "no item \"" + args[1] + "\"";
+        combo->user_select(item);
+    }
+    *detail = mxtest::black_box_quote(combo->GetEditText().GetString()) + " of " +
+              std::to_string(combo->GetCount());
+    for (int i = 0; i < combo->GetCount() && i < 20; ++i) {
+        *detail += i ? " " : ": ";
+        *detail += mxtest::black_box_quote(combo->GetItem(i));
+    }
+    return "";
+}
+
 std::string trigger(const std::vector<std::string>& args, std::string* detail) {
     if (!args.empty()) return "trigger takes nothing";
     cmainfrm* f = cmainfrm::get();
@@ -112,6 +140,7 @@ struct registrar {
         mxtest::drive_add_verb("cmdstate", &cmdstate);
         mxtest::drive_add_verb("gridgo", &gridgo);
         mxtest::drive_add_verb("keytips", &keytips);
+        mxtest::drive_add_verb("ribboncombo", &ribboncombo);
         mxtest::drive_add_verb("trigger", &trigger);
     }
 } const kregistrar;

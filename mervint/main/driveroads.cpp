@@ -26,6 +26,9 @@
 //   lists                         every visible list, grid and tree control
 //                                 of the query dialog in front, in window
 //                                 order: "ID=ROWS" each (a tree's items)
+//   legend                        every visible chart window: where its
+//                                 legend stands (left, right, top,
+//                                 bottom) or none when it is hidden
 //   place "CAPTION"               the visible top-level window whose
 //                                 caption holds CAPTION on the screen, and
 //                                 the main window's ribbon beside it:
@@ -80,6 +83,8 @@ std::string select(const std::vector<std::string>& args, std::string* detail) {
         return "outside the grid";
     const CGXRange range(static_cast<ROWCOL>(b[0]), static_cast<ROWCOL>(b[1]), static_cast<ROWCOL>(b[2]),
                          static_cast<ROWCOL>(b[3]));
+    // A drag starts a selection of its own: what was selected before goes.
+    g->SetSelection(nullptr);
     g->SetCurrentCell(range.top, range.left);
     g->SelectRange(range, TRUE, TRUE);
     *detail = "in " + std::to_string(rows) + "x" + std::to_string(cols);
@@ -143,6 +148,22 @@ std::string charts(const std::vector<std::string>& args, std::string* detail) {
         for (int i = 0; i < model.seriesCount(); ++i) out += (i ? "; " : ": ") + values(model.series(i), all);
     }
     if (!n) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+std::string legend(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "legend takes nothing";
+    static const char* const ksides[] = {"left", "right", "top", "bottom"};
+    std::string out;
+    for (CTCHTChart* chart : visiblecharts()) {
+        const tchart::Legend& l = chart->chart().legend();
+        const int a = l.alignment();
+        out += std::string(out.empty() ? "" : " ") + (!l.visible()      ? "none"
+                                                      : a >= 0 && a < 4 ? ksides[a]
+                                                                        : "?");
+    }
+    if (out.empty()) return "no visible chart";
     *detail = out;
     return "";
 }
@@ -325,6 +346,7 @@ struct registrar {
         mxtest::drive_add_verb("select", &select);
         mxtest::drive_add_verb("gridcell", &gridcell);
         mxtest::drive_add_verb("charts", &charts);
+        mxtest::drive_add_verb("legend", &legend);
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);

@@ -113,8 +113,9 @@ public:
     int stepstyle(int kind);
     // Attribute 1-9 of the current cell's composed style as text; "" without one.
     CString getcellattr(int kind);
-    // Reads the current cell's face and size; changes nothing. 0.
+    // The ribbon's font and size boxes show the current cell's font; 0.
     int syncfontbox();
+    void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
     // The own style of a cell as the worksheet answers it: a number-valued
     // data cell without an alignment of its own is right-aligned. The
     // grid's every read of an own style comes here (composition, painting,

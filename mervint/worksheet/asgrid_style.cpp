@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/client_ids.h"
+#include "mainwnd/cmainfrm.h"
+#include "mfc/frame/ribbon.h"
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
 #include "worksheet/asgrid.h"
@@ -338,9 +341,23 @@ CString casgrid::getcellattr(int kind) {
 int casgrid::syncfontbox() {
     ROWCOL row = 0, col = 0;
     if (!GetCurrentCell(&row, &col)) return 0;
+    cmainfrm* main = cmainfrm::get();
+    if (!main) return 0;
     CGXStyle s;
     ComposeStyleRowCol(row, col, &s);
-    (void)s.GetFont().GetFaceName();
-    (void)s.GetFont().GetSize();
+    const CGXFont& f = s.GetFont();
+    // Shown, not applied: the boxes send nothing until the user picks.
+    if (auto* face = dynamic_cast<CMFCRibbonComboBox*>(main->findelement(IDC_FNAME, -1)))
+        if (!face->SelectItem(static_cast<const char*>(f.GetFaceName()))) face->SetEditText(f.GetFaceName());
+    if (auto* size = dynamic_cast<CMFCRibbonComboBox*>(main->findelement(IDC_FSIZE, -1))) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(f.GetSize()));
+        if (!size->SelectItem(text)) size->SetEditText(text);
+    }
     return 0;
+}
+
+void casgrid::OnMovedCurrentCell(ROWCOL row, ROWCOL col) {
+    CGXGridWnd::OnMovedCurrentCell(row, col);
+    syncfontbox();
 }

@@ -105,8 +105,8 @@ const char kDrive[] =
     "charts all\n"
     "place \"Chart Viewer\"\n"
     "picture \"{viewerchartpng}\"\n"
-    // A row of the sheet handed to the report viewer, its balance sheet
-    // run.
+    // The four companies' rows of the sheet handed to the report viewer,
+    // the balance sheet of the first run.
     "mark \"row to viewer\"\n"
     "tab \"Report Viewer\"\n"
     "wait ready 30\n"
@@ -114,7 +114,7 @@ const char kDrive[] =
     "wait ready 30\n"
     "tab \"Output View\"\n"
     "focus\n"
-    "select 3 2 3 4\n"
+    "select 3 2 6 4\n"
     "wait synced 30\n"
     "tab \"Report Viewer\"\n"
     "wait items 1201 1 \"\" 30\n"
