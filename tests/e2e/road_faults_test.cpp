@@ -11,10 +11,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -41,6 +43,8 @@ struct Road {
 struct Fault {
     const char* name;
     const char* reply;
+    const char* connections = "";  // more lines of the settings' [Connections]
+    std::size_t roads = 0;         // the first roads it meets (0: all)
 };
 
 const Fault kFaults[] = {
@@ -48,6 +52,10 @@ const Fault kFaults[] = {
     {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n"},
     {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n"},
     {"ServerGone", "drop\n"},
+    // A reply that never comes within the shortest time-out the settings
+    // offer (one minute): waited out on the query send only, where the user
+    // waits for it; the other roads run the same downloader.
+    {"Timeout", "delay 100000\n", "Con_Timeout(secs)=10\nTimeout(minutes)=1\n", 1},
 };
 
 const Road kRoads[] = {
@@ -110,7 +118,12 @@ const Road kRoads[] = {
 
 // The steps of one run: the start-up's waiting output continued, then
 // every road armed, taken, lifted and taken again.
-std::string drive(const std::string& signal) {
+std::vector<Road> roads_of(const Fault& f) {
+    const std::size_t n = std::size(kRoads);
+    return {kRoads, kRoads + (f.roads ? std::min(f.roads, n) : n)};
+}
+
+std::string drive(const std::string& signal, const Fault& f) {
     std::string d =
         "wait dialog \"Output Downloader\" 150\n"
         "wait rows 1001 1 \"Output Downloader\" 30\n"
@@ -118,7 +131,7 @@ std::string drive(const std::string& signal) {
         "wait nodialog \"Output Downloader\" 60\n"
         "wait ready 150\n"
         "wait sheets 1 60\n";
-    for (const Road& r : kRoads) {
+    for (const Road& r : roads_of(f)) {
         d += std::string("mark \"arm ") + r.name + "\"\n";
         d += "wait file \"" + signal + "\" \"armed " + r.name + "\" 30\n";
         d += r.act;
@@ -164,7 +177,7 @@ bool append(const std::string& path, const std::string& line) {
 std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::string& signal) {
     std::map<std::string, Seen> seen;
     using clock = std::chrono::steady_clock;
-    for (const Road& r : kRoads) {
+    for (const Road& r : roads_of(f)) {
         const std::string arm = std::string("mark arm ") + r.name;
         const std::string taken = std::string("mark taken ") + r.name;
         auto until = clock::now() + std::chrono::seconds(200);
@@ -217,7 +230,7 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     const std::string signal = std::string(MX_E2E_WORK) + "/" + name + ".signal";
     std::filesystem::remove(signal);
     append(signal, "start");
-    ClientRun run({name, kResponder, drive(signal), "", std::chrono::seconds(280), ""});
+    ClientRun run({name, kResponder, drive(signal, f), "", std::chrono::seconds(280), "", f.connections});
     ASSERT_TRUE(run.start()) << run.why();
     const std::map<std::string, Seen> seen = steer(run, f, signal);
     ASSERT_TRUE(run.finish()) << run.why();
