@@ -37,6 +37,7 @@ struct Road {
     const char* match;  // rule lines matching the road's requests
     const char* act;    // drive lines that take the road (the fault in place)
     const char* again;  // drive lines that take it again and wait for its success
+    const char* says;   // a part of the message box the fault ends in
 };
 
 // A fault: the rule lines that give it.
@@ -67,13 +68,15 @@ const Road kRoads[] = {
      "wait window \"Send to &new OS\" 60\n"
      "click 1463\n",
      "click 1463\n"
-     "wait window \"triggered successfully\" 10\n"},
+     "wait window \"triggered successfully\" 10\n",
+     "Unable to connect to Merovanix Server!"},
     // The queue asked for new outputs (New Outputs); asked again, the
     // output of the query sent is offered.
     {"poll", "field type alloutqf\n", "command 32870\n",
      "command 32870\n"
      "wait dialog \"Output Downloader\" 60\n"
-     "wait rows 1001 1 \"Output Downloader\" 30\n"},
+     "wait rows 1001 1 \"Output Downloader\" 30\n",
+     "Unable to connect to Merovanix Server!"},
     // The offered output downloaded (Continue); offered again and
     // downloaded, it reaches the Output View as a sheet of its own.
     {"download", "field type rcs\n",
@@ -84,7 +87,8 @@ const Road kRoads[] = {
      "wait rows 1001 1 \"Output Downloader\" 30\n"
      "click 1003 \"Output Downloader\"\n"
      "wait nodialog \"Output Downloader\" 60\n"
-     "wait sheets 2 60\n"},
+     "wait sheets 2 60\n",
+     "file download failed due to Connection Loss"},
     // A query dialog opened for the first time fetches its masters; opened
     // again, it loads them.
     {"masters", "field type version\n",
@@ -92,7 +96,8 @@ const Road kRoads[] = {
      "wait ready 90\n",
      "open \"Mergers & Acquisitions\"\n"
      "wait ready 90\n"
-     "wait window \"Send to &new OS\" 60\n"},
+     "wait window \"Send to &new OS\" 60\n",
+     "Please click on the Query Name again"},
     // A company's balance sheet run in the report viewer; run again, it
     // shows.
     {"report", "field type genrep\n",
@@ -113,7 +118,8 @@ const Road kRoads[] = {
      "pick 1046 \"Balance Sheet\"\n"
      "wait ready 60\n",
      "pick 1046 \"Balance Sheet\"\n"
-     "wait report \"balsheet\" 60\n"},
+     "wait report \"balsheet\" 60\n",
+     "Unable to connect to Merovanix Server!"},
 };
 
 // The steps of one run: the start-up's waiting output continued, then
@@ -243,7 +249,45 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
         std::printf("  req %lld %d %s %s %s %s\n", static_cast<long long>(r.time_usec / 1000), r.status,
                     r.field("work").c_str(), r.field("type").c_str(), r.field("filename").c_str(),
                     r.field("guide").substr(0, 60).c_str());
+    // The run: every step did its work, the program ended by its Exit.
+    EXPECT_FALSE(run.timed_out()) << run.transcript();
+    EXPECT_EQ(run.status(), 0) << run.output().substr(0, 4000);
+    EXPECT_EQ(run.sanitizer_report(), "");
     EXPECT_EQ(run.failed_steps(), "");
+    std::string unexpected;
+    for (const std::string& l : run.lines_matching("-> unexpected ")) unexpected += l + "\n";
+    EXPECT_EQ(unexpected, "");
+    // Each road ended in the program's message for the fault.
+    for (const Road& r : roads_of(f)) {
+        const auto it = seen.find(r.name);
+        ASSERT_NE(it, seen.end()) << r.name << " was not taken";
+        bool said = false;
+        for (const std::string& l : it->second.lines)
+            said =
+                said || (l.find("modal msgbox") != std::string::npos && l.find(r.says) != std::string::npos);
+        EXPECT_TRUE(said) << r.name << ": no message box with \"" << r.says << "\":\n"
+                          << e2e::joined(it->second.lines);
+    }
+    // The query sent once the fault was lifted is queued once; the one the
+    // fault met is not queued.
+    const std::vector<std::string> sent = run.sent_commands();
+    ASSERT_FALSE(sent.empty());
+    int queued = 0;
+    for (const auto& rec : run.server()->brain().queue()) queued += rec.command == sent.back();
+    EXPECT_EQ(queued, 1) << sent.back();
+    // The sheet of the start-up's output, downloaded before the faults, is
+    // as the server gave it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int kept = 0;
+    for (auto it = fs::recursive_directory_iterator(run.folder() + "/home", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file != "demo1.f" && file != "demo1.v") continue;
+        ++kept;
+        EXPECT_EQ(slurp(it->path().string()), slurp(run.folder() + "/fixture/results/" + file)) << it->path();
+    }
+    EXPECT_GT(kept, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AfterLoginFaults, ::testing::ValuesIn(kFaults),
