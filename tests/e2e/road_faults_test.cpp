@@ -184,8 +184,8 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
     std::map<std::string, Seen> seen;
     using clock = std::chrono::steady_clock;
     for (const Road& r : roads_of(f)) {
-        const std::string arm = std::string("mark arm ") + r.name;
-        const std::string taken = std::string("mark taken ") + r.name;
+        const std::string arm = std::string("mark \"arm ") + r.name + "\"";
+        const std::string taken = std::string("mark \"taken ") + r.name + "\"";
         auto until = clock::now() + std::chrono::seconds(200);
         std::string t;
         while (clock::now() < until && alive(run) &&
