@@ -52,7 +52,10 @@ const Fault kFaults[] = {
     // A 500 or a garbage reply to an output's sheet download ends without a
     // word and the output is acknowledged, so it is not offered again; a
     // report that does not come leaves the viewer empty without a word:
-    // those roads are left out until the program says so.
+    // those roads are left out until the program says so. Not in CTest yet:
+    // after a 500 the program's exit reads its freed main frame (a timer's
+    // message counted after the frame is gone), and a garbage reply to a
+    // query send or a master list ends without a word.
     {"Status500", "status 500\nbody Internal Server Error\n", "send masters"},
     {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n", "send masters"},
     {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n",
