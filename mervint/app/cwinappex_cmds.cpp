@@ -45,6 +45,7 @@ constexpr char kfreezeline[] =
 constexpr char kplanline[] =
     "Plan mode is currently active. Query Commands triggered will not channel to Merovanix Servers.";
 constexpr char kannualiseline[] = "Annualise mode is currently active";
+constexpr char knoqueue[] = "Failed to download the new outputs.\nUnable to connect to Merovanix Server!";
 
 CMFCRibbonComboBox* findcombo(cmfcribbonbar* bar, UINT id) {
     return bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(id, FALSE)) : nullptr;
@@ -367,10 +368,17 @@ int cwinappex::newoutputs(int startup) {
         std::snprintf(aggoutq, sizeof aggoutq, "%s/aggoutq.txt", glob.tmpdir);
         ::DeleteFileA(outq);
         ::DeleteFileA(aggoutq);
-        web->downloadq(guide, "alloutqf", nullptr, nullptr, nullptr);
+        const int got = web->downloadq(guide, "alloutqf", nullptr, nullptr, nullptr);
         if (shown) msg.ShowWindow(SW_HIDE);
-        svc::output().outqueuedlg(outq, aggoutq, 1, nullptr);
-        rc = 0;
+        if (got == 0) {
+            svc::output().outqueuedlg(outq, aggoutq, 1, nullptr);
+            rc = 0;
+        } else if (web->errorreply != 2 && web->downloader().ez.curlrc != CURLE_OPERATION_TIMEDOUT) {
+            // A queue that did not come is not "no new outputs": the user
+            // is told, unless the server link showed its own box (an error
+            // reply, a time-out).
+            AfxMessageBox(knoqueue, MB_OK | MB_ICONSTOP);
+        }
     }
     if (shown) {
         msg.SetRedraw(TRUE);

@@ -136,9 +136,13 @@ void coutqmngrdlg::oncontinue() {
             if (shown && pd.stop) break;
             const outq::row& m = model_.rows[static_cast<std::size_t>(p.row - 1)];
             const int q = m.queue();
-            // Only an acknowledgement the server took counts.
-            if (m.key() > model_.acked[q]) acked |= acknowledge(m.cell[outq::kcmdkey].c_str(), q);
             const outcome o = runpick(exec, p, m, shown ? &pd : nullptr);
+            // The server offers no command at or below an acknowledged key
+            // again: a row whose download broke off is left unacknowledged,
+            // for New Outputs to offer it again. Only an acknowledgement the
+            // server took counts.
+            if (o.rc != -10 && m.key() > model_.acked[q])
+                acked |= acknowledge(m.cell[outq::kcmdkey].c_str(), q);
             if (shown) pd.stepit(8, 0);
             if (o.rc == -10) {
                 char msg[400];

@@ -163,7 +163,12 @@ int cwebtask::downloadq(const char* guide, const char* type, const char* folder,
             win32::unlink(reply);
             result = -1;
         }
-    } else if (result != 0) {
+    } else if (result == 0) {
+        // The archive asked for did not come: what came is no queue.
+        dlog("Outq reply is no zip [%s]", dl_.dwnlftype);
+        win32::unlink(reply);
+        result = -1;
+    } else {
         if (errortype()) dlog("Outq download failed");
         result = -1;
     }

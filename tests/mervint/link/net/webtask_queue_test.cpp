@@ -196,6 +196,11 @@ TEST_F(QueueTest, ResultsAndQueueFiles) {
               (strings{"kall=worker", "work=gd", "loginid=ann", "filename=pendnoutq.txt", "type=pendnoutq",
                        "ext=txt", "uid=U1", "guide=-cmdkey[" + ks + "]"}));
     EXPECT_EQ(webtest::names(out.path()), (strings{"hist.txt", "pend.txt"}));
+    // A queue archive answered with anything but a zip is no queue: it
+    // fails and leaves no reply behind.
+    rules("rule\nfield type alloutqf\nbody STATUS\\x00==\\nDATA2\n");
+    EXPECT_EQ(web->downloadq("-cmdkey[0]", "alloutqf", out.path().c_str(), nullptr, nullptr), -1);
+    EXPECT_EQ(webtest::names(out.path()), (strings{"hist.txt", "pend.txt"}));
 
     // The finished record by key comes as a zip of outq.txt, extracted into
     // the temporary folder.

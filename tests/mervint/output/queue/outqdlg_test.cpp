@@ -287,7 +287,8 @@ TEST_F(OutqTest, ConnectionLossStopsTheDownloads) {
     };
     EXPECT_EQ(dlg->DoModal(), IDOK);
     EXPECT_EQ(exec.calls, (std::vector<std::string>{"out MS119", "out MS120"}));
-    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[119]", "-cmdkey[120]"}));
+    // The output that did not come stays new on the server, to be offered again.
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[119]"}));
     EXPECT_FALSE(progfile());
 }
 

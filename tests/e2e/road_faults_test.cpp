@@ -1,0 +1,302 @@
+// Faults after the login, on the roads a user takes once the program is
+// up: a query sent, the queue asked for its outputs, a master fetched for
+// a dialog, an output downloaded into the Output View and a report run.
+// One client run a fault kind serves every road: while the run goes on,
+// the test puts the fault in the stand-in's rules just before a road and
+// takes it out once the program has answered it, so each fault meets one
+// road at a time and the next road finds a working server again.
+// Each road ends in the program's own message, the program goes on working
+// (the road taken again succeeds) and nothing queued or saved is lost.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client.h"
+
+namespace afterlogin {
+
+using e2e::ClientRun;
+using e2e::slurp;
+
+// A road: the rule lines that pick its requests, the drive lines that
+// make the program ask, and the lines that take the road again and see it
+// succeed once the server works.
+struct Road {
+    const char* name;
+    const char* match;  // rule lines matching the road's requests
+    const char* act;    // drive lines that take the road (the fault in place)
+    const char* again;  // drive lines that take it again and wait for its success
+    const char* says;   // a part of the message box the fault ends in
+};
+
+// A fault: the rule lines that give it.
+struct Fault {
+    const char* name;
+    const char* reply;
+    const char* roads;             // the roads it meets, blank separated
+    const char* connections = "";  // more lines of the settings' [Connections]
+};
+
+const Fault kFaults[] = {
+    // A 500 or a garbage reply to an output's sheet download ends without a
+    // word and the output is acknowledged, so it is not offered again; a
+    // report that does not come leaves the viewer empty without a word:
+    // those roads are left out until the program says so. Not in CTest yet:
+    // after a 500 the program's exit reads its freed main frame (a timer's
+    // message counted after the frame is gone), and a garbage reply to a
+    // query send or a master list ends without a word.
+    {"Status500", "status 500\nbody Internal Server Error\n", "send masters"},
+    {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n", "send masters"},
+    {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n",
+     "send poll download masters"},
+    {"ServerGone", "drop\n", "send poll download masters"},
+    // A reply that never comes within the shortest time-out the settings
+    // offer (one minute): waited out on the query send only, where the user
+    // waits for it; the other roads run the same downloader.
+    {"Timeout", "delay 100000\n", "send", "Con_Timeout(secs)=10\nTimeout(minutes)=1\n"},
+};
+
+const Road kRoads[] = {
+    // A query sent: its dialog's Send to new OSC; sent again, the note of
+    // success shows.
+    {"send", "field work up\nfield type query\n",
+     "open \"Dividend Declarations\"\n"
+     "wait ready 90\n"
+     "wait window \"Send to &new OS\" 60\n"
+     "click 1463\n",
+     "click 1463\n"
+     "wait window \"triggered successfully\" 10\n",
+     "Unable to connect to Merovanix Server!"},
+    // The queue asked for new outputs (New Outputs); asked again, the
+    // output of the query sent is offered.
+    {"poll", "field type alloutqf\n", "command 32870\n",
+     "command 32870\n"
+     "wait dialog \"Output Downloader\" 60\n"
+     "wait rows 1001 1 \"Output Downloader\" 30\n",
+     "Unable to connect to Merovanix Server!"},
+    // The offered output downloaded (Continue); offered again and
+    // downloaded, it reaches the Output View as a sheet of its own.
+    {"download", "field type rcs\n",
+     "click 1003 \"Output Downloader\"\n"
+     "wait nodialog \"Output Downloader\" 60\n",
+     "command 32870\n"
+     "wait dialog \"Output Downloader\" 60\n"
+     "wait rows 1001 1 \"Output Downloader\" 30\n"
+     "click 1003 \"Output Downloader\"\n"
+     "wait nodialog \"Output Downloader\" 60\n"
+     "wait sheets 2 60\n",
+     "file download failed due to Connection Loss"},
+    // A query dialog opened for the first time fetches its masters; opened
+    // again, it loads them.
+    {"masters", "field type version\n",
+     "open \"Mergers & Acquisitions\"\n"
+     "wait ready 90\n",
+     "open \"Mergers & Acquisitions\"\n"
+     "wait ready 90\n"
+     "wait window \"Send to &new OS\" 60\n",
+     "Please click on the Query Name again"},
+    // A company's balance sheet run in the report viewer; run again, it
+    // shows.
+    {"report", "field type genrep\n",
+     "open \"Select Company by Name\"\n"
+     "wait ready 90\n"
+     "key 1168 \"Demo Steel\"\n"
+     "click 1262\n"
+     "wait items 1160 1 \"\" 30\n"
+     "key 1160 \"{Down}\"\n"
+     "wait ready 90\n"
+     "tab \"Report Viewer\"\n"
+     "wait ready 60\n"
+     "command 32809\n"
+     "wait ready 30\n"
+     "front\n"
+     "key 1160 \"{Up}\"\n"
+     "wait items 1201 1 \"\" 30\n"
+     "pick 1046 \"Balance Sheet\"\n"
+     "wait ready 60\n",
+     "pick 1046 \"Balance Sheet\"\n"
+     "wait report \"balsheet\" 60\n",
+     "Unable to connect to Merovanix Server!"},
+};
+
+// The steps of one run: the start-up's waiting output continued, then
+// every road armed, taken, lifted and taken again.
+std::vector<Road> roads_of(const Fault& f) {
+    std::vector<Road> out;
+    const std::string names = std::string(" ") + f.roads + " ";
+    for (const Road& r : kRoads)
+        if (names.find(std::string(" ") + r.name + " ") != std::string::npos) out.push_back(r);
+    return out;
+}
+
+std::string drive(const std::string& signal, const Fault& f) {
+    std::string d =
+        "wait dialog \"Output Downloader\" 150\n"
+        "wait rows 1001 1 \"Output Downloader\" 30\n"
+        "click 1003 \"Output Downloader\"\n"
+        "wait nodialog \"Output Downloader\" 60\n"
+        "wait ready 150\n"
+        "wait sheets 1 60\n";
+    for (const Road& r : roads_of(f)) {
+        d += std::string("mark \"arm ") + r.name + "\"\n";
+        d += "wait file \"" + signal + "\" \"armed " + r.name + "\" 30\n";
+        d += r.act;
+        d += std::string("mark \"taken ") + r.name + "\"\n";
+        d += "wait file \"" + signal + "\" \"lifted " + r.name + "\" 150\n";
+        d += r.again;
+        d += std::string("mark \"again ") + r.name + "\"\n";
+    }
+    d += "exit\n"
+         "pause 15000\n"
+         "close main\n";
+    return d;
+}
+
+const char kResponder[] =
+    "dialog 332 \"\" -> show\n"
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
+    "msgbox * \"\" -> answer IDOK\n";
+
+// What the program showed on one road while the fault was in place.
+struct Seen {
+    std::vector<std::string> lines;  // transcript lines between the arm and the lift
+    bool answered = false;           // a message box came
+};
+
+// The client still runs (an ended one is left for finish() to reap).
+bool alive(const ClientRun& run) {
+    if (run.pid() == 0) return false;
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(run.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+bool append(const std::string& path, const std::string& line) {
+    std::ofstream out(path, std::ios::app);
+    out << line << "\n";
+    return static_cast<bool>(out.flush());
+}
+
+// Watches the running client: arms a road's fault when the drive asks,
+// lifts it once a message box came after the road was taken (or a limit
+// passed), until the client ends.
+std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::string& signal) {
+    std::map<std::string, Seen> seen;
+    using clock = std::chrono::steady_clock;
+    for (const Road& r : roads_of(f)) {
+        const std::string arm = std::string("mark \"arm ") + r.name + "\"";
+        const std::string taken = std::string("mark \"taken ") + r.name + "\"";
+        auto until = clock::now() + std::chrono::seconds(200);
+        std::string t;
+        while (clock::now() < until && alive(run) &&
+               (t = run.transcript_now()).find(arm) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::size_t from = t.find(arm);
+        if (from == std::string::npos) break;
+        std::string err;
+        const std::string rule = std::string("rule\n") + r.match + f.reply;
+        EXPECT_TRUE(run.server()->add_rules_text(rule, &err)) << err;
+        append(signal, std::string("armed ") + r.name);
+        // The fault answered: the road taken, and a message box after the
+        // arming (a box the road's own step answered comes before the mark;
+        // one from a later task soon after it).
+        until = clock::now() + std::chrono::seconds(150);
+        bool done = false;
+        while (clock::now() < until && alive(run) && !done) {
+            t = run.transcript_now();
+            const std::size_t at = t.find(taken, from);
+            if (at != std::string::npos && until - clock::now() > std::chrono::seconds(15))
+                until = clock::now() + std::chrono::seconds(15);
+            done = at != std::string::npos && t.find("modal msgbox", from) != std::string::npos;
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        run.server()->clear_rules();
+        Seen& s = seen[r.name];
+        s.answered = done;
+        std::size_t p = from;
+        while (p < t.size()) {
+            std::size_t e = t.find('\n', p);
+            if (e == std::string::npos) e = t.size();
+            const std::string line = t.substr(p, e - p);
+            if (line.rfind("text ", 0) != 0 && line.rfind("created ", 0) != 0 &&
+                line.rfind("destroyed ", 0) != 0)
+                s.lines.push_back(line);
+            p = e + 1;
+        }
+        append(signal, std::string("lifted ") + r.name);
+    }
+    return seen;
+}
+
+class AfterLoginFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
+    const Fault& f = GetParam();
+    const std::string name = std::string("afterlogin_") + f.name;
+    const std::string signal = std::string(MX_E2E_WORK) + "/" + name + ".signal";
+    std::filesystem::remove(signal);
+    append(signal, "start");
+    ClientRun run({name, kResponder, drive(signal, f), "", std::chrono::seconds(280), "", f.connections});
+    ASSERT_TRUE(run.start()) << run.why();
+    const std::map<std::string, Seen> seen = steer(run, f, signal);
+    ASSERT_TRUE(run.finish()) << run.why();
+    std::printf("e2e after-login fault %s: %lld ms, status %d\n", f.name, run.run_ms(), run.status());
+    for (const auto& [road, s] : seen) {
+        std::printf("  road %s: %s\n", road.c_str(), s.answered ? "message" : "no message");
+        for (const std::string& l : s.lines) std::printf("    %s\n", l.c_str());
+    }
+    for (const auto& r : run.requests())
+        std::printf("  req %lld %d %s %s %s %s\n", static_cast<long long>(r.time_usec / 1000), r.status,
+                    r.field("work").c_str(), r.field("type").c_str(), r.field("filename").c_str(),
+                    r.field("guide").substr(0, 60).c_str());
+    // The run: every step did its work, the program ended by its Exit.
+    EXPECT_FALSE(run.timed_out()) << run.transcript();
+    EXPECT_EQ(run.status(), 0) << run.output().substr(0, 4000);
+    EXPECT_EQ(run.sanitizer_report(), "");
+    EXPECT_EQ(run.failed_steps(), "");
+    std::string unexpected;
+    for (const std::string& l : run.lines_matching("-> unexpected ")) unexpected += l + "\n";
+    EXPECT_EQ(unexpected, "");
+    // Each road ended in the program's message for the fault.
+    for (const Road& r : roads_of(f)) {
+        const auto it = seen.find(r.name);
+        ASSERT_NE(it, seen.end()) << r.name << " was not taken";
+        bool said = false;
+        for (const std::string& l : it->second.lines)
+            said =
+                said || (l.find("modal msgbox") != std::string::npos && l.find(r.says) != std::string::npos);
+        EXPECT_TRUE(said) << r.name << ": no message box with \"" << r.says << "\":\n"
+                          << e2e::joined(it->second.lines);
+    }
+    // The query sent once the fault was lifted is queued once; the one the
+    // fault met is not queued.
+    const std::vector<std::string> sent = run.sent_commands();
+    ASSERT_FALSE(sent.empty());
+    int queued = 0;
+    for (const auto& rec : run.server()->brain().queue()) queued += rec.command == sent.back();
+    EXPECT_EQ(queued, 1) << sent.back();
+    // The sheet of the start-up's output, downloaded before the faults, is
+    // as the server gave it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(run.folder() + "/home", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file != "demo1.f" && file != "demo1.v") continue;
+        EXPECT_EQ(slurp(it->path().string()), slurp(run.folder() + "/fixture/results/" + file)) << it->path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AfterLoginFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+}  // namespace afterlogin
