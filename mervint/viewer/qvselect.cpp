@@ -525,7 +525,11 @@ int cqvdlg::addentities(const char* text, int flag, const char* options) {
     int rc = 0;
     if (flag && haspane && delegate->entitychanged(view, text)) rc = delegate->setentity(view, text);
     if (rc == 0 && haspane && addentityrow(text, options) > 0) showcounts();
-    if (m_hWnd && IsWindowVisible() && active && ::IsWindow(active)) ::SetForegroundWindow(active);
+    // The window that was active stays so, if the viewer's update took the
+    // activation; otherwise nothing is raised (rows handed over by a timer
+    // must not put the main window over one that has just opened).
+    if (m_hWnd && IsWindowVisible() && active && ::IsWindow(active) && ::GetActiveWindow() != active)
+        ::SetForegroundWindow(active);
     if (flag) {
         if (crepdoc* doc = document()) {
             if (!haspane || entities.GetSelectedCount() <= 1) {

@@ -254,16 +254,22 @@ void planner(gui::Session& s, Gate& gate, const std::string& folder) {
     p = s.wait_places([](const Places& p) { return p.caption.find("Planner") != std::string::npos; },
                       seconds(60));
     EXPECT_TRUE(p.taken) << "the planner does not come in front";
-    // Its page laid out (a grid across most of the window), and one more
-    // round through the program for what that layout posted.
+    // Its page laid out (a grid across most of the window) and its columns
+    // fitted to their titles (wider than the 64 pixels a grid gives a
+    // column before), and one more round through the program for what
+    // that layout posted.
     p = s.wait_places(
         [&](const Places& p) {
-            for (const gui::Window& w : p.windows)
-                if (w.main && w.visible && w.cls == "GXWND" && w.at.w > s.screen.width() * 3 / 4) return true;
+            for (const gui::Window& w : p.windows) {
+                if (!w.main || !w.visible || w.cls != "GXWND" || w.at.w <= s.screen.width() * 3 / 4) continue;
+                int wide = 0;
+                for (const auto& [text, at] : w.parts) wide += text.rfind("column ", 0) == 0 && at.w > 70;
+                if (wide > 1) return true;
+            }
             return false;
         },
         seconds(60));
-    EXPECT_TRUE(p.taken) << "the planner's grid does not spread across the window";
+    EXPECT_TRUE(p.taken) << "the planner's grid does not spread across the window with its columns fitted";
     s.places();
     const std::string heads = gate.ask(s, "planner", "heads");
     grab(s, folder, "planner");

@@ -86,6 +86,13 @@ trtc<mastsecond> regmastsecond(&rtcqd, "Second Masters Query");
 struct mastticker : svcserver {
     svcserver* real = nullptr;
     std::vector<std::string> lines;
+    // The line last sent of those that are not the loading line's take-down
+    // (which comes once a query's parts have loaded).
+    std::string last() const {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->find("query trigger loads...") == std::string::npos) return *it;
+        return "";
+    }
     void tickermsg(const char* text, int mode, const char* colour, const char*) override {
         lines.push_back(std::to_string(mode) + " " + colour + " " + text);
     }
@@ -275,8 +282,8 @@ TEST_F(Masters, FirstLoadsFetchTheOutputMasterOnce) {
     int asked = 0;
     for (const auto& g : guides("version")) asked += g.find("qoutput.dt") != std::string::npos ? 1 : 0;
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(tick.lines.back(), std::string("0 RED Failed to load '") + kdesc +
-                                     "'. Contact Administrator for further details!");
+    EXPECT_EQ(tick.last(), std::string("0 RED Failed to load '") + kdesc +
+                               "'. Contact Administrator for further details!");
     two->release();
     one->release();
 }
@@ -310,12 +317,14 @@ TEST_F(Masters, FailuresAreReportedAndTheNextPickRetries) {
         EXPECT_EQ(d->mastersloaded(), 0) << r.missing;
         EXPECT_TRUE(::IsWindow(d->m_hWnd));
         EXPECT_FALSE(d->IsWindowVisible()) << r.missing;
-        EXPECT_EQ(tick.lines.back(), "1 RED " + ticker);
+        EXPECT_EQ(tick.last(), "1 RED " + ticker);
         // The server has it again: the next pick loads and drops the line.
         served(r.missing, std::string(r.missing) == "qoutput.dt" ? kqoutput : "B2");
         pick(d);
         EXPECT_EQ(d->mastersloaded(), 1) << r.missing;
-        EXPECT_EQ(tick.lines.back(), "0 RED " + ticker);
+        EXPECT_EQ(tick.last(), "0 RED " + ticker);
+        EXPECT_EQ(tick.lines.back(),
+                  "0 #505CD3 Please wait as '" + std::string(kdesc) + "' query trigger loads...");
         d->release();
     }
 }

@@ -255,7 +255,8 @@ TEST_F(RoadTest, NewOutputsToSheets) {
 
 // The server drops the connection while a picked sheet downloads: the link
 // answers a lost connection, the dialog says so for that sheet and visits
-// no further row; the key it acknowledged before stays acknowledged.
+// no further row; its key is not acknowledged, so New Outputs offers the
+// sheet again.
 TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
     ASSERT_TRUE(srv->add_rules_text("rule\nfield type rcs\ndrop\n"));
     mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
@@ -273,7 +274,7 @@ TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
     const std::vector<std::string> names = fetched();
     ASSERT_FALSE(names.empty());
     for (const std::string& n : names) EXPECT_EQ(n, "MS000123") << "the next row is not visited";
-    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[" + std::to_string(k1) + "]"}));
+    EXPECT_EQ(acks(), std::vector<std::string>{});
     EXPECT_EQ(view->dlg.tab.getcount(), 0) << "nothing shown";
 }
 
