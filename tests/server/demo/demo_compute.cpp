@@ -621,8 +621,8 @@ bool underany(const std::string& code, const std::vector<std::string>& prefixes)
 
 // A two-digit level code: "0" + the position from 1 ("03").
 std::string level(std::size_t at) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02zu", at + 1);
+    std::string b = std::to_string(at + 1);
+    if (b.size() < 2) b.insert(0, 1, '0');
     return b;
 }
 

@@ -32,42 +32,48 @@ const char* rolename(const std::string& role) {
 }  // namespace
 
 family associates() {
-    return {
-        {"QueryOnAllBankers", "QueryOnNewBankers", "QueryOnDroppedBankers", "QueryOnAllAuditors",
-         "QueryOnNewAuditors", "QueryOnDroppedAuditors", "QueryOnAllAuditorPartners",
-         "QueryOnNewAuditorPartners", "QueryOnDroppedAuditorPartners", "QueryOnRegistrars"},
-        {{"associate_role", "Associate", true},
-         {"associate_name", "Name", true},
-         {"serving_from", "From", true},
-         {"serving_to", "To", true}},
-        [](const std::string& command, std::vector<record>& out, std::string& error) {
-            const days when = querydays(command);
-            if (!when.ok) return error = when.error, false;
-            const std::string verb = command.substr(0, command.find_first_of(" \t{"));
-            auto ends = [&verb](const char* w) {
-                const std::size_t n = std::strlen(w);
-                return verb.size() >= n && strcasecmp(verb.c_str() + verb.size() - n, w) == 0;
-            };
-            std::string role;
-            if (!option(command, "-qt", role) || role.empty())
-                role = ends("AuditorPartners") ? "P" : ends("Auditors") ? "A" : ends("Bankers") ? "B" : "R";
-            if (role != "B" && role != "A" && role != "P" && role != "R")
-                return error = "the kind \"" + role + "\" is not B, A, P or R", false;
-            const bool fresh = verb.find("New") != std::string::npos,
-                       dropped = verb.find("Dropped") != std::string::npos;
-            std::string names;
-            option(command, "-names", names);
-            const std::vector<std::string> who = words(names);
-            for (const demodb::associate& a : demodb::get().associates) {
-                if (a.role != role || !oneof(a.name, who)) continue;
-                if (fresh ? !when.has(a.from) : dropped ? a.to == 0 || !when.has(a.to) : !served(a, when))
-                    continue;
-                out.push_back(
-                    {a.cocode,
-                     {text(rolename(a.role)), text(a.name), day(a.from), a.to ? day(a.to) : num(NAN)}});
-            }
-            return true;
-        }};
+    return {{"QueryOnAllBankers", "QueryOnNewBankers", "QueryOnDroppedBankers", "QueryOnAllAuditors",
+             "QueryOnNewAuditors", "QueryOnDroppedAuditors", "QueryOnAllAuditorPartners",
+             "QueryOnNewAuditorPartners", "QueryOnDroppedAuditorPartners", "QueryOnRegistrars"},
+            {{"associate_role", "Associate", true},
+             {"associate_name", "Name", true},
+             {"serving_from", "From", true},
+             {"serving_to", "To", true}},
+            [](const std::string& command, std::vector<record>& out, std::string& error) {
+                const days when = querydays(command);
+                if (!when.ok) return error = when.error, false;
+                const std::string verb = command.substr(0, command.find_first_of(" \t{"));
+                auto ends = [&verb](const char* w) {
+                    const std::size_t n = std::strlen(w);
+                    return verb.size() >= n && strcasecmp(verb.c_str() + verb.size() - n, w) == 0;
+                };
+                std::string role;
+                if (!option(command, "-qt", role) || role.empty())
+                    role.assign(1, ends("AuditorPartners") ? 'P'
+                                   : ends("Auditors")      ? 'A'
+                                   : ends("Bankers")       ? 'B'
+                                                           : 'R');
+                if (role != "B" && role != "A" && role != "P" && role != "R") {
+                    error = "the kind \"";
+                    error += role;
+                    error += "\" is not B, A, P or R";
+                    return false;
+                }
+                const bool fresh = verb.find("New") != std::string::npos,
+                           dropped = verb.find("Dropped") != std::string::npos;
+                std::string names;
+                option(command, "-names", names);
+                const std::vector<std::string> who = words(names);
+                for (const demodb::associate& a : demodb::get().associates) {
+                    if (a.role != role || !oneof(a.name, who)) continue;
+                    if (fresh ? !when.has(a.from) : dropped ? a.to == 0 || !when.has(a.to) : !served(a, when))
+                        continue;
+                    out.push_back(
+                        {a.cocode,
+                         {text(rolename(a.role)), text(a.name), day(a.from), a.to ? day(a.to) : num(NAN)}});
+                }
+                return true;
+            }};
 }
 
 }  // namespace demorecords
