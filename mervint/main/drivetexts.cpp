@@ -73,8 +73,10 @@ void titles(HWND w, std::string* out) {
             const CSize need = grid->TextNeeds(0, c);
             out->append(out->empty() ? "" : " ")
                 .append(mxtest::black_box_quote(title.GetString()))
-                .append(" " + size(need.cx, need.cy) + " in " +
-                        size(grid->GetColWidth(c), grid->GetRowHeight(0)));
+                .append(" ")
+                .append(size(need.cx, need.cy))
+                .append(" in ")
+                .append(size(grid->GetColWidth(c), grid->GetRowHeight(0)));
         }
     }
     for (HWND child : std::vector<HWND>(r->children)) titles(child, out);
@@ -143,8 +145,13 @@ std::string labels(const std::vector<std::string>& args, std::string* detail) {
         const tchart::Chart& model = chart->chart();
         for (int i = 0; i < model.seriesCount(); ++i) {
             const tchart::Series& s = model.series(i);
-            out += (out.empty() ? "" : " | ") + mxtest::black_box_quote(s.title()) + ":";
-            for (int p = 0; p < s.count(); ++p) out += " " + mxtest::black_box_quote(s.pointLabel(p));
+            if (!out.empty()) out += " | ";
+            out += mxtest::black_box_quote(s.title());
+            out += ":";
+            for (int p = 0; p < s.count(); ++p) {
+                out += " ";
+                out += mxtest::black_box_quote(s.pointLabel(p));
+            }
         }
     }
     if (out.empty()) return "no visible chart";
