@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -59,11 +60,48 @@ std::string grouped(const std::string& fixed) {
     return out + fixed.substr(point);
 }
 
+// A number with so many decimals as a spreadsheet shows it: the value is
+// first taken to the fifteen significant digits a double holds, and that
+// decimal is rounded half away from zero, so 12.5 shows "13" and 1.005 with
+// two decimals "1.01" (the binary value just below the half would give "12"
+// and "1.00"); digits past the fifteenth show as zeros.
 std::string fixed_text(double d, int places) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, places);
-    if (r.ec != std::errc()) return std::string();
-    return std::string(without_minus_of_zero(CString(buf, static_cast<int>(r.ptr - buf))).GetString());
+    if (!std::isfinite(d)) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        return std::string(buf, r.ptr);
+    }
+    char sci[40];
+    auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(d), std::chars_format::scientific, 14);
+    if (r.ec != std::errc() || r.ptr == sci + sizeof sci) return std::string();
+    *r.ptr = '\0';
+    // "d.dddddddddddddde+XX": fifteen digits and the power of the first.
+    std::string digits(1, sci[0]);
+    digits.append(sci + 2, 14);
+    const int power = std::atoi(sci + 17);
+    // The digits of the value times 10^places, as a whole number.
+    const int keep = power + 1 + places;
+    std::string whole;
+    if (keep >= static_cast<int>(digits.size())) {
+        whole = digits + std::string(static_cast<std::size_t>(keep) - digits.size(), '0');
+    } else if (keep >= 0) {
+        whole = digits.substr(0, static_cast<std::size_t>(keep));
+        if (digits[static_cast<std::size_t>(keep)] >= '5') {
+            int at = static_cast<int>(whole.size()) - 1;
+            while (at >= 0 && whole[static_cast<std::size_t>(at)] == '9')
+                whole[static_cast<std::size_t>(at--)] = '0';
+            if (at >= 0)
+                ++whole[static_cast<std::size_t>(at)];
+            else
+                whole.insert(whole.begin(), '1');
+        }
+    }
+    if (whole.size() < static_cast<std::size_t>(places) + 1)
+        whole.insert(0, static_cast<std::size_t>(places) + 1 - whole.size(), '0');
+    if (places > 0) whole.insert(whole.size() - static_cast<std::size_t>(places), ".");
+    // No "-0" for a value that rounds to zero.
+    if (d < 0 && whole.find_first_not_of("0.") != std::string::npos) whole.insert(0, "-");
+    return whole;
 }
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

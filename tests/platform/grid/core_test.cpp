@@ -318,6 +318,21 @@ TEST(GridFormatTest, FormatsOfTheShownText) {
         {GX_FMT_FIXED, 2, "-0e5", "0.00"},
         {GX_FMT_DEFAULT, 0, "-0.5", "-0.5"},
         {GX_FMT_TEXT, 0, "-0", "-0"},
+        // The spreadsheet formats round the number's fifteen significant
+        // digits half away from zero, as a spreadsheet shows them.
+        {GX_FMT_COMMA, 0, "12.5", "13"},
+        {GX_FMT_COMMA, 0, "-12.5", "-13"},
+        {GX_FMT_COMMA, 2, "1.005", "1.01"},
+        {GX_FMT_COMMA, 2, "999999.995", "1,000,000.00"},
+        {GX_FMT_COMMA, 1, "1234.56", "1,234.6"},
+        {GX_FMT_COMMA, 2, "-0.004", "0.00"},
+        {GX_FMT_COMMA, 3, "0.0005", "0.001"},
+        {GX_FMT_COMMA, 0, "0.4", "0"},
+        {GX_FMT_COMMA, 0, "1e20", "100,000,000,000,000,000,000"},
+        {GX_FMT_COMMA, 15, "123456.1", "123,456.100000000000000"},
+        {GX_FMT_DOLLARS, 2, "-2.675", "-$2.68"},
+        {GX_FMT_PERCENT, 0, "0.125", "13%"},
+        {GX_FMT_PERCENT, 1, "0.00125", "0.1%"},
     };
     for (const row& t : rows) {
         CGXStyle s = CGXStyle().SetFormat(t.format).SetPlaces(t.places);
