@@ -126,7 +126,7 @@ TEST(CondSplit, TextBeyondTheTables) {
     EXPECT_EQ(mxkits::splitclauses(&count, out.data(), static_cast<int>(out.size()), many.c_str()), -1);
     EXPECT_EQ(count, 0);
     std::string longnames;  // over 200000 bytes of token text
-    for (int i = 0; i < 12; ++i) longnames += std::string(18000, 'x') + ",";
+    for (int i = 0; i < 12; ++i) longnames.append(18000, 'x').append(1, ',');
     EXPECT_EQ(mxkits::splitcond(&count, out.data(), static_cast<int>(out.size()), longnames.c_str()), -1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(mxkits::hascond((std::string(20000, ' ') + "a>b").c_str()), 0);

@@ -278,7 +278,8 @@ struct run_result {
 
 run_result run_rcgen(const mxtest::TempDir& dir, const std::string& source) {
     const std::string rcl = dir.write("t.rcl", source);
-    const std::string cmd = std::string(MX_RCGEN) + " --set t --out " + dir.path() + " " + rcl + " 2>&1";
+    std::string cmd = MX_RCGEN;
+    cmd.append(" --set t --out ").append(dir.path()).append(" ").append(rcl).append(" 2>&1");
     run_result r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, ""};
