@@ -160,6 +160,13 @@ function(mx_library target)
 endfunction()
 
 function(mx_test_sources target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12, optimising, takes a string built as std::string(a) + "b" for
+    # a copy past the end of the temporary (a false alarm of that release's
+    # libstdc++ inlining, gone in GCC 13): tests build their texts that way
+    # all over.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
   if(MX_SANITIZE)
     # Nor with line tables: a test's failure names its file and line
     # itself, and a sanitizer's report names the test's functions; the
