@@ -104,7 +104,9 @@ public:
     // refreshes. The dialog's result, or IDCANCEL without a queue file.
     int sendqueued();
     // Downloads the ticked outputs (batchopdlg_download.cpp); the number
-    // of rows handled.
+    // of rows handled. A download that fails (a lost connection, a server
+    // error or an answer that is no output) stops there with a warning
+    // naming the output; its boxes stay ticked.
     int download();
     // Finds the next hit of text from the current cell (case as given);
     // 1 found, 0 not found (message shown), -1 no rows or columns.

@@ -130,9 +130,15 @@ int cbatchopdlg::download() {
         }
         ++handled;
         if (shown) pd.stepit(8, 0);
-        if (rc == -10) {
+        // A download that failed stops the downloads with a warning naming
+        // the output: the connection broke off, or the server answered with
+        // an error or with bytes that are no output.
+        const char* why = rc == cwebtask::kConnectionLoss ? "Connection Loss"
+                          : rc == ccmdexec::kfetchfailed  ? "a Server Error"
+                                                          : nullptr;
+        if (why) {
             char msg[2200];
-            std::snprintf(msg, sizeof msg, "[%s] file download failed due to Connection Loss", lost.c_str());
+            std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", lost.c_str(), why);
             MessageBox(msg, "Warning", MB_OK | MB_ICONWARNING);
             break;
         }
