@@ -20,8 +20,10 @@
 // data refused, -18 unknown type word, -20 bzip2 or zip decoding failed,
 // -21 query or upload refused; -23 is a reply without its "DATA0"/"DATA2"
 // markers (for a send, an upload and client data also one whose markers
-// stand the wrong way round or that is not text: no reply file); -10 (kConnectionLoss, the output downloads
-// getrcs and getqoutdata) the connection broke off mid-way (cdownloader::connlost). Nothing here throws.
+// stand the wrong way round or that is not text: no reply file); -10
+// (kConnectionLoss, the output downloads getrcs and getqoutdata) the
+// connection broke off mid-way (cdownloader::connlost). Nothing here
+// throws.
 //
 // Paths are written the Windows way ("%s\\%s") and reach the system through
 // the platform layer. Names that the server or a caller hands over as local
