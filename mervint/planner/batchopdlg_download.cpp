@@ -83,10 +83,6 @@ int cbatchopdlg::download() {
     for (const pick& p : picks) {
         if (shown && pd.stop) break;
         const std::string key = grid_.GetValueRowCol(p.row, plio::qcmdkey).GetString();
-        if (std::atol(key.c_str()) > lastcmdkey_ && web) {
-            // Only an acknowledgement the server took lets the marker go.
-            if (web->setclientdata("", key.c_str(), nullptr) == 0) acked = 1;
-        }
         char line[400];
         std::snprintf(line, sizeof line, "Processing command no %lu", static_cast<unsigned long>(p.row));
         const std::string sheet = grid_.GetValueRowCol(p.row, plio::qoutfile).GetString();
@@ -136,6 +132,19 @@ int cbatchopdlg::download() {
         const char* why = rc == cwebtask::kConnectionLoss ? "Connection Loss"
                           : rc == ccmdexec::kfetchfailed  ? "a Server Error"
                                                           : nullptr;
+        // The server offers no command at or below an acknowledged key
+        // again: a row's newer key is acknowledged once its action ran, and
+        // a row whose download failed is not, so that it stays offered.
+        // Only an acknowledgement the server took counts (and lets the
+        // new-outputs marker go); the page then holds that key as taken, so
+        // a row downloaded again is not acknowledged twice.
+        if (!why && web) {
+            const long k = std::atol(key.c_str());
+            if (k > lastcmdkey_ && web->setclientdata("", key.c_str(), nullptr) == 0) {
+                acked = 1;
+                lastcmdkey_ = k;
+            }
+        }
         if (why) {
             char msg[2200];
             std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", lost.c_str(), why);

@@ -424,6 +424,7 @@ TEST_F(BatchOp, ConnectionLossStopsTheDownloadAndKeepsTheTicks) {
     EXPECT_EQ(cell(1, plio::qsheetbox), "0");
     EXPECT_EQ(cell(2, plio::qsheetbox), "1");
     EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
 }
 
 TEST_F(BatchOp, ServerErrorStopsTheDownloadAndKeepsTheTicks) {
@@ -439,6 +440,20 @@ TEST_F(BatchOp, ServerErrorStopsTheDownloadAndKeepsTheTicks) {
     EXPECT_EQ(cell(1, plio::qsheetbox), "0");
     EXPECT_EQ(cell(2, plio::qsheetbox), "1");
     EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+    // The output that came is acknowledged; the one that failed is not, and
+    // nor is the one after it: the server offers both again.
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
+    // The download again, the server working: each is acknowledged once it
+    // came, and only once.
+    exec.lostat = 0;
+    EXPECT_EQ(page->download(), 2);
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]", "-cmdkey[4]", "-cmdkey[5]"}));
+    for (ROWCOL r : {1u, 2u, 3u}) EXPECT_EQ(cell(r, plio::qsheetbox), "0") << r;
+    EXPECT_EQ(page->lastcmdkey(), 5);
+    // Ticked and downloaded once more: nothing is acknowledged twice.
+    page->grid().SetValueRange(CGXRange(2, plio::qsheetbox), "1");
+    EXPECT_EQ(page->download(), 1);
+    EXPECT_EQ(acks().size(), 3u);
 }
 
 TEST_F(BatchOp, HeaderClickTogglesEveryWritableBoxOfTheColumn) {
