@@ -94,6 +94,13 @@ bool columnsfield(const fields& f, long* columns) {
 
 int textmode(const std::string& word) { return strieq(word.c_str(), "ADD") ? 0 : 1; }
 
+// A download's failure as the loaders answer it: a lost connection as it
+// is, any other failure kfetchfailed (0 stays 0).
+int fetched(int rc) {
+    if (rc == 0 || rc == cwebtask::kConnectionLoss) return rc;
+    return ccmdexec::kfetchfailed;
+}
+
 }  // namespace
 
 int ccmdexec::wsmode(const char* word) noexcept {
@@ -156,7 +163,7 @@ int ccmdexec::loadoutdata(const char* line) {
     fields f;
     if (!outq::workoption(line, "-outdata", v) || v.empty()) return 0;
     if (!sheetok(v, f)) return -1;
-    const int rc = getrcs(f[0].c_str(), "rcs");
+    const int rc = fetched(getrcs(f[0].c_str(), "rcs"));
     if (rc != 0) return rc;
     return showdata(f[0].c_str(), f[1].c_str(), f[2].c_str(), std::atoi(f[3].c_str()));
 }
@@ -175,7 +182,8 @@ int ccmdexec::loadawsdata(const char* line) {
         if (askcolumns(columns) != 0) return -1;
     }
     const bool rcod = strieq(f[0].c_str(), "rcod");
-    const int rc = rcod ? getrcs(f[1].c_str(), "qrcod") : getqoutdata("", f[1].c_str(), f[2].c_str());
+    const int rc =
+        fetched(rcod ? getrcs(f[1].c_str(), "qrcod") : getqoutdata("", f[1].c_str(), f[2].c_str()));
     if (rc != 0) return rc;
     if (!usable) return 0;
     return svc::worksheet().loadsheet(f[0].c_str(), f[1].c_str(), f[2].c_str(), wsmode(f[3].c_str()));
@@ -188,7 +196,7 @@ int ccmdexec::loadtxtdata(const char* line) {
     if (outq::splitfields(v.c_str(), 1, f) < 5) return malformed("text output", v, f, 1, 5, ktextfields);
     if (!namesok(f, true)) return -1;
     const bool txt = strieq(f[0].c_str(), "txt");
-    const int rc = txt ? getrcs(f[1].c_str(), "qtxt") : getqoutdata("", f[1].c_str(), f[2].c_str());
+    const int rc = fetched(txt ? getrcs(f[1].c_str(), "qtxt") : getqoutdata("", f[1].c_str(), f[2].c_str()));
     if (rc != 0) return rc;
     if (f[1].empty() || f[2].empty()) return 0;
     if (txt) return savetextoutput(f[3].c_str(), f[1].c_str(), textmode(f[4]));
@@ -223,7 +231,7 @@ int ccmdexec::loadworkdata(const char* line) {
     }
     const fields* part = wsusable ? &w : txtusable ? &t : nullptr;
     if (!part) {
-        result = getrcs(s[0].c_str(), "rcs");
+        result = fetched(getrcs(s[0].c_str(), "rcs"));
         if (result != 0) return result;
         return showdata(s[0].c_str(), s[1].c_str(), s[2].c_str(), std::atoi(s[3].c_str()));
     }
@@ -235,6 +243,7 @@ int ccmdexec::loadworkdata(const char* line) {
     } else {
         result = getqoutdata(s[0].c_str(), p[1].c_str(), p[2].c_str());
     }
+    result = fetched(result);
     if (result != 0) return result;
     result = showdata(s[0].c_str(), s[1].c_str(), s[2].c_str(), std::atoi(s[3].c_str()));
     if (result != 0) return result;

@@ -23,15 +23,20 @@
 // is wrong (and logs it) before -1 is answered.
 //
 // Results: 0 done; -1 a malformed value, a refused name or the user's No;
-// -2 (loadworkdata only) no sheet part; other negative values are the
-// download's own (-10 a lost connection). The global state's exec pointer
+// -2 (loadworkdata only) no sheet part; -10 (cwebtask::kConnectionLoss)
+// the connection broke off during a download; -11 (kfetchfailed) a
+// download failed otherwise (the server answered with an error, or its
+// answer was no archive of the output or could not be unpacked): the
+// output did not come and may be asked for again; other negative values
+// are those of the showing step. The global state's exec pointer
 // names the client's one executor (outsvc.cpp); the methods are virtual so
 // that a test can stand in for the downloads. UI thread only.
 #include <string>
 
 class ccmdexec {
 public:
-    static constexpr int kcolumns = 4096;  // wider worksheets ask first
+    static constexpr int kcolumns = 4096;     // wider worksheets ask first
+    static constexpr int kfetchfailed = -11;  // a download failed, but not by a lost connection
 
     ccmdexec() noexcept = default;
     virtual ~ccmdexec() = default;

@@ -7,15 +7,19 @@
 //
 // The dialog is modal. It opens only when one of the files has data and a
 // non-empty work line ("No new outputs to show!" otherwise); it fills its
-// grid once, from timer 18 a second after it opens. Continue acknowledges
-// the picked rows' newer keys (cwebtask::setclientdata), runs their local
-// output actions (the global state's executor, outexec.h) behind a
-// progress window, brings the output's window and ribbon tab to front and
-// ends the dialog (showpicked focuses the window's view after it); with
-// nothing picked it acknowledges the newest keys. The
-// new-outputs marker "progfile" is deleted only when an acknowledgement
-// was answered 0. A lost connection (-10) stops the downloads with a
-// warning. Enter does nothing; Escape and the close box end the dialog.
+// grid once, from timer 18 a second after it opens. Continue runs the
+// picked rows' local output actions (the global state's executor,
+// outexec.h) behind a progress window, acknowledging each row's newer key
+// after its action (cwebtask::setclientdata), brings the output's window
+// and ribbon tab to front and ends the dialog (showpicked focuses the
+// window's view after it); with nothing picked it acknowledges the newest
+// keys. The new-outputs marker "progfile" is deleted only when an
+// acknowledgement was answered 0. A download that fails (a lost
+// connection, -10; a server error or an answer that is no output,
+// ccmdexec::kfetchfailed) stops the downloads with a warning naming the
+// output, its row and the rows after it unacknowledged, so that New
+// Outputs offers them again. Enter does nothing; Escape and the close box
+// end the dialog.
 #include <string>
 
 #include "core/cardialoglist.h"

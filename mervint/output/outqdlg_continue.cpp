@@ -138,16 +138,18 @@ void coutqmngrdlg::oncontinue() {
             const int q = m.queue();
             const outcome o = runpick(exec, p, m, shown ? &pd : nullptr);
             // The server offers no command at or below an acknowledged key
-            // again: a row whose download broke off is left unacknowledged,
-            // for New Outputs to offer it again. Only an acknowledgement the
-            // server took counts.
-            if (o.rc != -10 && m.key() > model_.acked[q])
-                acked |= acknowledge(m.cell[outq::kcmdkey].c_str(), q);
+            // again: a row whose download failed (broke off, or brought no
+            // output) is left unacknowledged, and so are the rows after it,
+            // for New Outputs to offer them again. Only an acknowledgement
+            // the server took counts.
+            const char* why = o.rc == cwebtask::kConnectionLoss ? "Connection Loss"
+                              : o.rc == ccmdexec::kfetchfailed  ? "a Server Error"
+                                                                : nullptr;
+            if (!why && m.key() > model_.acked[q]) acked |= acknowledge(m.cell[outq::kcmdkey].c_str(), q);
             if (shown) pd.stepit(8, 0);
-            if (o.rc == -10) {
+            if (why) {
                 char msg[400];
-                std::snprintf(msg, sizeof msg, "[%s] file download failed due to Connection Loss",
-                              o.lost.c_str());
+                std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", o.lost.c_str(), why);
                 MessageBox(msg, "Warning", MB_OK | MB_ICONEXCLAMATION);
                 break;
             }

@@ -104,7 +104,12 @@ public:
     // refreshes. The dialog's result, or IDCANCEL without a queue file.
     int sendqueued();
     // Downloads the ticked outputs (batchopdlg_download.cpp); the number
-    // of rows handled.
+    // of rows handled. Each row's newer key is acknowledged after its
+    // action ran (the page's last key follows an acknowledgement the
+    // server took). A download that fails (a lost connection, a server
+    // error or an answer that is no output) stops there with a warning
+    // naming the output; its key is not acknowledged and its boxes stay
+    // ticked, so that it is offered again.
     int download();
     // Finds the next hit of text from the current cell (case as given);
     // 1 found, 0 not found (message shown), -1 no rows or columns.

@@ -83,10 +83,6 @@ int cbatchopdlg::download() {
     for (const pick& p : picks) {
         if (shown && pd.stop) break;
         const std::string key = grid_.GetValueRowCol(p.row, plio::qcmdkey).GetString();
-        if (std::atol(key.c_str()) > lastcmdkey_ && web) {
-            // Only an acknowledgement the server took lets the marker go.
-            if (web->setclientdata("", key.c_str(), nullptr) == 0) acked = 1;
-        }
         char line[400];
         std::snprintf(line, sizeof line, "Processing command no %lu", static_cast<unsigned long>(p.row));
         const std::string sheet = grid_.GetValueRowCol(p.row, plio::qoutfile).GetString();
@@ -130,9 +126,28 @@ int cbatchopdlg::download() {
         }
         ++handled;
         if (shown) pd.stepit(8, 0);
-        if (rc == -10) {
+        // A download that failed stops the downloads with a warning naming
+        // the output: the connection broke off, or the server answered with
+        // an error or with bytes that are no output.
+        const char* why = rc == cwebtask::kConnectionLoss ? "Connection Loss"
+                          : rc == ccmdexec::kfetchfailed  ? "a Server Error"
+                                                          : nullptr;
+        // The server offers no command at or below an acknowledged key
+        // again: a row's newer key is acknowledged once its action ran, and
+        // a row whose download failed is not, so that it stays offered.
+        // Only an acknowledgement the server took counts (and lets the
+        // new-outputs marker go); the page then holds that key as taken, so
+        // a row downloaded again is not acknowledged twice.
+        if (!why && web) {
+            const long k = std::atol(key.c_str());
+            if (k > lastcmdkey_ && web->setclientdata("", key.c_str(), nullptr) == 0) {
+                acked = 1;
+                lastcmdkey_ = k;
+            }
+        }
+        if (why) {
             char msg[2200];
-            std::snprintf(msg, sizeof msg, "[%s] file download failed due to Connection Loss", lost.c_str());
+            std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", lost.c_str(), why);
             MessageBox(msg, "Warning", MB_OK | MB_ICONWARNING);
             break;
         }

@@ -265,10 +265,10 @@ public:
     // ---- master files (cqdialog_masters.cpp) ----
     // Brings the local copies of the masters of spec (null: the query
     // kind's) up to date with the server's MD5 list: only the missing and
-    // changed files the master spec asks for are fetched, in one zip. 0 (also for
-    // an empty spec); -1 (no MD5 information, a file not taken out of the
-    // zip or not copied) or the zip download's code. Files already copied
-    // stay.
+    // changed files the master spec asks for are fetched, in one zip. 0
+    // (also for an empty spec); -1 (no MD5 information, an answer that is
+    // no MD5 list, a file not taken out of the zip or not copied) or the
+    // zip download's code. Files already copied stay.
     int fetchmasters(const char* spec);
     // The local path of one master item ("|masters~x.dt"): the dozivuv or
     // the masters folder and the file; "tempfile.tmp" in the masters folder

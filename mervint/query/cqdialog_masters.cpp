@@ -5,8 +5,10 @@
 //
 // The MD5 list comes from the server: only lines naming a (folder word,
 // file) pair of the request, with a plain file name, are compared and
-// fetched; any other line is skipped and logged, so no answer can make
-// the client delete or overwrite a file it did not ask for.
+// fetched; a line naming another file is skipped and logged, so no answer
+// can make the client delete or overwrite a file it did not ask for. A
+// line that holds no option of an MD5 line makes the fetch fail: what
+// came is no MD5 list.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -71,9 +73,11 @@ bool requested(const std::vector<pair>& pairs, const char* word, const char* fil
     return false;
 }
 
-// Reads the MD5 file: the items to fetch, or -1 when a line ends the
-// reading before its end (files after it are neither compared nor fetched).
-void comparelines(std::FILE* f, const std::vector<pair>& pairs, std::string& fetch) {
+// Reads the MD5 file: the items to fetch. A line without a type, a file
+// or a checksum ends the reading (files after it are neither compared nor
+// fetched). 0, or -1 for a line that is not blank and holds none of the
+// three: what came is no MD5 list, and nothing is fetched.
+int comparelines(std::FILE* f, const std::vector<pair>& pairs, std::string& fetch) {
     static char line[kline];
     while (std::fgets(line, sizeof line, f)) {
         line[std::strcspn(line, "\r\n\f")] = 0;
@@ -82,10 +86,18 @@ void comparelines(std::FILE* f, const std::vector<pair>& pairs, std::string& fet
         cparse p;
         p.set(line);
         char type[cglob::kfolder] = "";
+        bool named = false;
         while (p.skip(" \t"), p.more()) {
-            if (p.keyfield("-type", type) || p.keyfield("-file", e.file) || p.keyfield("-csum", e.csum))
+            if (p.keyfield("-type", type) || p.keyfield("-file", e.file) || p.keyfield("-csum", e.csum)) {
+                named = true;
                 continue;
+            }
             p.step();
+        }
+        if (!named && line[0]) {
+            dlog("fetchmasters: not a line of an MD5 list: %.200s", line);
+            fetch.clear();
+            return -1;
         }
         // The word without its slashes ("/masters" or "masters").
         int at = 0;
@@ -104,6 +116,7 @@ void comparelines(std::FILE* f, const std::vector<pair>& pairs, std::string& fet
         if (!fetch.empty()) fetch += '|';
         fetch += std::string(e.word) + "~" + e.file;
     }
+    return 0;
 }
 
 // Takes each file of the download list out of the last zip into its local
@@ -170,10 +183,9 @@ int cqdialog::fetchmasters(const char* spec) {
     }
     std::FILE* f = win32::fopen(md5file, "r");
     if (!f) return -1;
-    comparelines(f, pairs, fetch);
+    int rc = comparelines(f, pairs, fetch);
     std::fclose(f);
-    int rc = 0;
-    if (!fetch.empty() && web) {
+    if (rc == 0 && !fetch.empty() && web) {
         rc = web->getfilesinzip(fetch.c_str(), nullptr);
         if (rc == 0) rc = copyout(*web, fetch);
     }

@@ -444,8 +444,15 @@ private:
     int runsteps();
     int runentity(const char* file, const char* shade, int cacheable, const char* suffix, int dispee);
     int runuserfile(const char* entity, const char* path);
+    // Asks the server for the report (cwebtask::drcodfile) into the user
+    // reports folder under name: 0, -1 when no request can be built, else
+    // the server link's code after the user has been told that the report
+    // did not come (cannotfetch; not again after the server's own message).
     int fetch(const char* name, const char* file, const char* shade, const char* agg, const char* code,
               const char* entityname);
+    // The message box of a report that did not come, naming it and the
+    // entity.
+    static void cannotfetch(const char* title, const char* entityname);
     int nothingchanged(const char* entity, const char* key);
     void rememberload();
     // The shades of the report file from the report list into the strip.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/cwinappex.h"
 #include "core/appobjects.h"
@@ -125,7 +126,19 @@ int cqvdlg::fetch(const char* name, const char* file, const char* shade, const c
     cwebtask* web = glob.webtask();
     const int rc = web ? web->drcodfile(glob.userrepsdir, name, cmd, "genrep") : -1;
     dlog("rc %d", rc);
+    // The user learns that the report did not come, unless the server's
+    // own message said so already.
+    if (rc != 0 && !(web && web->errorreply == 2)) cannotfetch(title, entityname);
     return rc;
+}
+
+void cqvdlg::cannotfetch(const char* title, const char* entityname) {
+    // Appended piece by piece: the texts are cut in place.
+    std::string text = "Failed to load the report '";
+    text.append(title ? title : "", 0, 200).append("' of '").append(entityname ? entityname : "", 0, 200);
+    text.append("'.\nUnable to connect to Merovanix Server!");
+    dlog("%s", text.c_str());
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int cqvdlg::runreport() {

@@ -6,7 +6,9 @@
 // takes it out once the program has answered it, so each fault meets one
 // road at a time and the next road finds a working server again.
 // Each road ends in the program's own message, the program goes on working
-// (the road taken again succeeds) and nothing queued or saved is lost.
+// (the road taken again succeeds) and nothing queued or saved is lost: no
+// output is acknowledged while a fault is in place, none twice, and every
+// query the program sent is queued once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -35,7 +37,7 @@ struct Road {
     const char* match;  // rule lines matching the road's requests
     const char* act;    // drive lines that take the road (the fault in place)
     const char* again;  // drive lines that take it again and wait for its success
-    const char* says;   // a part of the message box the fault ends in
+    const char* says;   // the message box the fault ends in ("{why}": the fault's word for it)
 };
 
 // A fault: the rule lines that give it.
@@ -44,18 +46,20 @@ struct Fault {
     const char* reply;
     const char* roads;             // the roads it meets, blank separated
     const char* connections = "";  // more lines of the settings' [Connections]
+    // What a failed output download blames: the connection when it broke
+    // off, the server when it answered with an error or with bytes that
+    // are no output.
+    const char* why = "Connection Loss";
 };
 
 const Fault kFaults[] = {
-    // A 500 or a garbage reply to an output's sheet download ends without a
-    // word and the output is acknowledged, so it is not offered again; a
-    // report that does not come leaves the viewer empty without a word:
-    // those roads are left out until the program says so. Not in CTest yet:
-    // after a 500 the program's exit reads its freed main frame (a timer's
-    // message counted after the frame is gone), and a garbage reply to a
-    // query send or a master list ends without a word.
-    {"Status500", "status 500\nbody Internal Server Error\n", "send masters"},
-    {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n", "send masters"},
+    // The server answers with an error status (the downloader tries its
+    // other profiles first), or with bytes that are not the protocol's
+    // answer but hold both marker lines of a reply file.
+    {"Status500", "status 500\nbody Internal Server Error\n", "send poll download masters report", "",
+     "a Server Error"},
+    {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n",
+     "send poll download masters report", "", "a Server Error"},
     {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n",
      "send poll download masters"},
     {"ServerGone", "drop\n", "send poll download masters"},
@@ -75,14 +79,14 @@ const Road kRoads[] = {
      "click 1463\n",
      "click 1463\n"
      "wait window \"triggered successfully\" 10\n",
-     "Unable to connect to Merovanix Server!"},
+     "Failed to trigger 'Companies by Dividend Declarations' query.\nUnable to connect to Merovanix Server!"},
     // The queue asked for new outputs (New Outputs); asked again, the
     // output of the query sent is offered.
     {"poll", "field type alloutqf\n", "command 32870\n",
      "command 32870\n"
      "wait dialog \"Output Downloader\" 60\n"
      "wait rows 1001 1 \"Output Downloader\" 30\n",
-     "Unable to connect to Merovanix Server!"},
+     "Failed to download the new outputs.\nUnable to connect to Merovanix Server!"},
     // The offered output downloaded (Continue); offered again and
     // downloaded, it reaches the Output View as a sheet of its own.
     {"download", "field type rcs\n",
@@ -94,7 +98,7 @@ const Road kRoads[] = {
      "click 1003 \"Output Downloader\"\n"
      "wait nodialog \"Output Downloader\" 60\n"
      "wait sheets 2 60\n",
-     "file download failed due to Connection Loss"},
+     "[dm000002] file download failed due to {why}"},
     // A query dialog opened for the first time fetches its masters; opened
     // again, it loads them.
     {"masters", "field type version\n",
@@ -103,7 +107,8 @@ const Road kRoads[] = {
      "open \"Mergers & Acquisitions\"\n"
      "wait ready 90\n"
      "wait window \"Send to &new OS\" 60\n",
-     "Please click on the Query Name again"},
+     "CRITICAL ERRORS:\n - Failed to download master files relevant to 'Companies by Mergers and "
+     "Acquisitions'.\nPlease click on the Query Name again to attempt a reload!"},
     // A company's balance sheet run in the report viewer; run again, it
     // shows.
     {"report", "field type genrep\n",
@@ -125,7 +130,8 @@ const Road kRoads[] = {
      "wait ready 60\n",
      "pick 1046 \"Balance Sheet\"\n"
      "wait report \"balsheet\" 60\n",
-     "Unable to connect to Merovanix Server!"},
+     "Failed to load the report 'Balance Sheet' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
+     "Server!"},
 };
 
 // The steps of one run: the start-up's waiting output continued, then
@@ -168,8 +174,9 @@ const char kResponder[] =
 
 // What the program showed on one road while the fault was in place.
 struct Seen {
-    std::vector<std::string> lines;  // transcript lines between the arm and the lift
-    bool answered = false;           // a message box came
+    std::vector<std::string> lines;             // transcript lines between the arm and the lift
+    bool answered = false;                      // a message box came
+    std::vector<standin::Recorded> requests{};  // what the stand-in received meanwhile
 };
 
 // The client still runs (an ended one is left for finish() to reap).
@@ -203,6 +210,7 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         const std::size_t from = t.find(arm);
         if (from == std::string::npos) break;
         std::string err;
+        const std::size_t before = run.requests_now().size();
         const std::string rule = std::string("rule\n") + r.match + f.reply;
         EXPECT_TRUE(run.server()->add_rules_text(rule, &err)) << err;
         append(signal, std::string("armed ") + r.name);
@@ -222,6 +230,9 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         run.server()->clear_rules();
         Seen& s = seen[r.name];
         s.answered = done;
+        const std::vector<standin::Recorded> all = run.requests_now();
+        if (all.size() > before)
+            s.requests.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         std::size_t p = from;
         while (p < t.size()) {
             std::size_t e = t.find('\n', p);
@@ -266,24 +277,36 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     std::string unexpected;
     for (const std::string& l : run.lines_matching("-> unexpected ")) unexpected += l + "\n";
     EXPECT_EQ(unexpected, "");
-    // Each road ended in the program's message for the fault.
+    // Each road ended in the program's message for the fault, and nothing
+    // was acknowledged while the fault was in place.
     for (const Road& r : roads_of(f)) {
         const auto it = seen.find(r.name);
         ASSERT_NE(it, seen.end()) << r.name << " was not taken";
+        const std::string says = e2e::quoted(e2e::replaced(r.says, "{why}", f.why));
         bool said = false;
         for (const std::string& l : it->second.lines)
-            said =
-                said || (l.find("modal msgbox") != std::string::npos && l.find(r.says) != std::string::npos);
-        EXPECT_TRUE(said) << r.name << ": no message box with \"" << r.says << "\":\n"
-                          << e2e::joined(it->second.lines);
+            said = said || (l.find("modal msgbox") != std::string::npos && l.find(says) != std::string::npos);
+        EXPECT_TRUE(said) << r.name << ": no message box " << says << ":\n" << e2e::joined(it->second.lines);
+        for (const auto& q : it->second.requests)
+            EXPECT_NE(q.field("work"), "sd")
+                << r.name << ": acknowledged under the fault: " << q.field("guide");
     }
+    // No output acknowledged twice: the one the fault met is acknowledged
+    // once it came.
+    std::map<std::string, int> acks;
+    for (const auto& q : run.requests())
+        if (q.field("work") == "sd" && q.status == 200) ++acks[q.field("guide")];
+    for (const auto& [guide, n] : acks) EXPECT_EQ(n, 1) << guide;
+    if (seen.count("download"))
+        EXPECT_EQ(acks.count("-cmdkey[2]"), 1u) << "the output the fault met, once it came";
     // The query sent once the fault was lifted is queued once; the one the
-    // fault met is not queued.
+    // fault met is not queued. No command is queued twice.
     const std::vector<std::string> sent = run.sent_commands();
     ASSERT_FALSE(sent.empty());
-    int queued = 0;
-    for (const auto& rec : run.server()->brain().queue()) queued += rec.command == sent.back();
-    EXPECT_EQ(queued, 1) << sent.back();
+    std::map<std::string, int> queued;
+    for (const auto& rec : run.server()->brain().queue()) ++queued[rec.command];
+    EXPECT_EQ(queued[sent.back()], 1) << sent.back();
+    for (const auto& [command, n] : queued) EXPECT_LE(n, 1) << command;
     // The sheet of the start-up's output, downloaded before the faults, is
     // as the server gave it.
     namespace fs = std::filesystem;

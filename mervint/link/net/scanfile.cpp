@@ -37,6 +37,41 @@ int cscanfile::hasmarkers(const char* first, const char* second) noexcept {
     return got1 && got2 ? 1 : 0;
 }
 
+int cscanfile::inorder(const char* first, const char* second) noexcept {
+    if (!first || !second) return 0;
+    const int pos = stream_.tell();
+    stream_.seek(0, 0);
+    bool got1 = false, got2 = false;
+    char line[kMarkerLine];
+    while (!got2 && stream_.gets(line, kMarkerLine) >= 0) {
+        strtrimlr(line, line, " \t\r\n");
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (!got1)
+            got1 = strieq(line, first);
+        else
+            got2 = strieq(line, second);
+    }
+    stream_.seek(pos < 0 ? 0 : pos, 0);
+    return got2 ? 1 : 0;
+}
+
+int cscanfile::istext() noexcept {
+    const int pos = stream_.tell();
+    stream_.seek(0, 0);
+    bool text = true;
+    char block[4096];
+    for (int n = 1; text && n > 0;) {
+        n = stream_.read(block, static_cast<int>(sizeof block));
+        text = n >= 0;
+        for (int i = 0; i < n && text; ++i) {
+            const auto c = static_cast<unsigned char>(block[i]);
+            text = c >= 0x20 || (c >= '\t' && c <= '\r');
+        }
+    }
+    stream_.seek(pos < 0 ? 0 : pos, 0);
+    return text ? 1 : 0;
+}
+
 int cscanfile::getvalue(char* dst, int size, const char* key, int rewind) noexcept {
     if (rewind) stream_.seek(0, 0);
     char line[kKeyLine];

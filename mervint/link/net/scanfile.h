@@ -28,6 +28,16 @@ public:
     // 1 when a line equal to first and a line equal to second both occur,
     // else 0. The stream position is the same afterwards.
     int hasmarkers(const char* first, const char* second) noexcept;
+    // 1 when a line equal to first comes before a line equal to second
+    // (lines read as hasmarkers reads them), else 0: the markers enclose
+    // the reply's values. The stream position is the same afterwards.
+    int inorder(const char* first, const char* second) noexcept;
+    // 1 when the file is text: no byte of it is below 0x20 but tab, line
+    // feed, vertical tab, form feed and carriage return (NUL and the other
+    // control bytes are no text); else 0, also when a read fails. A reply
+    // of other bytes is no answer of the protocol. The stream position is
+    // the same afterwards.
+    int istext() noexcept;
     // From the start of the file (rewind nonzero) or from the current
     // position: 1 with the value of the first line whose key equals key in
     // dst (at most size-1 characters, terminated), the position behind that

@@ -19,9 +19,11 @@
 // other operations 0 done, -1 failed, -2 unzip library missing, -17 client
 // data refused, -18 unknown type word, -20 bzip2 or zip decoding failed,
 // -21 query or upload refused; -23 is a reply without its "DATA0"/"DATA2"
-// markers; -10 (kConnectionLoss, the output downloads getrcs and
-// getqoutdata) the connection broke off mid-way (cdownloader::connlost).
-// Nothing here throws.
+// markers (for a send, an upload and client data also one whose markers
+// stand the wrong way round or that is not text: no reply file); -10
+// (kConnectionLoss, the output downloads getrcs and getqoutdata) the
+// connection broke off mid-way (cdownloader::connlost). Nothing here
+// throws.
 //
 // Paths are written the Windows way ("%s\\%s") and reach the system through
 // the platform layer. Names that the server or a caller hands over as local
@@ -87,7 +89,9 @@ public:
     //
     // The queue file folder\file as the file part "filename" (work "up",
     // type "query"); result and report are not used. 0 sent (STATUS "OK" or
-    // none), -21 refused, -23 no markers, -1 unreadable reply or failed post.
+    // none), -21 refused, -23 no reply file (markers missing or the wrong
+    // way round, bytes that are not text), -1 unreadable reply or failed
+    // post.
     int sendquery(char* result, int size, const char* folder, const char* file, int report) noexcept;
     // The key of a kind (null or "": "cmdkey") into dst; markers not needed.
     // 0 (dst untouched for an empty key), -1 on any failure or no CMDKEY.
@@ -140,7 +144,8 @@ public:
     // the message "Cannot save file to [%s]\nDoes not have write access.".
     //
     // A report-code file into folder\name (name a plain name): bz2 decoded,
-    // anything else kept (0); an error reply -1; -20 damaged bzip2.
+    // any other text kept (0); an error reply or a plain answer that is not
+    // text (cscanfile::istext) -1, nothing written; -20 damaged bzip2.
     int drcodfile(const char* folder, const char* name, const char* guide, const char* type) noexcept;
     // A server file into target: bz2 decoded (-20 damaged; a plain answer is
     // kept and gives -1), zip extracted into the target's folder (the target

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "link/net/plainname.h"
+#include "link/net/scanfile.h"
 #include "link/net/webtask.h"
+#include "streams/cfh.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
@@ -80,6 +82,16 @@ void folderof(char* dst, int size, const char* path) noexcept {
 }
 
 bool has(const char* ctype, const char* word) noexcept { return std::strstr(ctype, word) != nullptr; }
+
+// The file is text (cscanfile::istext); false when it cannot be opened.
+bool istextfile(const char* path) noexcept {
+    cab::cfh fh;
+    cscanfile sc(fh, path);
+    if (sc.open() != 0) return false;
+    const bool text = sc.istext() == 1;
+    sc.close();
+    return text;
+}
 
 }  // namespace
 
@@ -224,7 +236,9 @@ int cwebtask::drcodfile(const char* folder, const char* name, const char* guide,
     if (guide && guide[0]) f.var("guide", guide);
     int result = post(reply, url, f, 0);
     dlog("dwnlftype %s", dl_.dwnlftype);
-    if (result == 0 && errortype()) {
+    // A plain answer is kept as the report only when it is text: other
+    // bytes are no report code.
+    if (result == 0 && (errortype() || (!has(dl_.dwnlftype, "bz2") && !istextfile(reply)))) {
         dlog("Report file download failed");
         win32::unlink(reply);
         result = -1;

@@ -14,9 +14,11 @@
 bool cwebtask::errortype() const noexcept { return std::strstr(dl_.dwnlftype, "error") != nullptr; }
 
 // The reply of a send, an upload or client data: STATUS "OK" or no STATUS
-// at all is 0, another STATUS `refused`; -23 without the markers, -1 when
-// it cannot be read. With servertime, an accepted reply's servertime goes
-// into the record.
+// at all is 0, another STATUS `refused`; -23 without the markers, with
+// "DATA2" before "DATA0" or with bytes that are not text (no reply file: a
+// reply without a STATUS is taken only when it is one), -1 when it cannot
+// be read. With servertime, an accepted reply's servertime goes into the
+// record.
 int cwebtask::ackreply(const char* path, int refused, bool servertime) noexcept {
     cab::cfh fh;
     cscanfile sc(fh, path);
@@ -26,7 +28,7 @@ int cwebtask::ackreply(const char* path, int refused, bool servertime) noexcept 
     }
     int result = 0;
     char value[cuser::kServertime];
-    if (!sc.hasmarkers("DATA0", "DATA2"))
+    if (!sc.inorder("DATA0", "DATA2") || !sc.istext())
         result = -23;
     else if (sc.getvalue(value, "STATUS", 1) && !cscanfile::statusok(value))
         result = refused;

@@ -38,11 +38,12 @@ constexpr COLORREF kgrey = RGB(205, 205, 205);
 constexpr COLORREF kwhite = RGB(255, 255, 255);
 constexpr COLORREF kblue = RGB(0, 0, 255);
 
-// Records the output actions; the n-th call (1-based) answers -10.
+// Records the output actions; the n-th call (1-based) answers lostrc.
 class recordingexec : public ccmdexec {
 public:
     std::vector<std::string> calls;
     int lostat = 0;
+    int lostrc = -10;
     int execlocalcmd(const char* verb, const char* line) override {
         return note(std::string("exec ") + verb, line);
     }
@@ -54,7 +55,7 @@ private:
     int note(const std::string& what, const char* line) {
         (void)line;
         calls.push_back(what);
-        return static_cast<int>(calls.size()) == lostat ? -10 : 0;
+        return static_cast<int>(calls.size()) == lostat ? lostrc : 0;
     }
 };
 
@@ -423,6 +424,36 @@ TEST_F(BatchOp, ConnectionLossStopsTheDownloadAndKeepsTheTicks) {
     EXPECT_EQ(cell(1, plio::qsheetbox), "0");
     EXPECT_EQ(cell(2, plio::qsheetbox), "1");
     EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
+}
+
+TEST_F(BatchOp, ServerErrorStopsTheDownloadAndKeepsTheTicks) {
+    // A download the server answered with an error or with bytes that are
+    // no output: the same as a lost connection, in its own words.
+    start(sheet(3, "S") + sheet(4, "T") + sheet(5, "U"), "2");
+    exec.lostat = 2;
+    exec.lostrc = ccmdexec::kfetchfailed;
+    mxtest::responder r{{mx::modal_kind::message_box, "Warning",
+                         "[T] file download failed due to a Server Error", mxtest::answer(IDOK)}};
+    EXPECT_EQ(page->download(), 2);
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out", "out"}));
+    EXPECT_EQ(cell(1, plio::qsheetbox), "0");
+    EXPECT_EQ(cell(2, plio::qsheetbox), "1");
+    EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+    // The output that came is acknowledged; the one that failed is not, and
+    // nor is the one after it: the server offers both again.
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
+    // The download again, the server working: each is acknowledged once it
+    // came, and only once.
+    exec.lostat = 0;
+    EXPECT_EQ(page->download(), 2);
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]", "-cmdkey[4]", "-cmdkey[5]"}));
+    for (ROWCOL r : {1u, 2u, 3u}) EXPECT_EQ(cell(r, plio::qsheetbox), "0") << r;
+    EXPECT_EQ(page->lastcmdkey(), 5);
+    // Ticked and downloaded once more: nothing is acknowledged twice.
+    page->grid().SetValueRange(CGXRange(2, plio::qsheetbox), "1");
+    EXPECT_EQ(page->download(), 1);
+    EXPECT_EQ(acks().size(), 3u);
 }
 
 TEST_F(BatchOp, HeaderClickTogglesEveryWritableBoxOfTheColumn) {

@@ -240,6 +240,29 @@ TEST_F(Masters, ServerLinesOutsideTheRequest) {
     EXPECT_FALSE(uitest::exists(dozivuv + "/a.dt"));
 }
 
+TEST_F(Masters, AnAnswerThatIsNoMd5ListFails) {
+    // Bytes with no option of an MD5 line anywhere in a line: nothing is
+    // compared or fetched, and the fetch fails (the dialog says so).
+    const char* const bodies[] = {
+        "STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\\n",
+        "<html><body>Service Unavailable</body></html>\\n",
+        "-type{/masters} -file{a.dt} -csum{0}\\nDATA2\\n",
+    };
+    work.write("masters/a.dt", "A1");
+    for (const char* body : bodies) {
+        srv->clear();
+        srv->clear_rules();
+        rules(std::string("rule\nfield kall worker\nfield type version\nbody ") + body + "\n");
+        mastleaf d;
+        EXPECT_EQ(d.fetchmasters("-am{|masters~a.dt} | -bm{|masters~b.dt}"), -1) << body;
+        EXPECT_EQ(guides("version").size(), 1u) << body;
+        EXPECT_TRUE(guides("uimast").empty()) << body;
+        EXPECT_FALSE(uitest::exists(glob.tmpdir + std::string("/md5info"))) << body;
+    }
+    EXPECT_EQ(local("a.dt"), "A1");
+    EXPECT_EQ(local("b.dt"), "(missing)");
+}
+
 TEST_F(Masters, LocalPathsOfItems) {
     mastleaf d;
     struct row {

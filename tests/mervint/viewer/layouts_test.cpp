@@ -493,6 +493,41 @@ TEST_F(Layouts, GridWindowFollowsTheOtherWindows) {
     EXPECT_GE(guides(s).size(), 1u);
 }
 
+// A report the server answers with an error or with bytes that are no
+// report code: the user is told, the grid stays empty and nothing is kept
+// in the cache; once the server answers, the report comes.
+TEST_F(Layouts, AReportThatDoesNotComeSaysSo) {
+    apptest::Session s(genrep);
+    cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+    ASSERT_NE(q, nullptr);
+    q->addentities("0|TATA STEEL LTD.|123", 1, "select{1} visible{1} checkunique{1}");
+    const char* const faults[] = {
+        "status 500\nbody Internal Server Error",
+        "type text/plain\nbody STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage",
+    };
+    const std::string cache = std::string(glob.userrepsdir) + "/balsheet_1_bs_nbf_123_crs. million_ebse.rcod";
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        s.srv->clear_rules();
+        s.rules(std::string("rule\nfield type genrep\n") + fault + "\n");
+        const std::size_t asked = guides(s).size();
+        {
+            mxtest::responder r{{mx::modal_kind::message_box, "",
+                                 "Failed to load the report 'Balance Sheet' of 'TATA STEEL LTD.'.\nUnable to "
+                                 "connect to Merovanix Server!",
+                                 mxtest::answer(IDOK)}};
+            pick(q, "Balance Sheet");
+        }
+        EXPECT_GT(guides(s).size(), asked);
+        EXPECT_EQ(cells(q), "");
+        EXPECT_FALSE(std::filesystem::exists(cache));
+    }
+    s.srv->clear_rules();
+    pick(q, "Balance Sheet");
+    EXPECT_EQ(cells(q), "Assets||Liabilities|||Total|");
+    EXPECT_TRUE(std::filesystem::exists(cache));
+}
+
 // A user report's file is fetched once and serves every entity.
 TEST_F(Layouts, UserReportFetchedOnce) {
     apptest::Session s(genrep);

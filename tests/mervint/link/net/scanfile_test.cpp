@@ -73,6 +73,43 @@ TEST(ScanFile, MarkersAndKeys) {
     }
 }
 
+// What tells a reply file from other bytes that hold its marker lines.
+TEST(ScanFile, MarkersInOrderAndText) {
+    const struct {
+        const char* what;
+        std::string file;
+        int inorder, text;
+    } cases[] = {
+        {"a reply", "DATA0\r\nSTATUS=OK\r\nDATA2\r\n", 1, 1},
+        {"markers in lower case with blanks", " data0 \n data2\t\n", 1, 1},
+        {"the markers the wrong way round", "DATA2\nDATA0\n", 0, 1},
+        {"a first marker after the second one counts", "DATA2\nDATA0\nx=1\nDATA2\n", 1, 1},
+        {"only the first marker", "DATA0\nSTATUS=OK\n", 0, 1},
+        {"a NUL byte", std::string("DATA0\nSTATUS\0=OK\nDATA2\n", 23), 1, 0},
+        {"control bytes", "DATA0\n\x01\x02garbage\nDATA2\n", 1, 0},
+        {"an escape byte", "DATA0\n\x1b[0m\nDATA2\n", 1, 0},
+        {"tab, vertical tab, form feed and bytes above 0x7e are text",
+         "DATA0\nmessage=caf\xe9\t\v\f\x7f\xff\nDATA2\n", 1, 1},
+        {"an empty file", "", 0, 1},
+        {"a control byte behind the first block", std::string(5000, 'x') + "\x04", 0, 0},
+    };
+    mxtest::TempDir d;
+    for (const auto& c : cases) {
+        const std::string path = d.write("reply.txt", c.file);
+        cab::cfh stream;
+        cscanfile scan(stream, path.c_str());
+        ASSERT_EQ(scan.open(), 0) << c.what;
+        char v[8];
+        ASSERT_EQ(scan.getvalue(v, "none", 1), 0) << c.what;
+        const int end = stream.tell();
+        EXPECT_EQ(scan.inorder("DATA0", "DATA2"), c.inorder) << c.what;
+        EXPECT_EQ(scan.istext(), c.text) << c.what;
+        // Both leave the position where it was.
+        EXPECT_EQ(stream.tell(), end) << c.what;
+        scan.close();
+    }
+}
+
 TEST(ScanFile, PositionsAndRewind) {
     mxtest::TempDir d;
     const std::string path = d.write("reply.txt", "DATA0\nuid=1\nx=y\nuid=2\nDATA2\n");

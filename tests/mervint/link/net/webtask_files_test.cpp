@@ -113,6 +113,11 @@ TEST_F(FilesTest, TypedDownloads) {
         {"bz2 as text (as)", 0, "masters", "type text/plain\nbody plain", -1, "plain", nullptr},
         {"bz2 as text (file)", 1, "masters", "type text/plain\nbody plain", -1, "plain", nullptr},
         {"bz2 as text (rcod)", 2, "genrep", "type text/plain\nbody plain", 0, "plain", nullptr},
+        // A plain report answer is kept only when it is text.
+        {"rcod text kept", 2, "genrep", "type text/plain\nbody a\\tb\\x0cc\\r\\n\\xe9", 0, "a\tb\fc\r\n\xe9",
+         nullptr},
+        {"rcod bytes that are not text", 2, "genrep",
+         "type text/plain\nbody STATUS\\x00\\xff==\\nDATA2\\n\\x01x", -1, nullptr, nullptr},
         {"bz2 rcod decoded", 2, "genrep", "type application/x-bz2\nbz2\nbody code\\n", 0, "code\n", nullptr},
         {"bz2 damaged", 0, "masters", "type application/x-bz2\nbody BZh91AY&SYgarbage", -20, nullptr,
          nullptr},

@@ -92,6 +92,11 @@ TEST_F(QueueTest, AcknowledgementReplies) {
         {"no STATUS", "body DATA0\\nservertime=T1\\nDATA2\\n", 0, 0, 0},
         {"STATUS=FAILED", "body DATA0\\nSTATUS=FAILED\\nDATA2\\n", -21, -21, -17},
         {"no markers", "body STATUS=OK\\n", -23, -23, -23},
+        // Garbage that holds both marker lines is no reply file either.
+        {"markers the wrong way round", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n", -23, -23, -23},
+        {"bytes that are not text", "body DATA0\\n\\x01\\x02garbage\\nDATA2\\n", -23, -23, -23},
+        {"text with a tab and bytes above 0x7e", "body DATA0\\nnote=caf\\xe9\\tx\\nservertime=T1\\nDATA2\\n",
+         0, 0, 0},
         {"empty body (no reply file)", "body ", -1, -1, -1},
         {"error reply", "type text/error\nbody DATA0\\nmessage=Nope\\nDATA2\\n", -1, -1, -1},
         {"404", "status 404", -1, -1, -1},

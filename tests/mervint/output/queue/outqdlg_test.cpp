@@ -31,11 +31,12 @@ extern const mx::resource_set res_client;
 namespace {
 
 // Records the actions the dialog asks for; the n-th action (1-based)
-// answers lostat's -10.
+// answers lostat's failure lostrc.
 class recordingexec : public ccmdexec {
 public:
     std::vector<std::string> calls;
     int lostat = 0;
+    int lostrc = -10;
     int execlocalcmd(const char* verb, const char* line) override {
         return note(std::string("exec ") + verb, line);
     }
@@ -49,7 +50,7 @@ private:
         const std::size_t at = l.find("-outdata{");
         calls.push_back(what + " " +
                         (at == std::string::npos ? l : l.substr(at + 10, l.find('|', at + 10) - at - 10)));
-        return static_cast<int>(calls.size()) == lostat ? -10 : 0;
+        return static_cast<int>(calls.size()) == lostat ? lostrc : 0;
     }
 };
 
@@ -290,6 +291,26 @@ TEST_F(OutqTest, ConnectionLossStopsTheDownloads) {
     // The output that did not come stays new on the server, to be offered again.
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[119]"}));
     EXPECT_FALSE(progfile());
+}
+
+TEST_F(OutqTest, ServerErrorStopsTheDownloadsUnacknowledged) {
+    // A download the server answered with an error or with bytes that are
+    // no output: the same as a lost connection, in its own words.
+    start(fourrecords(), "118");
+    exec.lostat = 1;
+    exec.lostrc = ccmdexec::kfetchfailed;
+    auto dlg = makedialog();
+    mxtest::responder r{
+        driven(*dlg, [](coutqmngrdlg&, HWND h) { mxtest::click(h, coutqmngrdlg::kcontinue); }),
+        {mx::modal_kind::message_box, "Warning", "[MS119] file download failed due to a Server Error",
+         mxtest::answer(IDOK)},
+    };
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out MS119"}));
+    // Nothing acknowledged: every picked output is offered again, the
+    // new-outputs marker stays.
+    EXPECT_EQ(acks(), (std::vector<std::string>{}));
+    EXPECT_TRUE(progfile());
 }
 
 TEST_F(OutqTest, AnOutputThatCannotBeLoadedSaysSo) {
