@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "server/demo/demo_db.h"
 
@@ -17,7 +18,13 @@ const std::vector<family>& families() {
     static const std::vector<family> v = {dividends(),    mergers(),  ratings(),   deals(),
                                           capital(),      meetings(), directors(), associates(),
                                           constituents(), segments(), plants(),    capex()};
-    return v;
+    // The registers' families after them.
+    static const std::vector<family> all = [] {
+        std::vector<family> out = v;
+        for (family f : {updations()}) out.push_back(std::move(f));
+        return out;
+    }();
+    return all;
 }
 
 const family* find(const std::string& verb) {

@@ -103,5 +103,7 @@ family constituents();
 family segments();
 family plants();
 family capex();
+// The registers' families: additions and updates.
+family updations();
 
 }  // namespace demorecords

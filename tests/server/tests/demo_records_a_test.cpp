@@ -1,0 +1,136 @@
+// The demo's registers (additions and updates, addresses, incorporation,
+// subsidiaries, related parties, schedules of investments, the banks'
+// exposures, approvals of external borrowing) answer their queries
+// through the stand-in: each command with a selection is compared with
+// the rows this test finds in the demo's tables by itself. Dates are
+// counted with the standard calendar from the database's fixed last
+// update, 5 Jan 2026.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "demo_answers.h"
+#include "server/demo/demo_db.h"
+
+namespace registerstest {
+
+using sttest::DemoAnswers;
+using sttest::grid;
+using sttest::num2;
+
+const demodb::db& db() { return demodb::get(); }
+
+// yyyymmdd of the day n days before 5 Jan 2026 (the database's update).
+int before(int n) {
+    using namespace std::chrono;
+    const year_month_day d{sys_days{year{2026} / January / 5} - days{n}};
+    return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(d.day()));
+}
+// "Dn": the n days up to the update.
+bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
+
+const demodb::company& co(int code) { return db().companies[static_cast<std::size_t>(code - 101)]; }
+std::string day(int ymd) { return num2(ymd); }
+
+using rows = std::vector<std::vector<std::string>>;
+
+// The rows of a company sheet below its headings, ordered as the demo
+// orders its companies (a stable sort of the expected rows by code).
+rows bycompany(rows r) {
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+    return r;
+}
+
+struct tcase {
+    const char* what;
+    std::string command;
+    std::vector<std::string> headings;  // after "Company Name"
+    std::function<rows()> expected;
+};
+
+void check(DemoAnswers& t, const std::vector<tcase>& cases) {
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = t.ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = t.sheet(rec);
+        ASSERT_GE(g.size(), 2u);
+        std::vector<std::string> headings(g[1].begin() + 2, g[1].end());
+        EXPECT_EQ(g[1][1], "Company Name");
+        EXPECT_EQ(headings, c.headings);
+        const rows want = c.expected();
+        EXPECT_FALSE(want.empty());
+        const rows got(g.begin() + 2, g.end());
+        EXPECT_EQ(got, want);
+    }
+}
+
+// Commands the families cannot read are refused with the reason, never
+// answered with an empty sheet.
+void refused(DemoAnswers& t, const std::vector<std::pair<std::string, std::string>>& cases) {
+    for (const auto& [command, reason] : cases) {
+        SCOPED_TRACE(command);
+        const auto rec = t.ask(command);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find(reason), std::string::npos) << rec.errormsg;
+        EXPECT_TRUE(rec.cmdworks.empty());
+    }
+}
+
+// ---- Additions & Updations ---------------------------------------------------------------
+
+std::vector<std::string> update(const demodb::updation& u) {
+    const std::map<std::string, std::string> types = {
+        {"NEW", "New Companies"}, {"FIN", "Updated Annual Statements"}, {"PRC", "Updated Prices"}};
+    return {std::to_string(u.cocode), co(u.cocode).name, types.at(u.type), day(u.date)};
+}
+
+TEST_F(DemoAnswers, AdditionsAndUpdationsAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Information Type", "Updated On"};
+    check(
+        *this,
+        {{"every addition and update of the last week (the dialog's default date)",
+          "QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{} -refyear{D7} -exchange{BSE} -currency{INR} "
+          " -ot{COMPANY} -source{NONE}",
+          cols,
+          [] {
+              rows r;
+              for (const auto& u : db().updations)
+                  if (within(u.date, 7)) r.push_back(update(u));
+              return bycompany(r);
+          }},
+         {"new companies and updated statements on days picked in the calendar",
+          "QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{new|FIN} -refyear{22/12/2025 "
+          "01/06/2025 - 30/09/2025}",
+          cols,
+          [] {
+              rows r;
+              for (const auto& u : db().updations)
+                  if ((u.type == "NEW" || u.type == "FIN") &&
+                      (u.date == 20251222 || (u.date >= 20250601 && u.date <= 20250930)))
+                      r.push_back(update(u));
+              return bycompany(r);
+          }},
+         {"revised prices of December 2025 of four companies named",
+          "QueryOnAdditionsAndUpdations -l{o} -ol{x} -cocodes{102|108|114|125} -infotype{PRC} "
+          "-refyear{202512}",
+          cols, [] {
+              rows r;
+              for (const auto& u : db().updations)
+                  if (u.type == "PRC" && u.date / 100 == 202512 &&
+                      (u.cocode == 102 || u.cocode == 108 || u.cocode == 114 || u.cocode == 125))
+                      r.push_back(update(u));
+              return bycompany(r);
+          }}});
+    refused(*this, {{"QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{ADR|FIN} -refyear{D7}", "ADR"},
+                    {"QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{FIN} -refyear{31/13/2025}",
+                     "31/13/2025"}});
+}
+
+}  // namespace registerstest
