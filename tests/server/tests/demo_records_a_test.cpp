@@ -133,4 +133,54 @@ TEST_F(DemoAnswers, AdditionsAndUpdationsAnswerTheirQueries) {
                      "31/13/2025"}});
 }
 
+// ---- Address ---------------------------------------------------------------------------------
+
+std::vector<std::string> office(const demodb::company& c) {
+    const std::string& district = db().districts[static_cast<std::size_t>(c.district)];
+    return {std::to_string(c.code),
+            c.name,
+            std::to_string(c.code) + " Demo Towers, Floor " + std::to_string(c.code % 10 + 1) + ", " +
+                district + " District",
+            std::to_string(400000 + c.code),
+            c.city,
+            c.state,
+            district};
+}
+
+TEST_F(DemoAnswers, AddressesAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Address", "Pincode", "City", "State", "District"};
+    check(
+        *this,
+        {{"registered offices of a pincode and a range of pincodes (the dialog's shape)",
+          "QueryOnAddressByPincode -l{o} -ol{x}  -atype{Registered Office} -pin{400101,400150-400155} "
+          "-address{} -awstmpl{cos.rcs|1} -exprlist{} -currency{INR} -annualise{0}",
+          cols,
+          [] {
+              rows r;
+              for (const auto& c : db().companies)
+                  if (c.code == 101 || (c.code >= 150 && c.code <= 155)) r.push_back(office(c));
+              return r;
+          }},
+         {"the offices in the first state's districts on the third floor, the city alone",
+          "QueryOnAddressByDistcode -l{o} -ol{x}  -atype{Registered Office} -sdcodes{01*} -address{FLOOR 3,} "
+          "-exprlist{City|||}",
+          {"Address", "Pincode", "City"},
+          [] {
+              rows r;
+              for (const auto& c : db().companies)
+                  if (c.state == db().states[0] && c.code % 10 == 2) {
+                      auto row = office(c);
+                      row.resize(5);
+                      r.push_back(row);
+                  }
+              return r;
+          }}});
+    refused(
+        *this,
+        {{"QueryOnAddressByPincode -l{o} -ol{x}  -atype{Head Office} -pin{400101} -address{}", "Head Office"},
+         {"QueryOnAddressByPincode -l{o} -ol{x}  -atype{Registered Office} -pin{40010,400102-400103-400104} "
+          "-address{}",
+          "40010"}});
+}
+
 }  // namespace registerstest

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -21,7 +22,7 @@ const std::vector<family>& families() {
     // The registers' families after them.
     static const std::vector<family> all = [] {
         std::vector<family> out = v;
-        for (family f : {updations()}) out.push_back(std::move(f));
+        for (family f : {updations(), addresses()}) out.push_back(std::move(f));
         return out;
     }();
     return all;
@@ -151,6 +152,26 @@ days dates(const std::string& whole) {
         out.spans.emplace_back(from, to);
     }
     return out;
+}
+
+std::string districtcode(std::size_t x) {
+    const demodb::db& db = demodb::get();
+    for (std::size_t s = 0; s < db.states.size(); ++s) {
+        int k = 0;
+        for (std::size_t y = 0; y < db.districts.size(); ++y) {
+            const demodb::company* any = nullptr;
+            for (const demodb::company& c : db.companies)
+                if (c.city == db.districts[y]) any = &c;
+            if (!any || any->state != db.states[s]) continue;
+            ++k;
+            if (y == x) {
+                char b[48];  // room for any two numbers
+                std::snprintf(b, sizeof b, "%02zu%02d", s + 1, k);
+                return b;
+            }
+        }
+    }
+    return "";
 }
 
 days querydays(const std::string& command) {

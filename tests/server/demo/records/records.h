@@ -103,7 +103,14 @@ family constituents();
 family segments();
 family plants();
 family capex();
-// The registers' families: additions and updates.
+// The registers' families: additions and updates, addresses.
 family updations();
+family addresses();
+// The district master's code of district x (an index into the demo's
+// districts): the state's place from 1 in the demo's list of states, then
+// the district's place among that state's districts that hold a
+// company's registered office, two digits each ("0102"); "" for a
+// district without a registered office, which the master leaves out.
+std::string districtcode(std::size_t x);
 
 }  // namespace demorecords

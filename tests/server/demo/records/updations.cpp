@@ -12,10 +12,10 @@ namespace demorecords {
 namespace {
 
 // The information types the demo keeps: the code and what it says.
-const char* const kTypes[][2] = {
+const char* const kInfoTypes[][2] = {
     {"NEW", "New Companies"}, {"FIN", "Updated Annual Statements"}, {"PRC", "Updated Prices"}};
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool calendardigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the ten characters at t are a day "dd/mm/yyyy"; its yyyymmdd
 // in ymd.
@@ -27,7 +27,7 @@ bool calendarday(const std::string& t, std::size_t at, int* ymd) {
             ++part;
             continue;
         }
-        if (!digit(t[at + k])) return false;
+        if (!calendardigit(t[at + k])) return false;
         v[part] = v[part] * 10 + (t[at + k] - '0');
     }
     *ymd = v[2] * 10000 + v[1] * 100 + v[0];
@@ -50,7 +50,8 @@ std::string plaindates(const std::string& text) {
     std::string out;
     for (std::size_t k = 0; k < s.size(); ++k) {
         const std::size_t next = s.find_first_not_of(' ', k);
-        if (s[k] == ' ' && !out.empty() && digit(out.back()) && next != std::string::npos && digit(s[next])) {
+        if (s[k] == ' ' && !out.empty() && calendardigit(out.back()) && next != std::string::npos &&
+            calendardigit(s[next])) {
             out += ',';
             k = next - 1;
             continue;
@@ -75,14 +76,14 @@ family updations() {
                 const std::vector<std::string> types = words(list);
                 for (const std::string& t : types) {
                     bool known = false;
-                    for (const auto& k : kTypes) known = known || oneof(t, {k[0]});
+                    for (const auto& k : kInfoTypes) known = known || oneof(t, {k[0]});
                     if (!known)
                         return error = "the information type \"" + t + "\" is none the demo keeps", false;
                 }
                 for (const demodb::updation& u : demodb::get().updations) {
                     if (!oneof(u.type, types) || !when.has(u.date)) continue;
                     const char* what = "";
-                    for (const auto& k : kTypes)
+                    for (const auto& k : kInfoTypes)
                         if (u.type == k[0]) what = k[1];
                     out.push_back({u.cocode, {text(what), day(u.date)}});
                 }
