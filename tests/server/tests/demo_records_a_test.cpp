@@ -183,4 +183,52 @@ TEST_F(DemoAnswers, AddressesAnswerTheirQueries) {
           "40010"}});
 }
 
+// ---- Year of Incorporation ---------------------------------------------------------------
+
+TEST_F(DemoAnswers, IncorporationAnswersItsQueries) {
+    const std::vector<std::string> cols = {"Year of Incorporation", "Age (Years)", "Age Group"};
+    // The age groups of the category master, by the age in 2026.
+    auto group = [](int incyear) {
+        const int age = 2026 - incyear;
+        return age <= 10   ? "Up to 10 years"
+               : age <= 25 ? "11 to 25 years"
+               : age <= 50 ? "26 to 50 years"
+                           : "Above 50 years";
+    };
+    auto row = [group](const demodb::company& c) {
+        return std::vector<std::string>{std::to_string(c.code), c.name, num2(c.incyear),
+                                        num2(2026 - c.incyear), group(c.incyear)};
+    };
+    check(*this, {{"incorporated in the nineties (the dialog's shape)",
+                   "QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{1990,2000} -awstmpl{sheet.rcs|1}", cols,
+                   [row] {
+                       rows r;
+                       for (const auto& c : db().companies)
+                           if (c.incyear >= 1990 && c.incyear <= 2000) r.push_back(row(c));
+                       return r;
+                   }},
+                  {"incorporated from 2005 on, with no upper bound",
+                   "QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{2005,} -awstmpl{sheet.rcs|1}", cols,
+                   [row] {
+                       rows r;
+                       for (const auto& c : db().companies)
+                           if (c.incyear >= 2005) r.push_back(row(c));
+                       return r;
+                   }},
+                  {"companies of two age groups among those named",
+                   "QueryOnAgeCode -l{o} -ol{x} -cocodes{101|102|103|104|105|106|107|108|109|110} "
+                   "-agecode{0402|0404} -awstmpl{sheet.rcs|1}",
+                   cols, [row, group] {
+                       rows r;
+                       for (const auto& c : db().companies) {
+                           const std::string g = group(c.incyear);
+                           if (c.code <= 110 && (g == "11 to 25 years" || g == "Above 50 years"))
+                               r.push_back(row(c));
+                       }
+                       return r;
+                   }}});
+    refused(*this, {{"QueryOnAgeCode -l{o} -ol{x} -agecode{0409|0401}", "0409"},
+                    {"QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{19x0,2000}", "19x0"}});
+}
+
 }  // namespace registerstest
