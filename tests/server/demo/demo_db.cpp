@@ -524,22 +524,23 @@ void makeregisters(db& b) {
         // fourth company revised in the last fortnight); the prices of
         // every sixth were revised in the last weeks.
         b.updations.push_back(
-            {co.code, co.code % 10 == 0 ? 20251222 + co.code % 13 : std::max(co.incyear, 2001) * 10000 + 401,
+            {co.code,
+             co.code % 10 == 0 ? 20251222 + co.code / 10 % 10 : std::max(co.incyear, 2001) * 10000 + 401,
              "NEW"});
         b.updations.push_back({co.code, 20250600 + (1 + co.code % 4) * 100 + 1 + g.pick(28), "FIN"});
-        if (co.code % 4 == 0) b.updations.push_back({co.code, 20251221 + co.code % 15, "FIN"});
+        if (co.code % 4 == 0) b.updations.push_back({co.code, 20251221 + co.code % 11, "FIN"});
         if (co.code % 6 == 0) b.updations.push_back({co.code, 20251201 + g.pick(31), "PRC"});
         // A subsidiary of every fourth company (the names of the
         // subsidiaries' master): acquired in 2025 by every twelfth (in the
         // last fortnight by every twenty-fourth), sold in 2025 by every
-        // twentieth.
+        // twentieth of the others.
         if (co.code % 4 == 0) {
             subsidiary s{co.code, co.name.substr(0, co.name.size() - 4) + " Subsidiary Ltd",
                          0,       std::max(co.incyear, 2001) * 10000 + 701,
                          0,       r2(g.range(51, 100))};
             if (co.code % 12 == 0)
-                s.from = co.code % 24 == 0 ? 20251223 + co.code % 11 : 20250300 + co.code % 28 + 1;
-            if (co.code % 20 == 0) s.to = 20250900 + co.code % 28 + 1;
+                s.from = co.code % 24 == 0 ? 20251223 + co.code % 9 : 20250300 + co.code % 28 + 1;
+            if (co.code % 20 == 0 && co.code % 12 != 0) s.to = 20250900 + co.code % 28 + 1;
             b.subsidiaries.push_back(s);
         }
         // Every tenth company holds the company five codes after it.
@@ -598,7 +599,7 @@ void makeregisters(db& b) {
                               co.code % 3 ? "ECB" : "FCCB", g.uniform() < 0.5 ? "AUTOMATIC" : "APPROVAL",
                               purposes[g.pick(3)], r2(g.range(5, 250))});
             if (co.code % 14 == 0)
-                b.ecbs.push_back({co.code, 20251222 + co.code % 12, "ECB", "AUTOMATIC", purposes[g.pick(3)],
+                b.ecbs.push_back({co.code, 20251222 + co.code % 10, "ECB", "AUTOMATIC", purposes[g.pick(3)],
                                   r2(g.range(5, 250))});
         }
     }

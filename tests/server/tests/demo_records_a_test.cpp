@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -37,6 +38,11 @@ bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
 
 const demodb::company& co(int code) { return db().companies[static_cast<std::size_t>(code - 101)]; }
 std::string day(int ymd) { return num2(ymd); }
+// A name as the pickers send it: in capitals.
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 using rows = std::vector<std::vector<std::string>>;
 
@@ -229,6 +235,73 @@ TEST_F(DemoAnswers, IncorporationAnswersItsQueries) {
                    }}});
     refused(*this, {{"QueryOnAgeCode -l{o} -ol{x} -agecode{0409|0401}", "0409"},
                     {"QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{19x0,2000}", "19x0"}});
+}
+
+// ---- Subsidiaries --------------------------------------------------------------------------
+
+std::vector<std::string> held(const demodb::subsidiary& s) {
+    return {std::to_string(s.cocode), co(s.cocode).name, s.name,
+            num2(s.holding),          day(s.from),       s.to ? day(s.to) : "NA"};
+}
+
+TEST_F(DemoAnswers, SubsidiariesAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Subsidiary", "Holding (%)", "Since", "Until"};
+    // The subsidiaries' master: "<name without Ltd> Subsidiary Ltd" of
+    // every fourth company.
+    const std::string steel = co(124).name.substr(0, co(124).name.size() - 4) + " Subsidiary Ltd";
+    const std::string other = co(140).name.substr(0, co(140).name.size() - 4) + " Subsidiary Ltd";
+    check(*this,
+          {{"every subsidiary held on some day (the dialog's shape, no name picked)",
+            "QueryOnAllSubsidiaries -l{o} -ol{x}  -names{} -option{All} -qt{S} -refyear{L} -outyear{AP} "
+            "-awstmpl{cos.rcs|1} -repeatcompinaws{0}",
+            cols,
+            [] {
+                rows r;
+                for (const auto& s : db().subsidiaries) r.push_back(held(s));
+                return bycompany(r);
+            }},
+           {"two subsidiaries by name (in capitals) held in 2025",
+            "QueryOnAllSubsidiaries -l{o} -ol{x}  -names{" + upper(steel) + "|" + upper(other) +
+                "} -option{All} -qt{S} -refyear{2025} -outyear{AP}",
+            cols,
+            [steel, other] {
+                rows r;
+                for (const auto& s : db().subsidiaries)
+                    if ((s.name == steel || s.name == other) && s.from <= 20251231 &&
+                        (!s.to || s.to >= 20250101))
+                        r.push_back(held(s));
+                return bycompany(r);
+            }},
+           {"subsidiaries acquired in the last 15 days",
+            "QueryOnNewSubsidiaries -l{o} -ol{x}  -names{} -option{New} -qt{S} -refyear{D15} -outyear{AP}",
+            cols,
+            [] {
+                rows r;
+                for (const auto& s : db().subsidiaries)
+                    if (within(s.from, 15)) r.push_back(held(s));
+                return bycompany(r);
+            }},
+           {"subsidiaries given up in 2025 of a holding of 60% or more",
+            "QueryOnDroppedSubsidiaries -l{o} -ol{x}  -names{} -option{Dropped} -qt{S} -refyear{2025} "
+            "-exprlist{Holding|60||%}",
+            cols,
+            [] {
+                rows r;
+                for (const auto& s : db().subsidiaries)
+                    if (s.to / 10000 == 2025 && s.holding >= 60) r.push_back(held(s));
+                return bycompany(r);
+            }},
+           {"subsidiaries that are the database's companies, of every company",
+            "QueryOnCompanySubsidiaries -l{o} -ol{x}  -refyear{L} -awstmpl{subos.rcs|1} -repeatcompinaws{0}",
+            cols, [] {
+                rows r;
+                for (const auto& s : db().subsidiaries)
+                    if (s.subcode && db().findco(s.subcode)) r.push_back(held(s));
+                return bycompany(r);
+            }}});
+    refused(*this,
+            {{"QueryOnAllSubsidiaries -l{o} -ol{x}  -names{} -option{All} -qt{X} -refyear{L}", "\"X\""},
+             {"QueryOnNewSubsidiaries -l{o} -ol{x}  -names{} -option{New} -qt{S} -refyear{Q3}", "Q3"}});
 }
 
 }  // namespace registerstest
