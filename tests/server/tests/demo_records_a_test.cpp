@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -302,6 +303,70 @@ TEST_F(DemoAnswers, SubsidiariesAnswerTheirQueries) {
     refused(*this,
             {{"QueryOnAllSubsidiaries -l{o} -ol{x}  -names{} -option{All} -qt{X} -refyear{L}", "\"X\""},
              {"QueryOnNewSubsidiaries -l{o} -ol{x}  -names{} -option{New} -qt{S} -refyear{Q3}", "Q3"}});
+}
+
+// ---- Related Party Transactions ------------------------------------------------------------
+
+TEST_F(DemoAnswers, RelatedPartiesAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Related Party",
+                                           "Party Type",
+                                           "Year",
+                                           "Sales to Related Parties (Rs. Crore)",
+                                           "Purchases from Related Parties (Rs. Crore)",
+                                           "Related Party Trade (Rs. Crore)"};
+    const std::map<std::string, std::string> types = {
+        {"01", "Holding Company"}, {"02", "Subsidiary"}, {"03", "Associate"}, {"04", "Key Management"}};
+    auto row = [types](const demodb::relparty& p) {
+        return std::vector<std::string>{std::to_string(p.cocode),
+                                        co(p.cocode).name,
+                                        p.name,
+                                        types.at(p.type),
+                                        day(p.year),
+                                        num2(p.sales),
+                                        num2(p.purchases),
+                                        num2(p.sales + p.purchases)};
+    };
+    check(*this,
+          {{"each associate and key manager of the latest year (the dialog's shape)",
+            "QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{03|04} -partyname{Individual Party} "
+            "-exprlist{} -refyear{L} -outyear{AP} -awstmpl{cos.rcs|1} -repeatcompinaws{0} -exchange{BSE} "
+            "-currency{INR} -annualise{0}",
+            cols,
+            [row] {
+                rows r;
+                for (const auto& p : db().relparties)
+                    if (p.year == 20250331 && (p.type == "03" || p.type == "04")) r.push_back(row(p));
+                return bycompany(r);
+            }},
+           {"every type summed in Mar 2024 with sales of 150 or more, the sales alone",
+            "QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{} -partyname{All Party} "
+            "-exprlist{Sales to Related Parties|150||Crore} -refyear{2024}",
+            {"Related Party", "Party Type", "Year", "Sales to Related Parties (Rs. Crore)"},
+            [types] {
+                // Each company's parties of a type are one row.
+                std::map<std::pair<int, std::string>, double> sums;
+                for (const auto& p : db().relparties)
+                    if (p.year == 20240331) sums[{p.cocode, p.type}] += p.sales;
+                rows r;
+                for (const auto& [key, sales] : sums)
+                    if (std::round(sales * 100) / 100 >= 150)
+                        r.push_back({std::to_string(key.first), co(key.first).name, "All Parties",
+                                     types.at(key.second), day(20240331), num2(sales)});
+                return r;
+            }},
+           {"holding companies' trade of the latest year with a condition on it",
+            "QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{01} -partyname{Individual Party} "
+            "-expr{rp_trade > 300} -exprhead{} -refyear{L}",
+            cols, [row] {
+                rows r;
+                for (const auto& p : db().relparties)
+                    if (p.year == 20250331 && p.type == "01" &&
+                        std::round((p.sales + p.purchases) * 100) / 100 > 300)
+                        r.push_back(row(p));
+                return bycompany(r);
+            }}});
+    refused(*this, {{"QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{09} -refyear{L}", "09"},
+                    {"QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{} -refyear{2014}", "year"}});
 }
 
 }  // namespace registerstest

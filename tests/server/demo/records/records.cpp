@@ -22,7 +22,7 @@ const std::vector<family>& families() {
     // The registers' families after them.
     static const std::vector<family> all = [] {
         std::vector<family> out = v;
-        for (family f : {updations(), addresses(), incorporation(), subsidiaries()})
+        for (family f : {updations(), addresses(), incorporation(), subsidiaries(), relatedparties()})
             out.push_back(std::move(f));
         return out;
     }();
@@ -173,6 +173,14 @@ std::string districtcode(std::size_t x) {
         }
     }
     return "";
+}
+
+int yearwithin(const days& when) {
+    const std::vector<int>& years = demodb::get().years;
+    int out = -1;
+    for (std::size_t y = 0; y < years.size(); ++y)
+        if (when.has(years[y])) out = static_cast<int>(y);
+    return out;
 }
 
 days querydays(const std::string& command) {

@@ -104,16 +104,20 @@ family segments();
 family plants();
 family capex();
 // The registers' families: additions and updates, addresses,
-// incorporation, subsidiaries.
+// incorporation, subsidiaries, related parties.
 family updations();
 family addresses();
 family incorporation();
 family subsidiaries();
+family relatedparties();
 // The district master's code of district x (an index into the demo's
 // districts): the state's place from 1 in the demo's list of states, then
 // the district's place among that state's districts that hold a
 // company's registered office, two digits each ("0102"); "" for a
 // district without a registered office, which the master leaves out.
 std::string districtcode(std::size_t x);
+// The place in the demo's years of the last year end within when (the
+// latest for every day), or -1 for none.
+int yearwithin(const days& when);
 
 }  // namespace demorecords
