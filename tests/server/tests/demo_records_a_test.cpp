@@ -369,4 +369,54 @@ TEST_F(DemoAnswers, RelatedPartiesAnswerTheirQueries) {
                     {"QueryOnRelatedPartyTransactions -l{o} -ol{x} -partytype{} -refyear{2014}", "year"}});
 }
 
+// ---- Schedule of Investments ---------------------------------------------------------------
+
+TEST_F(DemoAnswers, InvestmentsAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Company Invested In", "Security Type", "Year",
+                                           "Book Value (Rs. Crore)"};
+    const std::map<std::string, std::string> types = {{"01020000000000000000", "Debentures"},
+                                                      {"02000000000000000000", "Equity Shares"}};
+    auto row = [types](const demodb::investment& v) {
+        return std::vector<std::string>{std::to_string(v.cocode), co(v.cocode).name, co(v.investee).name,
+                                        types.at(v.sectype),      day(v.year),       num2(v.value)};
+    };
+    // Two companies some company invested in.
+    const int first = db().investments.front().investee, second = db().investments.back().investee;
+    check(*this,
+          {{"every investment of the latest year (the dialog's shape, every company invested in)",
+            "QueryOnInvestmentSchedule -l{o} -ol{x}  -type{} -refyear{L}  -outyear{AP}  -exprlist{} "
+            "-awstmpl{cos.rcs|1} -repeatcompinaws{0} -invscos{*} -exchange{BSE} -currency{INR} -annualise{0}",
+            cols,
+            [row] {
+                rows r;
+                for (const auto& v : db().investments)
+                    if (v.year == 20250331) r.push_back(row(v));
+                return bycompany(r);
+            }},
+           {"debt instruments of Mar 2024 in two companies",
+            "QueryOnInvestmentSchedule -l{o} -ol{x}  -type{01*} -refyear{202403}  -outyear{AP}  -exprlist{} "
+            "-invscos{" +
+                std::to_string(first) + "|" + std::to_string(second) + "}",
+            cols,
+            [row, first, second] {
+                rows r;
+                for (const auto& v : db().investments)
+                    if (v.year == 20240331 && v.sectype.rfind("01", 0) == 0 &&
+                        (v.investee == first || v.investee == second))
+                        r.push_back(row(v));
+                return bycompany(r);
+            }},
+           {"equity shares of 500 crore or more in the latest year",
+            "QueryOnInvestmentSchedule -l{o} -ol{x}  -type{02000000000000000000} -refyear{L}  -outyear{AP}  "
+            "-exprlist{Book Value|500||Crore} -invscos{}",
+            cols, [row] {
+                rows r;
+                for (const auto& v : db().investments)
+                    if (v.year == 20250331 && v.sectype[1] == '2' && v.value >= 500) r.push_back(row(v));
+                return bycompany(r);
+            }}});
+    refused(*this, {{"QueryOnInvestmentSchedule -l{o} -ol{x}  -type{03*} -refyear{L} -invscos{*}", "03*"},
+                    {"QueryOnInvestmentSchedule -l{o} -ol{x}  -type{} -refyear{L} -invscos{101}", "101"}});
+}
+
 }  // namespace registerstest
