@@ -419,4 +419,41 @@ TEST_F(DemoAnswers, InvestmentsAnswerTheirQueries) {
                     {"QueryOnInvestmentSchedule -l{o} -ol{x}  -type{} -refyear{L} -invscos{101}", "101"}});
 }
 
+// ---- Industry-wise Exposure of Banks ----------------------------------------------------------
+
+TEST_F(DemoAnswers, BanksExposuresAnswerTheirQueries) {
+    const std::vector<std::string> cols = {"Industry", "Year", "Exposure (Rs. Crore)"};
+    auto row = [](const demodb::exposure& x) {
+        return std::vector<std::string>{std::to_string(x.cocode), co(x.cocode).name,
+                                        db().industries[static_cast<std::size_t>(x.industry)].name,
+                                        day(x.year), num2(x.amount)};
+    };
+    auto code = [](const demodb::exposure& x) {
+        return db().industries[static_cast<std::size_t>(x.industry)].code;
+    };
+    check(
+        *this,
+        {{"the banks' exposure to power and steel (the dialog's shape)",
+          "QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{0102|0101} -exprlist{} -awstmpl{cos.rcs|1} "
+          "-refyear{L} -outyear{AP} -repeatcompinaws{0} -currency{INR} -annualise{0}",
+          cols,
+          [row, code] {
+              rows r;
+              for (const auto& x : db().exposures)
+                  if (x.year == 20250331 && (code(x) == 1 || code(x) == 2)) r.push_back(row(x));
+              return bycompany(r);
+          }},
+         {"every industry in Mar 2023 with an exposure of 1000 to 3000 crore",
+          "QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{01*} -exprlist{Exposure|1000|3000|Crore} "
+          "-refyear{2023} -outyear{AP}",
+          cols, [row] {
+              rows r;
+              for (const auto& x : db().exposures)
+                  if (x.year == 20230331 && x.amount >= 1000 && x.amount <= 3000) r.push_back(row(x));
+              return bycompany(r);
+          }}});
+    refused(*this, {{"QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{0199} -refyear{L}", "0199"},
+                    {"QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{} -refyear{2030}", "year"}});
+}
+
 }  // namespace registerstest

@@ -22,8 +22,8 @@ const std::vector<family>& families() {
     // The registers' families after them.
     static const std::vector<family> all = [] {
         std::vector<family> out = v;
-        for (family f :
-             {updations(), addresses(), incorporation(), subsidiaries(), relatedparties(), investments()})
+        for (family f : {updations(), addresses(), incorporation(), subsidiaries(), relatedparties(),
+                         investments(), exposures()})
             out.push_back(std::move(f));
         return out;
     }();

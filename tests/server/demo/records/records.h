@@ -104,13 +104,15 @@ family segments();
 family plants();
 family capex();
 // The registers' families: additions and updates, addresses,
-// incorporation, subsidiaries, related parties, investments.
+// incorporation, subsidiaries, related parties, investments, the
+// banks' exposures.
 family updations();
 family addresses();
 family incorporation();
 family subsidiaries();
 family relatedparties();
 family investments();
+family exposures();
 // The district master's code of district x (an index into the demo's
 // districts): the state's place from 1 in the demo's list of states, then
 // the district's place among that state's districts that hold a
