@@ -23,7 +23,7 @@ const std::vector<family>& families() {
     static const std::vector<family> all = [] {
         std::vector<family> out = v;
         for (family f : {updations(), addresses(), incorporation(), subsidiaries(), relatedparties(),
-                         investments(), exposures()})
+                         investments(), exposures(), ecbs()})
             out.push_back(std::move(f));
         return out;
     }();

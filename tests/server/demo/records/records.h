@@ -105,7 +105,7 @@ family plants();
 family capex();
 // The registers' families: additions and updates, addresses,
 // incorporation, subsidiaries, related parties, investments, the
-// banks' exposures.
+// banks' exposures, approvals of external borrowing.
 family updations();
 family addresses();
 family incorporation();
@@ -113,6 +113,7 @@ family subsidiaries();
 family relatedparties();
 family investments();
 family exposures();
+family ecbs();
 // The district master's code of district x (an index into the demo's
 // districts): the state's place from 1 in the demo's list of states, then
 // the district's place among that state's districts that hold a
