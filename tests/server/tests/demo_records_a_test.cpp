@@ -504,4 +504,74 @@ TEST_F(DemoAnswers, ExternalBorrowingAnswersItsQueries) {
          {"QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{} -route{SIDEWAYS} -refyear{L}", "SIDEWAYS"}});
 }
 
+// ---- the registers themselves --------------------------------------------------------------
+
+// Every day of the registers is a day of the calendar no later than the
+// database's last update, and the choices above find some records of
+// each register, never all of them.
+TEST(DemoRegisters, TheRegistersHoldDaysOfTheCalendarOnBothSidesOfEachChoice) {
+    using namespace std::chrono;
+    auto valid = [](int ymd) {
+        const year_month_day d{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
+                               std::chrono::day{static_cast<unsigned>(ymd % 100)}};
+        return d.ok() && ymd <= 20260105;
+    };
+    std::vector<int> every;
+    for (const auto& u : db().updations) every.push_back(u.date);
+    for (const auto& s : db().subsidiaries) {
+        every.push_back(s.from);
+        if (s.to) every.push_back(s.to);
+        if (s.to) EXPECT_LT(s.from, s.to) << s.name;
+    }
+    for (const auto& p : db().relparties) every.push_back(p.year);
+    for (const auto& v : db().investments) every.push_back(v.year);
+    for (const auto& x : db().exposures) every.push_back(x.year);
+    for (const auto& e : db().ecbs) every.push_back(e.date);
+    for (int ymd : every) EXPECT_TRUE(valid(ymd)) << ymd;
+
+    auto count = [](const auto& table, auto pred) {
+        return static_cast<long>(std::count_if(table.begin(), table.end(), pred));
+    };
+    struct tcase {
+        const char* what;
+        long in, all;
+    };
+    const tcase cases[] = {
+        {"updates of the last week", count(db().updations, [](const auto& u) { return within(u.date, 7); }),
+         static_cast<long>(db().updations.size())},
+        {"revised prices", count(db().updations, [](const auto& u) { return u.type == "PRC"; }),
+         static_cast<long>(db().updations.size())},
+        {"subsidiaries acquired in the last 15 days",
+         count(db().subsidiaries, [](const auto& s) { return within(s.from, 15); }),
+         static_cast<long>(db().subsidiaries.size())},
+        {"subsidiaries given up", count(db().subsidiaries, [](const auto& s) { return s.to != 0; }),
+         static_cast<long>(db().subsidiaries.size())},
+        {"companies held as subsidiaries",
+         count(db().subsidiaries, [](const auto& s) { return s.subcode != 0; }),
+         static_cast<long>(db().subsidiaries.size())},
+        {"companies trading with related parties",
+         count(db().companies,
+               [](const auto& c) {
+                   return std::any_of(db().relparties.begin(), db().relparties.end(),
+                                      [&c](const auto& p) { return p.cocode == c.code; });
+               }),
+         static_cast<long>(db().companies.size())},
+        {"investments in debentures",
+         count(db().investments, [](const auto& v) { return v.sectype.rfind("0102", 0) == 0; }),
+         static_cast<long>(db().investments.size())},
+        {"exposures to power", count(db().exposures, [](const auto& x) { return x.industry == 1; }),
+         static_cast<long>(db().exposures.size())},
+        {"approvals of the last 30 days", count(db().ecbs, [](const auto& e) { return within(e.date, 30); }),
+         static_cast<long>(db().ecbs.size())},
+        {"companies of the nineties",
+         count(db().companies, [](const auto& c) { return c.incyear >= 1990 && c.incyear <= 2000; }),
+         static_cast<long>(db().companies.size())},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(c.in, 0);
+        EXPECT_LT(c.in, c.all);
+    }
+}
+
 }  // namespace registerstest

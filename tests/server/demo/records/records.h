@@ -3,10 +3,12 @@
 // from tables of records of the demo database (demo_db.h) rather than
 // from a company's statements: dividends, mergers, credit ratings, deals,
 // changes in capital, board meetings, directors, bankers and auditors,
-// index constituents, segments, plants and projects. Each family is a
-// small description in a file of its own (README.md maps them): the verbs
-// it answers, its columns, and the records the command's own options keep
-// (a date, a kind, an agency, ...).
+// index constituents, segments, plants and projects, and the registers:
+// additions and updates, addresses, incorporation, subsidiaries, related
+// parties, investments, the banks' exposures and approvals of external
+// borrowing. Each family is a small description in a file of its own
+// (README.md maps them): the verbs it answers, its columns, and the
+// records the command's own options keep (a date, a kind, an agency, ...).
 //
 // The stand-in's answer (democompute::query) keeps the records of the
 // companies the command chooses (codes, sets, "Companies in OS"), those
