@@ -466,38 +466,55 @@ TEST_F(DemoAnswers, ExternalBorrowingAnswersItsQueries) {
             std::to_string(e.cocode), co(e.cocode).name, day(e.date), e.instrument, e.route,
             num2(e.amount),           e.purpose};
     };
-    check(*this, {{"every approval of the last 30 days (the dialog's shape, nothing checked)",
-                   "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{} -route{} -refyear{D30} -outyear{AP} "
-                   "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}",
-                   cols,
-                   [row] {
-                       rows r;
-                       for (const auto& e : db().ecbs)
-                           if (within(e.date, 30)) r.push_back(row(e));
-                       return bycompany(r);
-                   }},
-                  {"convertible bonds by the automatic route, every day",
-                   "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{FCCB} -route{AUTOMATIC} -refyear{ALL} "
-                   "-outyear{AP}",
-                   cols,
-                   [row] {
-                       rows r;
-                       for (const auto& e : db().ecbs)
-                           if (e.instrument == "FCCB" && e.route == "AUTOMATIC") r.push_back(row(e));
-                       return bycompany(r);
-                   }},
-                  {"approvals of 2023 to 2025 of 100 million dollars or more, the amount alone",
-                   "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{ECB|FCCB} -route{AUTOMATIC|APPROVAL} "
-                   "-exprlist{Amount Approved|100||Mln. US dollar} -refyear{2023 - 2025} -outyear{AP}",
-                   {"Approval Date", "Instrument", "Route", "Amount Approved (Mln. US dollar)"},
-                   [] {
-                       rows r;
-                       for (const auto& e : db().ecbs)
-                           if (e.amount >= 100 && e.date / 10000 >= 2023 && e.date / 10000 <= 2025)
-                               r.push_back({std::to_string(e.cocode), co(e.cocode).name, day(e.date),
-                                            e.instrument, e.route, num2(e.amount)});
-                       return bycompany(r);
-                   }}});
+    check(*this,
+          {{"every approval of the last 30 days (the dialog's shape, nothing checked)",
+            "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{} -route{} -refyear{D30} -outyear{AP} "
+            "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}",
+            cols,
+            [row] {
+                rows r;
+                for (const auto& e : db().ecbs)
+                    if (within(e.date, 30)) r.push_back(row(e));
+                return bycompany(r);
+            }},
+           {"approvals of the last two weeks",
+            "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{} -route{} -refyear{W2} -outyear{AP}", cols,
+            [row] {
+                rows r;
+                for (const auto& e : db().ecbs)
+                    if (within(e.date, 14)) r.push_back(row(e));
+                return bycompany(r);
+            }},
+           {"ECB approvals of the last twelve months (the dialog's default date): from 6 Jan 2025",
+            "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{ECB} -route{} -refyear{M12} -outyear{AP}", cols,
+            [row] {
+                rows r;
+                for (const auto& e : db().ecbs)
+                    if (e.instrument == "ECB" && e.date >= 20250106) r.push_back(row(e));
+                return bycompany(r);
+            }},
+           {"convertible bonds by the automatic route, every day",
+            "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{FCCB} -route{AUTOMATIC} -refyear{ALL} "
+            "-outyear{AP}",
+            cols,
+            [row] {
+                rows r;
+                for (const auto& e : db().ecbs)
+                    if (e.instrument == "FCCB" && e.route == "AUTOMATIC") r.push_back(row(e));
+                return bycompany(r);
+            }},
+           {"approvals of 2023 to 2025 of 100 million dollars or more, the amount alone",
+            "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{ECB|FCCB} -route{AUTOMATIC|APPROVAL} "
+            "-exprlist{Amount Approved|100||Mln. US dollar} -refyear{2023 - 2025} -outyear{AP}",
+            {"Approval Date", "Instrument", "Route", "Amount Approved (Mln. US dollar)"},
+            [] {
+                rows r;
+                for (const auto& e : db().ecbs)
+                    if (e.amount >= 100 && e.date / 10000 >= 2023 && e.date / 10000 <= 2025)
+                        r.push_back({std::to_string(e.cocode), co(e.cocode).name, day(e.date), e.instrument,
+                                     e.route, num2(e.amount)});
+                return bycompany(r);
+            }}});
     refused(
         *this,
         {{"QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{ECB|NONE} -route{} -refyear{L}", "NONE"},

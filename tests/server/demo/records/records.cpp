@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,15 @@ bool period(const std::string& t, int* from, int* to) {
     return true;
 }
 
+// The day n months before ymd (the month's last day when it is shorter).
+int monthsback(int ymd, long n) {
+    const long m = ymd / 10000 * 12L + ymd / 100 % 100 - 1 - n;
+    const int y = static_cast<int>(m / 12), mo = static_cast<int>(m % 12) + 1;
+    const int next = mo == 12 ? (y + 1) * 10000 + 101 : y * 10000 + (mo + 1) * 100 + 1;
+    const int last = demodb::addays(next, -1) % 100;
+    return y * 10000 + mo * 100 + std::min(ymd % 100, last);
+}
+
 std::string trim(std::string s) {
     while (!s.empty() && s.front() == ' ') s.erase(0, 1);
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -142,9 +152,12 @@ days dates(const std::string& whole) {
             return out;  // every day
         } else if (t == "T") {
             from = to = updated;
-        } else if (t.size() > 1 && t[0] == 'D' && t.find_first_not_of("0123456789", 1) == std::string::npos &&
-                   t.size() < 7) {
-            from = demodb::addays(updated, 1 - std::atol(t.c_str() + 1));
+        } else if (t.size() > 1 && (t[0] == 'D' || t[0] == 'W' || t[0] == 'M') &&
+                   t.find_first_not_of("0123456789", 1) == std::string::npos && t.size() < 7) {
+            const long n = std::atol(t.c_str() + 1);
+            from = t[0] == 'D'   ? demodb::addays(updated, 1 - n)
+                   : t[0] == 'W' ? demodb::addays(updated, 1 - 7 * n)
+                                 : demodb::addays(monthsback(updated, n), 1);
             to = updated;
         } else if (!span(t, &from, &to)) {
             out.ok = false;

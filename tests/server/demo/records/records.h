@@ -78,7 +78,8 @@ bool oneof(const std::string& text, const std::vector<std::string>& list);
 
 // The days a date text of the query pages stands for, as ranges of
 // yyyymmdd: "" "L" "LA" "ALL" "AP" every day; "T" the day of the
-// database's last update; "Dn" the n days up to it (that day too);
+// database's last update; "Dn" the n days up to it (that day too), "Wn"
+// the n weeks and "Mn" the n months up to it;
 // "yyyy", "yyyymm", "yyyymmdd" that year, month or day; "a - b" from the
 // first day of a to the last of b; several joined by commas. ok false
 // (and error the reason) for a text that is none of these.
