@@ -714,6 +714,9 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         r.body = zip_pack(members);
         return r;
     }
+    if (type == "aggchkavbl" && compute_ && !availrecord_.empty() &&
+        !fs::exists(root_ + "/files/" + safe_name(type)))
+        return packed(availrecord_, ext.empty() ? "txt" : ext, "aggchkavbl.txt");
     if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws")
         return result_reply(type, filename, loginid);
     std::string path;
@@ -776,7 +779,14 @@ Reply Brain::upload_get(const Recorded& req) {
     if (type == "validatecmd") return validation(req);
     if (type == "techchart" && compute_) return techchart(req);
     std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
-    if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
+    // The demo computes its availability checks, which are done when the
+    // status is asked.
+    if (compute_ && type == "runchkavl" && !fs::exists(dir))
+        bytes = availability(req);
+    else if (compute_ && type == "chkavlqtstatus" && !fs::exists(dir))
+        bytes = "DATA0\nstatus=" + std::string(avails_ ? "DONE" : "NONE") +
+                "\nerrmsg=" + (avails_ ? "" : "No availability check was started") + "\nDATA2\n";
+    else if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
         return error_reply("No reply for " + type, "Upload", req.field("loginid"));
     Reply r = packed(bytes, ext, type + ".txt");
     // The client keeps a ug reply only when its content type holds the ext
@@ -819,6 +829,37 @@ Reply Brain::techchart(const Recorded& req) {
     r.content_type = "application/zip";
     r.body = zip_pack({{name + ".f", fbytes}, {name + ".v", vbytes}});
     return r;
+}
+
+// The availability check: the command of the uploaded file (its first
+// line) computed into a main sheet and its constituents, named in the
+// result record's "-datasheet{|main|..|constituents}" (the third and
+// sixth items); a command the demo cannot answer gets a NOTOK record
+// with the reason, which the client shows.
+std::string Brain::availability(const Recorded& req) {
+    const Part* f = req.part("filename");
+    std::string command;
+    std::istringstream in(f ? f->data : std::string());
+    std::getline(in, command);
+    if (!command.empty() && command.back() == '\r') command.pop_back();
+    command = trim(command);
+    std::error_code ec;
+    std::filesystem::create_directories(root_ + "/results", ec);
+    const std::string name = "dmavail" + std::to_string(++avails_), cons = name + "c";
+    democompute::context ctx;
+    ctx.userset = [this](const std::string& path, bool* found) {
+        return userset_companies(path, root_ + "/userfiles", found);
+    };
+    if (!front_.empty()) ctx.front = democompute::sheetcodes(root_ + "/results/" + front_);
+    const democompute::answer a =
+        democompute::availability(command, root_ + "/results/" + name, root_ + "/results/" + cons, ctx);
+    std::string error = a.error;
+    for (char& c : error)
+        if (c == '\n' || c == '\r') c = ' ';
+    availrecord_ = "SOCU\ncommand=" + command + "\n" +
+                   (a.ok ? "cmdwork=-datasheet{||" + name + "|||" + cons + "} -outdata{}\n" : "") +
+                   "status=" + (a.ok ? "OK" : "NOTOK") + "\nerrormsg=" + error + "\nEOCU\n";
+    return "avail " + std::to_string(avails_) + "\n";
 }
 
 // The check of planned commands: one record per non-empty line of the

@@ -96,6 +96,10 @@ private:
     Reply upload_get(const Recorded& req);
     Reply validation(const Recorded& req);
     Reply techchart(const Recorded& req);
+    // The aggregate dialogs' availability check, computed when it comes:
+    // the reply is the tracking file; the result record waits for its
+    // download ("aggchkavbl").
+    std::string availability(const Recorded& req);
     Reply sendquery(const Recorded& req);
     Reply setclientdata(const Recorded& req);
     Reply queue_reply(const Recorded& req);
@@ -136,7 +140,9 @@ private:
     std::set<std::string> logged_in_;
     std::vector<QueueRecord> normq_, aggq_;
     long last_key_ = 0;
-    long charts_ = 0;  // price sheets of the technical chart answered
+    long charts_ = 0;          // price sheets of the technical chart answered
+    long avails_ = 0;          // availability checks answered
+    std::string availrecord_;  // the result record of the last one
     std::string acked_, aggacked_;
     std::map<std::string, bool> pending_;
     std::vector<std::pair<std::string, std::string>> rejects_;  // text, message

@@ -1463,6 +1463,48 @@ answer query(const std::string& command, const std::string& base, const context&
     }
 }
 
+// The availability check of the aggregate dialogs: the aggregate's
+// command counted ("-aggfunc{count}") over its groups, with the indicators
+// of "-exprlist{...}", else those the indicators page lists in
+// "-expr{a,b}" (the check's one indicator option; a comparison there is
+// the condition), else the statements'
+// own (sales, profit, total assets: "-method{recordwise}"); the
+// constituents: the chosen companies with those values.
+answer availability(const std::string& command, const std::string& base, const std::string& constituents,
+                    const context& ctx) {
+    std::string counted = command, names, list;
+    // A list of names, not a condition, in "-expr".
+    const bool listed = !option(command, "-exprlist", list) && option(command, "-expr", names) &&
+                        names.find_first_of("<>=!") == std::string::npos;
+    // The options the count replaces.
+    for (const char* o : {" -aggfunc{", " -sortindic{", listed ? " -expr{" : " -aggfunc{"})
+        for (std::size_t at = counted.find(o); at != std::string::npos; at = counted.find(o)) {
+            const std::size_t e = counted.find('}', at);
+            counted.erase(at, e == std::string::npos ? std::string::npos : e - at + 1);
+        }
+    if (listed) {
+        std::string rows;
+        for (std::size_t b = 0; b <= names.size();) {
+            std::size_t e = names.find(',', b);
+            if (e == std::string::npos) e = names.size();
+            std::string n = names.substr(b, e - b);
+            while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (!n.empty()) rows += (rows.empty() ? "" : "@") + n + "|||";
+            b = e + 1;
+        }
+        if (!rows.empty()) counted += " -exprlist{" + rows + "}";
+    }
+    counted += " -aggfunc{count}";
+    answer a = aggregates(counted, base, ctx);
+    if (!a.ok) return a;
+    const bool itm = command.find("Interim") != std::string::npos;
+    answer c = companies(counted, constituents, itm ? interim : annual, ctx);
+    if (!c.ok) return c;
+    a.title = verb(command);
+    return a;
+}
+
 answer sheetcmd(const std::string& command, const std::string& base) {
     answer a;
     table t;

@@ -41,6 +41,15 @@ struct context {
 // the demo can answer.
 answer query(const std::string& command, const std::string& base, const context& ctx = {});
 
+// The availability check of the aggregate dialogs
+// ("QueryOnFinanceDataAvailability", "QueryOnInterimDataAvailability"):
+// writes base, the number of the chosen companies of each group of the
+// aggregates with a value of each indicator and year asked (the
+// statements' sales, profit and total assets when it names none), and
+// constituents, those companies with the values. ok, or the error.
+answer availability(const std::string& command, const std::string& base, const std::string& constituents,
+                    const context& ctx = {});
+
 // Carries out a sheet command on the sheet pair base (the sheet that
 // "MakeOntopSheet" named): ok, or the error.
 answer sheetcmd(const std::string& command, const std::string& base);

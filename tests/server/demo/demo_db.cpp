@@ -510,6 +510,101 @@ void makeevents(db& b) {
     }
 }
 
+// The registers of the later query families, from a generator of their
+// own so that the tables made before keep their values: additions and
+// updates, subsidiaries, related parties, schedules of investments, the
+// banks' exposures and approvals of external borrowing, each with records
+// of the last three years and a few in the fortnight before the update.
+void makeregisters(db& b) {
+    rng g(20260102);
+    const std::size_t last = b.years.size() - 1;
+    for (const company& co : b.companies) {
+        // Every company came in with its listing (every tenth in the last
+        // fortnight); the statements of Mar 2025 came in 2025 (of every
+        // fourth company revised in the last fortnight); the prices of
+        // every sixth were revised in the last weeks.
+        b.updations.push_back(
+            {co.code,
+             co.code % 10 == 0 ? 20251222 + co.code / 10 % 10 : std::max(co.incyear, 2001) * 10000 + 401,
+             "NEW"});
+        b.updations.push_back({co.code, 20250600 + (1 + co.code % 4) * 100 + 1 + g.pick(28), "FIN"});
+        if (co.code % 4 == 0) b.updations.push_back({co.code, 20251221 + co.code % 11, "FIN"});
+        if (co.code % 6 == 0) b.updations.push_back({co.code, 20251201 + g.pick(31), "PRC"});
+        // A subsidiary of every fourth company (the names of the
+        // subsidiaries' master): acquired in 2025 by every twelfth (in the
+        // last fortnight by every twenty-fourth), sold in 2025 by every
+        // twentieth of the others.
+        if (co.code % 4 == 0) {
+            subsidiary s{co.code, co.name.substr(0, co.name.size() - 4) + " Subsidiary Ltd",
+                         0,       std::max(co.incyear, 2001) * 10000 + 701,
+                         0,       r2(g.range(51, 100))};
+            if (co.code % 12 == 0)
+                s.from = co.code % 24 == 0 ? 20251223 + co.code % 9 : 20250300 + co.code % 28 + 1;
+            if (co.code % 20 == 0 && co.code % 12 != 0) s.to = 20250900 + co.code % 28 + 1;
+            b.subsidiaries.push_back(s);
+        }
+        // Every tenth company holds the company five codes after it.
+        if (co.code % 10 == 1) {
+            const company& sub = b.companies[static_cast<std::size_t>(b.coindex(co.code + 5))];
+            b.subsidiaries.push_back({co.code, sub.name, sub.code, 20180000 + (co.code % 12 + 1) * 100 + 15,
+                                      0, r2(g.range(51, 80))});
+        }
+        // Trade with related parties in the last three years: an associate
+        // of every odd company, a holding company of every third, the key
+        // managers of every fifth.
+        struct party {
+            bool has;
+            const char* type;
+            std::string name;
+        };
+        const party parties[] = {
+            {co.code % 3 == 0, "01", std::string("Demo ") + kPrefixes[co.code % 10] + " Holdings Pvt Ltd"},
+            {co.code % 2 == 1, "03",
+             std::string("Demo ") + kPrefixes[(co.code + 3) % 10] + " Associates Pvt Ltd"},
+            {co.code % 5 == 0, "04", std::string(kFirst[co.code % 12]) + " " + kLast[co.code % 8]},
+        };
+        for (std::size_t y = last - 2; y <= last; ++y)
+            for (const party& p : parties)
+                if (p.has)
+                    b.relparties.push_back(
+                        {co.code, b.years[y], p.type, p.name, r2(g.range(0, 400)), r2(g.range(0, 300))});
+        // Every even company invests in the shares (every sixth also in the
+        // debentures) of a company of the investments' master (its codes
+        // divisible by three), at each of the last three year ends.
+        if (co.code % 2 == 0) {
+            int investee = 102 + 3 * g.pick(20);
+            if (investee == co.code) investee = investee == 159 ? 102 : investee + 3;
+            const double shares = g.range(20, 900), debt = g.range(10, 300);
+            for (std::size_t y = last - 2; y <= last; ++y) {
+                const double grow = 1.0 + 0.05 * static_cast<double>(y - last + 2);
+                b.investments.push_back(
+                    {co.code, investee, b.years[y], "02000000000000000000", r2(shares * grow)});
+                if (co.code % 6 == 0)
+                    b.investments.push_back(
+                        {co.code, investee, b.years[y], "01020000000000000000", r2(debt)});
+            }
+        }
+        // The banks lend to every other industry (the odd or the even
+        // ones by the bank's code), at each of the last three year ends.
+        if (b.industries[static_cast<std::size_t>(co.industry)].name == "Banking")
+            for (std::size_t y = last - 2; y <= last; ++y)
+                for (int k = (co.code % 2); k < 10; k += 2)
+                    b.exposures.push_back({co.code, b.years[y], k, r2(g.range(50, 5000))});
+        // Approvals of external borrowing of every seventh company in the
+        // last three years; of every fourteenth also in the last fortnight.
+        if (co.code % 7 == 0) {
+            static const char* const purposes[] = {"Capital Goods", "Refinancing", "Working Capital"};
+            b.ecbs.push_back({co.code,
+                              20220000 + (co.code % 3 + 1) * 10000 + (1 + g.pick(12)) * 100 + 1 + g.pick(28),
+                              co.code % 3 ? "ECB" : "FCCB", g.uniform() < 0.5 ? "AUTOMATIC" : "APPROVAL",
+                              purposes[g.pick(3)], r2(g.range(5, 250))});
+            if (co.code % 14 == 0)
+                b.ecbs.push_back({co.code, 20251222 + co.code % 10, "ECB", "AUTOMATIC", purposes[g.pick(3)],
+                                  r2(g.range(5, 250))});
+        }
+    }
+}
+
 db build() {
     db b;
     b.updated = kUpdated;
@@ -519,6 +614,7 @@ db build() {
     makeprices(b, g);
     makeothers(b, g);
     makeevents(b);
+    makeregisters(b);
     return b;
 }
 

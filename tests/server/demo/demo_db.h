@@ -7,7 +7,9 @@
 // ratings, deals, capital changes and segments; ten years of annual and
 // eight quarters of interim statements; daily prices from January 2023
 // to the day of its last update (5 Jan 2026); dividends, mergers, board
-// meetings and capital expenditure projects of the years before it.
+// meetings and capital expenditure projects of the years before it; the
+// registers of additions and updates, subsidiaries, related parties,
+// investments, the banks' exposures and approvals of external borrowing.
 //
 // The same seed always gives the same database, so the fixture program
 // (which writes the masters) and the stand-in (which answers queries)
@@ -138,6 +140,58 @@ struct capex {
     double cost;   // Rs. Crore
 };
 
+// ---- the registers of the later query families ----------------------------------
+// An addition to the database or an update of it: "NEW" a company added,
+// "FIN" its annual statements updated, "PRC" its prices revised (the
+// codes of the information types' master).
+struct updation {
+    int cocode, date;  // ymd
+    std::string type;
+};
+
+// A subsidiary of a company from one day to another (0 while it is
+// held); subcode: the subsidiary's own code when it is a company of the
+// demo, else 0.
+struct subsidiary {
+    int cocode;
+    std::string name;
+    int subcode = 0;
+    int from = 0, to = 0;  // ymd
+    double holding = 0;    // %
+};
+
+// A company's trade with a related party of a type ("01" holding
+// company, "02" subsidiary, "03" associate, "04" key management) in the
+// year ending on year.
+struct relparty {
+    int cocode, year;  // ymd
+    std::string type, name;
+    double sales, purchases;  // Rs. Crore
+};
+
+// An investment in the schedule of a company at a year end: the company
+// invested in, the security type (a code of the security types' master)
+// and its book value.
+struct investment {
+    int cocode, investee, year;  // year: ymd
+    std::string sectype;
+    double value;  // Rs. Crore
+};
+
+// A bank's exposure to an industry (index into industries) at a year end.
+struct exposure {
+    int cocode, year, industry;
+    double amount;  // Rs. Crore
+};
+
+// An approval of external commercial borrowing: "ECB" or "FCCB", by the
+// "AUTOMATIC" route or with the bank's "APPROVAL".
+struct ecbapproval {
+    int cocode, date;  // ymd
+    std::string instrument, route, purpose;
+    double amount;  // Mln. US dollar
+};
+
 struct index_t {
     int code;
     std::string name;
@@ -166,6 +220,13 @@ struct db {
     std::vector<merger> mergers;
     std::vector<boardmeeting> meetings;
     std::vector<capex> projects;
+    // The registers of the later query families.
+    std::vector<updation> updations;
+    std::vector<subsidiary> subsidiaries;
+    std::vector<relparty> relparties;
+    std::vector<investment> investments;
+    std::vector<exposure> exposures;
+    std::vector<ecbapproval> ecbs;
     std::vector<index_t> indices;
     std::vector<int> years;     // year ends, ymd (20160331 .. 20250331)
     std::vector<int> quarters;  // quarter ends, ymd (8)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <chrono>
 #include <functional>
+#include <sstream>
 
 #include "demo_answers.h"
 #include "server/demo/demo_db.h"
@@ -288,6 +289,122 @@ TEST_F(DemoAnswers, IndexNumbersHonourTheIndexTheRangeAndThePeriod) {
     const auto bad = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Hourly} -refyear{T}");
     EXPECT_EQ(bad.status, "NOTOK");
     EXPECT_NE(bad.errormsg.find("Hourly"), std::string::npos) << bad.errormsg;
+}
+
+// The aggregate dialogs' availability check runs its own conversation:
+// the command uploaded ("runchkavl"), its status asked
+// ("chkavlqtstatus"), the result record downloaded ("aggchkavbl") and the
+// two sheets it names. The main sheet counts, for each industry, the
+// companies of the sets picked with a value of each indicator and year;
+// the constituents sheet holds those companies and values.
+TEST_F(DemoAnswers, TheAvailabilityCheckCountsTheCompaniesWithData) {
+    auto ug = [this](const char* type, const std::string& file) {
+        return post({{"kall", "worker", ""},
+                     {"work", "ug", ""},
+                     {"loginid", "demo", ""},
+                     {"uid", "D1", ""},
+                     {"ext", "txt", ""},
+                     {"type", type, ""},
+                     {"filename", file, "chkavlcmd.txt"},
+                     {"guide", "", ""}});
+    };
+    // The result record of a check, after its status reads done.
+    auto check = [&](const std::string& command) {
+        const auto track = ug("runchkavl", command + "\n");
+        EXPECT_FALSE(track.body.empty());
+        EXPECT_NE(ug("chkavlqtstatus", track.body).body.find("status=DONE"), std::string::npos);
+        return gd("aggchkavbl", "aggchkavbl.txt", "txt", "").body;
+    };
+    struct tcase {
+        const char* what;
+        std::string command;
+        const char* set;                   // the industry's set code
+        bool interim;                      // the interim statements
+        std::vector<const char*> inds;     // in the order of the demo's indicators
+        std::vector<std::size_t> periods;  // indices into the years or quarters
+    };
+    const std::size_t ly = db().years.size() - 1, lq = db().quarters.size() - 1;
+    const tcase cases[] = {
+        {"by indicator: sales and profit of two years of the steel makers",
+         "QueryOnFinanceDataAvailability  -l{o} -ol{x} -zantsets{0101} -expr{sales,pat} "
+         "-exprhead{x} -refyear{202403-202503} -ncommonyr{0} -mergco{0} -method{indicatorwise} "
+         "-currency{02}",
+         "0101",
+         false,
+         {"sales", "pat"},
+         {ly - 1, ly}},
+        {"by statement: the last quarter of the cement makers",
+         "QueryOnInterimDataAvailability  -l{o} -ol{x} -zantsets{0105} -ncommonyr{0} -mergco{0} "
+         "-method{recordwise} -currency{02}",
+         "0105",
+         true,
+         {"q_sales", "q_pat"},
+         {lq}},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = check(c.command);
+        ASSERT_NE(record.find("status=OK"), std::string::npos) << record;
+        const std::size_t at = record.find("-datasheet{");
+        ASSERT_NE(at, std::string::npos) << record;
+        std::vector<std::string> items;
+        std::stringstream in(record.substr(at + 11, record.find('}', at) - at - 11));
+        for (std::string item; std::getline(in, item, '|');) items.push_back(item);
+        ASSERT_EQ(items.size(), 6u) << record;
+        const auto& inds = c.interim ? demodb::interiminds() : demodb::annualinds();
+        const auto& ends = c.interim ? db().quarters : db().years;
+        auto value = [&](std::size_t co, std::size_t k, const char* ind) {
+            const auto i = static_cast<std::size_t>(demodb::findind(inds, ind));
+            return c.interim ? db().interim[co][k][i] : db().annual[co][k][i];
+        };
+        std::vector<std::string> heads;
+        for (const char* ind : c.inds)
+            for (std::size_t k : c.periods)
+                heads.push_back(std::string(inds[static_cast<std::size_t>(demodb::findind(inds, ind))].desc) +
+                                " " + demodb::monthyear(ends[k]));
+        std::vector<std::size_t> cos;
+        for (std::size_t co = 0; co < db().companies.size(); ++co)
+            if (db().industries[static_cast<std::size_t>(db().companies[co].industry)].gpcode == c.set)
+                cos.push_back(co);
+        ASSERT_FALSE(cos.empty());
+        // The main sheet: each industry, the number of the set's companies
+        // in it with a value.
+        const auto zip = gd("rcs", items[2] + "," + items[5], "zip", "");
+        for (const std::string& n : {items[2], items[5]})
+            for (const char* sfx : {".f", ".v"}) got.write(n + sfx, member(zip.body, n + sfx));
+        const grid main = sttest::load(got, items[2]);
+        ASSERT_EQ(main.size(), 2 + db().industries.size());
+        for (std::size_t j = 0; j < heads.size(); ++j)
+            EXPECT_EQ(main[1][2 + j], heads[j] + " (Number of Companies)");
+        for (std::size_t g = 0; g < db().industries.size(); ++g) {
+            EXPECT_EQ(main[2 + g][1], db().industries[g].name);
+            std::size_t j = 0;
+            for (const char* ind : c.inds)
+                for (std::size_t k : c.periods) {
+                    int n = 0;
+                    for (std::size_t co : cos)
+                        n += db().companies[co].industry == static_cast<int>(g) &&
+                             !std::isnan(value(co, k, ind));
+                    EXPECT_EQ(main[2 + g][2 + j++], num2(n));
+                }
+        }
+        // The constituents: the set's companies with their values.
+        const grid each = sttest::load(got, items[5]);
+        ASSERT_EQ(each.size(), 2 + cos.size());
+        for (std::size_t r = 0; r < cos.size(); ++r) {
+            EXPECT_EQ(each[2 + r][0], std::to_string(db().companies[cos[r]].code));
+            std::size_t j = 0;
+            for (const char* ind : c.inds)
+                for (std::size_t k : c.periods) EXPECT_EQ(each[2 + r][2 + j++], num2(value(cos[r], k, ind)));
+        }
+    }
+    // A set the demo lacks: the record says why and names no sheet.
+    const std::string bad = check(
+        "QueryOnFinanceDataAvailability  -l{o} -ol{x} -zantsets{0199} "
+        "-method{recordwise}");
+    EXPECT_NE(bad.find("status=NOTOK"), std::string::npos) << bad;
+    EXPECT_NE(bad.find("0199"), std::string::npos) << bad;
+    EXPECT_EQ(bad.find("-datasheet"), std::string::npos) << bad;
 }
 
 }  // namespace aggregatestest

@@ -72,8 +72,8 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
                  EXPECT_EQ(g[r][5], num2(db().annual[c][9][ann("pat")]));
              }
          }},
-        {"group queries: year of incorporation", "QueryOnIncorporationYear -l{o} -ol{} -agecode{1}",
-         "Company Sheet",
+        {"group queries: year of incorporation, no bound",
+         "QueryOnIncorporationYear -l{o} -ol{} -incorpyr{,}", "Company Sheet",
          [](const grid& g) {
              ASSERT_EQ(g.size(), 2 + db().companies.size());
              EXPECT_EQ(g[10][1], db().companies[8].name);
@@ -688,7 +688,7 @@ TEST_F(DemoAnswers, UserSetsAreSavedSplitAndQueried) {
     // A query whose options merely hold "-op" text is a query.
     rec = ask("QueryOnAllSubsidiaries -l{o} -ol{x} -option{All} -qt{S}");
     ASSERT_EQ(rec.status, "OK") << rec.errormsg;
-    EXPECT_EQ(sheet(rec).size(), 2 + db().companies.size());
+    EXPECT_EQ(sheet(rec).size(), 2 + db().subsidiaries.size());
     EXPECT_EQ(listing(), before);
 }
 

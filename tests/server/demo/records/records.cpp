@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "server/demo/demo_db.h"
 
@@ -17,7 +20,15 @@ const std::vector<family>& families() {
     static const std::vector<family> v = {dividends(),    mergers(),  ratings(),   deals(),
                                           capital(),      meetings(), directors(), associates(),
                                           constituents(), segments(), plants(),    capex()};
-    return v;
+    // The registers' families after them.
+    static const std::vector<family> all = [] {
+        std::vector<family> out = v;
+        for (family f : {updations(), addresses(), incorporation(), subsidiaries(), relatedparties(),
+                         investments(), exposures(), ecbs()})
+            out.push_back(std::move(f));
+        return out;
+    }();
+    return all;
 }
 
 const family* find(const std::string& verb) {
@@ -100,6 +111,15 @@ bool period(const std::string& t, int* from, int* to) {
     return true;
 }
 
+// The day n months before ymd (the month's last day when it is shorter).
+int monthsback(int ymd, long n) {
+    const long m = ymd / 10000 * 12L + ymd / 100 % 100 - 1 - n;
+    const int y = static_cast<int>(m / 12), mo = static_cast<int>(m % 12) + 1;
+    const int next = mo == 12 ? (y + 1) * 10000 + 101 : y * 10000 + (mo + 1) * 100 + 1;
+    const int last = demodb::addays(next, -1) % 100;
+    return y * 10000 + mo * 100 + std::min(ymd % 100, last);
+}
+
 std::string trim(std::string s) {
     while (!s.empty() && s.front() == ' ') s.erase(0, 1);
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -132,9 +152,12 @@ days dates(const std::string& whole) {
             return out;  // every day
         } else if (t == "T") {
             from = to = updated;
-        } else if (t.size() > 1 && t[0] == 'D' && t.find_first_not_of("0123456789", 1) == std::string::npos &&
-                   t.size() < 7) {
-            from = demodb::addays(updated, 1 - std::atol(t.c_str() + 1));
+        } else if (t.size() > 1 && (t[0] == 'D' || t[0] == 'W' || t[0] == 'M') &&
+                   t.find_first_not_of("0123456789", 1) == std::string::npos && t.size() < 7) {
+            const long n = std::atol(t.c_str() + 1);
+            from = t[0] == 'D'   ? demodb::addays(updated, 1 - n)
+                   : t[0] == 'W' ? demodb::addays(updated, 1 - 7 * n)
+                                 : demodb::addays(monthsback(updated, n), 1);
             to = updated;
         } else if (!span(t, &from, &to)) {
             out.ok = false;
@@ -143,6 +166,34 @@ days dates(const std::string& whole) {
         }
         out.spans.emplace_back(from, to);
     }
+    return out;
+}
+
+std::string districtcode(std::size_t x) {
+    const demodb::db& db = demodb::get();
+    for (std::size_t s = 0; s < db.states.size(); ++s) {
+        int k = 0;
+        for (std::size_t y = 0; y < db.districts.size(); ++y) {
+            const demodb::company* any = nullptr;
+            for (const demodb::company& c : db.companies)
+                if (c.city == db.districts[y]) any = &c;
+            if (!any || any->state != db.states[s]) continue;
+            ++k;
+            if (y == x) {
+                char b[48];  // room for any two numbers
+                std::snprintf(b, sizeof b, "%02zu%02d", s + 1, k);
+                return b;
+            }
+        }
+    }
+    return "";
+}
+
+int yearwithin(const days& when) {
+    const std::vector<int>& years = demodb::get().years;
+    int out = -1;
+    for (std::size_t y = 0; y < years.size(); ++y)
+        if (when.has(years[y])) out = static_cast<int>(y);
     return out;
 }
 

@@ -3,10 +3,12 @@
 // from tables of records of the demo database (demo_db.h) rather than
 // from a company's statements: dividends, mergers, credit ratings, deals,
 // changes in capital, board meetings, directors, bankers and auditors,
-// index constituents, segments, plants and projects. Each family is a
-// small description in a file of its own (README.md maps them): the verbs
-// it answers, its columns, and the records the command's own options keep
-// (a date, a kind, an agency, ...).
+// index constituents, segments, plants and projects, and the registers:
+// additions and updates, addresses, incorporation, subsidiaries, related
+// parties, investments, the banks' exposures and approvals of external
+// borrowing. Each family is a small description in a file of its own
+// (README.md maps them): the verbs it answers, its columns, and the
+// records the command's own options keep (a date, a kind, an agency, ...).
 //
 // The stand-in's answer (democompute::query) keeps the records of the
 // companies the command chooses (codes, sets, "Companies in OS"), those
@@ -76,7 +78,8 @@ bool oneof(const std::string& text, const std::vector<std::string>& list);
 
 // The days a date text of the query pages stands for, as ranges of
 // yyyymmdd: "" "L" "LA" "ALL" "AP" every day; "T" the day of the
-// database's last update; "Dn" the n days up to it (that day too);
+// database's last update; "Dn" the n days up to it (that day too), "Wn"
+// the n weeks and "Mn" the n months up to it;
 // "yyyy", "yyyymm", "yyyymmdd" that year, month or day; "a - b" from the
 // first day of a to the last of b; several joined by commas. ok false
 // (and error the reason) for a text that is none of these.
@@ -103,5 +106,25 @@ family constituents();
 family segments();
 family plants();
 family capex();
+// The registers' families: additions and updates, addresses,
+// incorporation, subsidiaries, related parties, investments, the
+// banks' exposures, approvals of external borrowing.
+family updations();
+family addresses();
+family incorporation();
+family subsidiaries();
+family relatedparties();
+family investments();
+family exposures();
+family ecbs();
+// The district master's code of district x (an index into the demo's
+// districts): the state's place from 1 in the demo's list of states, then
+// the district's place among that state's districts that hold a
+// company's registered office, two digits each ("0102"); "" for a
+// district without a registered office, which the master leaves out.
+std::string districtcode(std::size_t x);
+// The place in the demo's years of the last year end within when (the
+// latest for every day), or -1 for none.
+int yearwithin(const days& when);
 
 }  // namespace demorecords
