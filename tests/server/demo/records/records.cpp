@@ -14,9 +14,15 @@ value text(const std::string& s) { return {false, 0, s}; }
 value day(int ymd) { return {true, static_cast<double>(ymd), ""}; }
 
 const std::vector<family>& families() {
-    static const std::vector<family> v = {dividends(),    mergers(),  ratings(),   deals(),
-                                          capital(),      meetings(), directors(), associates(),
-                                          constituents(), segments(), plants(),    capex()};
+    static const std::vector<family> v = [] {
+        std::vector<family> all = {dividends(),    mergers(),  ratings(),   deals(),
+                                   capital(),      meetings(), directors(), associates(),
+                                   constituents(), segments(), plants(),    capex()};
+        // Ownership, holders, index changes, insider trades, debt,
+        // listings, main products, energy and texts.
+        for (family f : {ownchanges(), equityownership(), equityholders()}) all.push_back(std::move(f));
+        return all;
+    }();
     return v;
 }
 

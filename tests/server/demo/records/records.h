@@ -103,5 +103,18 @@ family constituents();
 family segments();
 family plants();
 family capex();
+// Ownership, holders, index changes, insider trades, debt prices,
+// listings, main products, energy and the annual reports' texts.
+family ownchanges();
+family equityownership();
+family equityholders();
+family indexchanges();
+family insidertrades();
+family debtprices();
+family listings();
+family mainproducts();
+family totalenergy();
+family productenergy();
+std::vector<family> texts();
 
 }  // namespace demorecords

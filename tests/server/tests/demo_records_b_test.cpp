@@ -1,0 +1,248 @@
+// The demo's ownership changes, shareholding pattern and holders answer
+// their queries through the stand-in: each command with a selection
+// (companies, classes, holders, quarters, ranges) is compared with the
+// rows this test finds in the demo's tables by itself. Dates are counted
+// with the standard calendar from the database's fixed last update,
+// 5 Jan 2026.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+
+#include "demo_answers.h"
+#include "server/demo/demo_db.h"
+
+namespace recordsbtest {
+
+using sttest::DemoAnswers;
+using sttest::grid;
+using sttest::num2;
+
+const demodb::db& db() { return demodb::get(); }
+
+// yyyymmdd of the day n days before 5 Jan 2026 (the database's update).
+int before(int n) {
+    using namespace std::chrono;
+    const year_month_day d{sys_days{year{2026} / January / 5} - days{n}};
+    return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(d.day()));
+}
+// "Dn": the n days up to the update.
+bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
+
+const demodb::company& co(int code) { return db().companies[static_cast<std::size_t>(code - 101)]; }
+std::string nameof(int code) { return co(code).name; }
+std::string day(int ymd) { return num2(ymd); }
+std::string lead(int code) { return std::to_string(code); }
+
+using rows = std::vector<std::vector<std::string>>;
+
+// The rows of a company sheet below its headings, ordered as the demo
+// orders its companies (a stable sort of the expected rows by code).
+rows bycompany(rows r) {
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+    return r;
+}
+
+struct tcase {
+    const char* what;
+    std::string command;
+    std::vector<std::string> headings;  // after "Company Name"
+    std::function<rows()> expected;
+};
+
+// Sends each case's command and compares the answer's headings and rows.
+void check(DemoAnswers& t, const std::vector<tcase>& cases) {
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = t.ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = t.sheet(rec);
+        ASSERT_GE(g.size(), 2u);
+        EXPECT_EQ(g[1][1], "Company Name");
+        EXPECT_EQ(std::vector<std::string>(g[1].begin() + 2, g[1].end()), c.headings);
+        const rows want = c.expected();
+        EXPECT_EQ(rows(g.begin() + 2, g.end()), want);
+    }
+}
+
+// Commands the families cannot read are refused with the reason, never
+// answered with an empty sheet.
+void refuses(DemoAnswers& t, const std::vector<std::pair<std::string, std::string>>& cases) {
+    for (const auto& [command, reason] : cases) {
+        SCOPED_TRACE(command);
+        const auto rec = t.ask(command);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find(reason), std::string::npos) << rec.errormsg;
+        EXPECT_TRUE(rec.cmdworks.empty());
+    }
+}
+
+// ---- ownership ----------------------------------------------------------------------
+
+const std::vector<std::string> kShp = {"Quarter", "Promoters' Holding (%)",
+                                       "Foreign Institutional Investors' Holding (%)",
+                                       "Mutual Funds' Holding (%)", "Public Holding (%)"};
+const std::vector<std::string> kHolders = {"Holder Name", "Holder Type", "Quarter", "Holding (%)"};
+
+std::vector<std::string> pattern(int code, std::size_t q) {
+    const auto& s = db().shareholding[static_cast<std::size_t>(code - 101)][q];
+    return {lead(code), nameof(code), day(db().quarters[q]), num2(s[0]), num2(s[1]), num2(s[2]), num2(s[3])};
+}
+
+// The holders' rows of holder codes at quarter q: set "ALL", "NEW" (not
+// held at q-1) or "DROPPED" (held at q-1, not at q; shown as at q-1).
+rows holders(const std::set<int>& codes, std::size_t q, const std::string& set) {
+    auto held = [](int cocode, int holder, std::size_t quarter) {
+        for (const auto& h : db().holdings)
+            if (h.cocode == cocode && h.holder == holder && static_cast<std::size_t>(h.quarter) == quarter)
+                return true;
+        return false;
+    };
+    rows r;
+    for (const auto& h : db().holdings) {
+        const auto& x = db().holders[static_cast<std::size_t>(h.holder)];
+        if (!codes.count(x.code)) continue;
+        const std::size_t at = static_cast<std::size_t>(h.quarter);
+        const bool keep = set == "ALL"   ? at == q
+                          : set == "NEW" ? at == q && !held(h.cocode, h.holder, q - 1)
+                                         : at == q - 1 && !held(h.cocode, h.holder, q);
+        if (keep)
+            r.push_back(
+                {lead(h.cocode), nameof(h.cocode), x.name, x.type, day(db().quarters[at]), num2(h.pct)});
+    }
+    return bycompany(r);
+}
+
+TEST_F(DemoAnswers, OwnershipAndHoldersAnswerTheirQueries) {
+    const std::size_t last = db().quarters.size() - 1;
+    check(*this,
+          {
+              {"companies that moved into or out of the foreign and central government classes",
+               "QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{020000000000|03*}  -awstmpl{sheet.rcs|1} "
+               "-refyear{L}",
+               {"Changed On", "Ownership Before", "Ownership After"},
+               [] {
+                   rows r;
+                   for (const auto& c : db().ownchanges)
+                       if (c.from == 1 || c.from == 2 || c.to == 1 || c.to == 2)
+                           r.push_back({lead(c.cocode), nameof(c.cocode), day(c.date),
+                                        db().owners[static_cast<std::size_t>(c.from)],
+                                        db().owners[static_cast<std::size_t>(c.to)]});
+                   return bycompany(r);
+               }},
+              {"every change of 2025",
+               "QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{01*|02*|03*|04*|05*} -refyear{2025}",
+               {"Changed On", "Ownership Before", "Ownership After"},
+               [] {
+                   rows r;
+                   for (const auto& c : db().ownchanges)
+                       if (c.date / 10000 == 2025)
+                           r.push_back({lead(c.cocode), nameof(c.cocode), day(c.date),
+                                        db().owners[static_cast<std::size_t>(c.from)],
+                                        db().owners[static_cast<std::size_t>(c.to)]});
+                   return bycompany(r);
+               }},
+              {"the latest shareholding pattern where the promoters hold half or more (the dialog's query)",
+               "QueryOnEquityOwnership -l{o} -ol{x} -ficexprlist{Promoters Holding|S|50|100|%} "
+               "-exprlist{Promoters' Holding|50||%} -refyear{L}",
+               {"Quarter", "Promoters' Holding (%)"},
+               [last] {
+                   rows r;
+                   for (const auto& c : db().companies)
+                       if (db().shareholding[static_cast<std::size_t>(c.code - 101)][last][0] >= 50) {
+                           const auto p = pattern(c.code, last);
+                           r.push_back({p[0], p[1], p[2], p[3]});
+                       }
+                   return r;
+               }},
+              {"the four quarters of 2024 of two companies",
+               "QueryOnEquityOwnership -l{o} -ol{x} -cocodes{101|102} -refyear{2024}", kShp,
+               [] {
+                   rows r;
+                   for (int code : {101, 102})
+                       for (std::size_t q = 0; q < db().quarters.size(); ++q)
+                           if (db().quarters[q] / 10000 == 2024) r.push_back(pattern(code, q));
+                   return r;
+               }},
+              {"the foreign funds' holdings of the latest quarter",
+               "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{511,Foreign Institutional "
+               "Investors|512,Foreign Institutional Investors} -holderset{ALL} -refyear{L}",
+               kHolders,
+               [last] {
+                   return holders({511, 512}, last, "ALL");
+               }},
+              {"the foreign funds and mutual funds that came in in the latest quarter",
+               "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{511,Foreign Institutional "
+               "Investors|512,Foreign Institutional Investors|521,Mutual Funds|522,Mutual Funds} "
+               "-holderset{NEW} "
+               "-refyear{L}",
+               kHolders,
+               [last] {
+                   return holders({511, 512, 521, 522}, last, "NEW");
+               }},
+              {"the funds that went out in the quarter to Jun 2025",
+               "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{512,Foreign Institutional "
+               "Investors|522,Mutual Funds} -holderset{DROPPED} -refyear{202506}",
+               kHolders,
+               [] {
+                   return holders({512, 522}, 6, "DROPPED");
+               }},
+              {"a promoter holding company's holdings of 60% or more",
+               "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{501,Promoters} -holderset{ALL} "
+               "-exprlist{Holding|60||%} -refyear{L}",
+               kHolders,
+               [last] {
+                   rows r = holders({501}, last, "ALL");
+                   r.erase(
+                       std::remove_if(r.begin(), r.end(), [](const auto& x) { return std::stod(x[5]) < 60; }),
+                       r.end());
+                   return r;
+               }},
+          });
+    refuses(*this,
+            {{"QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{0202} -refyear{L1,L3}", "L1"},
+             {"QueryOnEquityOwnership -l{o} -ol{x} -refyear{2019}", "no quarter"},
+             {"QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{501,Promoters} -holderset{SOME}", "SOME"},
+             {"QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{999,Promoters} -holderset{ALL}", "999"}});
+}
+
+// The selections above find something in the demo, and not everything.
+TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
+    auto count = [](const auto& table, auto pred) {
+        return static_cast<long>(std::count_if(table.begin(), table.end(), pred));
+    };
+    const std::size_t last = db().quarters.size() - 1;
+    auto fresh = [last](int code, const std::string& set) {
+        long n = 0;
+        for (const auto& r : holders({code}, last, set)) n += !r.empty();
+        return n;
+    };
+    struct tcase {
+        const char* what;
+        long in, all;
+    };
+    const tcase cases[] = {
+        {"ownership changes of 2025",
+         count(db().ownchanges, [](const auto& c) { return c.date / 10000 == 2025; }),
+         static_cast<long>(db().ownchanges.size())},
+        {"companies that changed class", static_cast<long>(db().ownchanges.size()),
+         static_cast<long>(db().companies.size())},
+        {"promoters holding half or more",
+         count(db().shareholding, [last](const auto& s) { return s[last][0] >= 50; }),
+         static_cast<long>(db().shareholding.size())},
+        {"the second foreign fund's new holdings", fresh(512, "NEW"),
+         count(db().holdings, [last](const auto& h) { return h.quarter == static_cast<int>(last); })},
+        {"the second foreign fund's dropped holdings", fresh(512, "DROPPED"),
+         count(db().holdings, [last](const auto& h) { return h.quarter == static_cast<int>(last); })},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(c.in, 0);
+        EXPECT_LT(c.in, c.all);
+    }
+}
+
+}  // namespace recordsbtest
