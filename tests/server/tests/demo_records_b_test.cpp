@@ -1,13 +1,14 @@
-// The demo's ownership changes, shareholding pattern and holders answer
-// their queries through the stand-in: each command with a selection
-// (companies, classes, holders, quarters, ranges) is compared with the
-// rows this test finds in the demo's tables by itself. Dates are counted
-// with the standard calendar from the database's fixed last update,
-// 5 Jan 2026.
+// The demo's ownership changes, shareholding pattern, holders, index
+// changes, insider trades and debt prices answer their queries through the stand-in: each command with a
+// selection (companies, classes, holders, quarters, ranges) is compared with the rows this test finds in the
+// demo's tables by itself. Dates are counted with the standard calendar from the database's fixed last
+// update, 5 Jan 2026.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -209,12 +210,136 @@ TEST_F(DemoAnswers, OwnershipAndHoldersAnswerTheirQueries) {
              {"QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{999,Promoters} -holderset{ALL}", "999"}});
 }
 
+// ---- index changes, insider trades, debt prices ---------------------------------------
+
+std::vector<std::string> change(const demodb::indexchange& c) {
+    return {lead(c.cocode), nameof(c.cocode), db().indices[static_cast<std::size_t>(c.index)].name,
+            c.included ? "Included" : "Excluded", day(c.date)};
+}
+std::vector<std::string> trade(const demodb::insidertrade& t) {
+    return {lead(t.cocode),
+            nameof(t.cocode),
+            day(t.date),
+            t.name,
+            t.kind == "SAST" ? "Substantial Acquisition" : "Insider Trading",
+            t.side,
+            num2(t.quantity),
+            num2(t.price),
+            num2(std::round(t.quantity * t.price / 1e5) / 100.0)};
+}
+const std::vector<std::string> kChange = {"Index", "Change", "Change Date"};
+const std::vector<std::string> kTrade = {"Trade Date",       "Acquirer / Seller", "Kind",
+                                         "Buy / Sell",       "Quantity (Nos)",    "Price (Rs.)",
+                                         "Value (Rs. Crore)"};
+const std::vector<std::string> kDebt = {"ISIN", "Security Type", "Price Date", "Price (Rs.)", "Yield (%)"};
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+TEST_F(DemoAnswers, IndexChangesInsiderTradesAndDebtPricesAnswerTheirQueries) {
+    const std::string someone = db().insidertrades.front().name;
+    const std::string isin110 = co(110).isin, isin150 = co(150).isin;
+    check(*this,
+          {
+              {"every change of the first index (the dialog's query)",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x}   -indcode{0301}   ", kChange,
+               [] {
+                   rows r;
+                   for (const auto& c : db().indexchanges)
+                       if (c.index == 0) r.push_back(change(c));
+                   return bycompany(r);
+               }},
+              {"the midcap's changes of 2025 by its own code",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x} -indcode{5002} -refyear{2025}", kChange,
+               [] {
+                   rows r;
+                   for (const auto& c : db().indexchanges)
+                       if (db().indices[static_cast<std::size_t>(c.index)].code == 5002 &&
+                           c.date / 10000 == 2025)
+                           r.push_back(change(c));
+                   return bycompany(r);
+               }},
+              {"insiders' trades of the last 15 days",
+               "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{} -dealtype{BOTH} -qtype{INSD} "
+               "-exprlist{} -refyear{D15} -outyear{AP}",
+               kTrade,
+               [] {
+                   rows r;
+                   for (const auto& t : db().insidertrades)
+                       if (t.kind == "INSD" && within(t.date, 15)) r.push_back(trade(t));
+                   return bycompany(r);
+               }},
+              {"one insider's buys, the name in another case",
+               "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{" + lower(someone) +
+                   "} -dealtype{BUY} -qtype{INSD} -refyear{ALL}",
+               kTrade,
+               [someone] {
+                   rows r;
+                   for (const auto& t : db().insidertrades)
+                       if (t.name == someone && t.side == "Buy" && t.kind == "INSD") r.push_back(trade(t));
+                   return bycompany(r);
+               }},
+              {"substantial acquisitions of 2024 and 2025 worth a crore or more, the value alone",
+               "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{} -dealtype{BOTH} -qtype{SAST} "
+               "-exprlist{Value|1||Rs. Crore} -refyear{2024 - 2025}",
+               {"Trade Date", "Acquirer / Seller", "Kind", "Buy / Sell", "Value (Rs. Crore)"},
+               [] {
+                   rows r;
+                   for (const auto& t : db().insidertrades)
+                       if (t.kind == "SAST" && std::round(t.quantity * t.price / 1e5) / 100.0 >= 1) {
+                           auto x = trade(t);
+                           r.push_back({x[0], x[1], x[2], x[3], x[4], x[5], x[8]});
+                       }
+                   return bycompany(r);
+               }},
+              {"every security's prices of the last 15 days (the dialog's query)",
+               "QueryOnDebtSecurityPrices -l{o} -ol{x}  -refyear{D15}  -outyear{AP}  -exprlist{} "
+               "-awstmpl{debtcos.rcs|1} -repeatcompinaws{0} -isincode{} -currency{INR} -annualise{0}",
+               kDebt,
+               [] {
+                   rows r;
+                   for (const auto& p : db().debtprices) {
+                       const auto& s = db().debtsecs[static_cast<std::size_t>(p.sec)];
+                       if (within(p.date, 15))
+                           r.push_back({lead(s.cocode), nameof(s.cocode), s.isin, s.type, day(p.date),
+                                        num2(p.price), num2(p.yield)});
+                   }
+                   return bycompany(r);
+               }},
+              {"two securities' yields of 8% or more in Dec 2025",
+               "QueryOnDebtSecurityPrices -l{o} -ol{x} -refyear{202512} -exprlist{Yield|8||%} -isincode{" +
+                   isin110 + "|" + isin150 + "}",
+               {"ISIN", "Security Type", "Price Date", "Yield (%)"},
+               [isin110, isin150] {
+                   rows r;
+                   for (const auto& p : db().debtprices) {
+                       const auto& s = db().debtsecs[static_cast<std::size_t>(p.sec)];
+                       if ((s.isin == isin110 || s.isin == isin150) && p.date / 100 == 202512 && p.yield >= 8)
+                           r.push_back({lead(s.cocode), nameof(s.cocode), s.isin, s.type, day(p.date),
+                                        num2(p.yield)});
+                   }
+                   return bycompany(r);
+               }},
+          });
+    refuses(
+        *this,
+        {{"QueryOnChangesInIndexConstituents -l{o} -ol{x} -indcode{0301} -refyear{Q1}", "Q1"},
+         {"QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{} -dealtype{HOLD} -qtype{INSD}", "HOLD"},
+         {"QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{} -dealtype{BUY} -qtype{XYZ}", "XYZ"},
+         {"QueryOnDebtSecurityPrices -l{o} -ol{x} -refyear{D15} -isincode{ZZ0000000011}", "ZZ0000000011"}});
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {
         return static_cast<long>(std::count_if(table.begin(), table.end(), pred));
     };
     const std::size_t last = db().quarters.size() - 1;
+    std::set<int> traders;
+    for (const auto& t : db().insidertrades) traders.insert(t.cocode);
     auto fresh = [last](int code, const std::string& set) {
         long n = 0;
         for (const auto& r : holders({code}, last, set)) n += !r.empty();
@@ -237,6 +362,17 @@ TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
          count(db().holdings, [last](const auto& h) { return h.quarter == static_cast<int>(last); })},
         {"the second foreign fund's dropped holdings", fresh(512, "DROPPED"),
          count(db().holdings, [last](const auto& h) { return h.quarter == static_cast<int>(last); })},
+        {"changes of the midcap in 2025",
+         count(db().indexchanges, [](const auto& c) { return c.index == 1 && c.date / 10000 == 2025; }),
+         static_cast<long>(db().indexchanges.size())},
+        {"insiders' trades of the last 15 days",
+         count(db().insidertrades, [](const auto& t) { return t.kind == "INSD" && within(t.date, 15); }),
+         static_cast<long>(db().insidertrades.size())},
+        {"companies with insiders' trades", static_cast<long>(traders.size()),
+         static_cast<long>(db().companies.size())},
+        {"debt yields of 8% or more in Dec 2025",
+         count(db().debtprices, [](const auto& p) { return p.date / 100 == 202512 && p.yield >= 8; }),
+         count(db().debtprices, [](const auto& p) { return p.date / 100 == 202512; })},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);

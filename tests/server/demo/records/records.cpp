@@ -20,7 +20,9 @@ const std::vector<family>& families() {
                                    constituents(), segments(), plants(),    capex()};
         // Ownership, holders, index changes, insider trades, debt,
         // listings, main products, energy and texts.
-        for (family f : {ownchanges(), equityownership(), equityholders()}) all.push_back(std::move(f));
+        for (family f : {ownchanges(), equityownership(), equityholders(), indexchanges(), insidertrades(),
+                         debtprices()})
+            all.push_back(std::move(f));
         return all;
     }();
     return v;
