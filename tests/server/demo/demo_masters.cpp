@@ -701,6 +701,15 @@ std::vector<dtfile> datamasters() {
                                     "nse_m_wcdm_isin_num string l20", "nse_m_wcdm_sectype_code string l20"},
                                    "*nmwdmk1 nse_m_wcdm_isin_num|#nmwdmk4 nse_m_wcdm_coname", r);
                  }});
+    // The listing groups: the BSE groups of the demo's listings, the NSE
+    // last.
+    v.push_back({"mrlst.dt", [] {
+                     return master("mrlst",
+                                   {"mrlst_order si", "exch_gp_name string l60", "exch_gp_flag string l20"},
+                                   "*mrlstk2 mrlst_order",
+                                   {"1|BSE A Group|A", "2|BSE B Group|B", "3|BSE T Group|T",
+                                    "4|BSE X Group|X", "5|NSE|NSE"});
+                 }});
     v.push_back({"unitmast.dt", [] {
                      return master("unitmast", {"unit_name string l40"}, "*unitmk1 unit_name",
                                    {"%", "Rs.", "Rs. Crore", "Times"});

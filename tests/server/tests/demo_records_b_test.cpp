@@ -1,5 +1,6 @@
 // The demo's ownership changes, shareholding pattern, holders, index
-// changes, insider trades and debt prices answer their queries through the stand-in: each command with a
+// changes, insider trades, debt prices, listings, main products and
+// energy answer their queries through the stand-in: each command with a
 // selection (companies, classes, holders, quarters, ranges) is compared with the rows this test finds in the
 // demo's tables by itself. Dates are counted with the standard calendar from the database's fixed last
 // update, 5 Jan 2026.
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <set>
 
 #include "demo_answers.h"
@@ -54,7 +57,8 @@ struct tcase {
     std::function<rows()> expected;
 };
 
-// Sends each case's command and compares the answer's headings and rows.
+// Sends each case's command and compares the answer's headings and rows
+// (each case finds something).
 void check(DemoAnswers& t, const std::vector<tcase>& cases) {
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +69,7 @@ void check(DemoAnswers& t, const std::vector<tcase>& cases) {
         EXPECT_EQ(g[1][1], "Company Name");
         EXPECT_EQ(std::vector<std::string>(g[1].begin() + 2, g[1].end()), c.headings);
         const rows want = c.expected();
+        EXPECT_FALSE(want.empty()) << "a selection that finds nothing proves little";
         EXPECT_EQ(rows(g.begin() + 2, g.end()), want);
     }
 }
@@ -191,14 +196,14 @@ TEST_F(DemoAnswers, OwnershipAndHoldersAnswerTheirQueries) {
                [] {
                    return holders({512, 522}, 6, "DROPPED");
                }},
-              {"a promoter holding company's holdings of 60% or more",
+              {"a promoter holding company's holdings of half or more",
                "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{501,Promoters} -holderset{ALL} "
-               "-exprlist{Holding|60||%} -refyear{L}",
+               "-exprlist{Holding|50||%} -refyear{L}",
                kHolders,
                [last] {
                    rows r = holders({501}, last, "ALL");
                    r.erase(
-                       std::remove_if(r.begin(), r.end(), [](const auto& x) { return std::stod(x[5]) < 60; }),
+                       std::remove_if(r.begin(), r.end(), [](const auto& x) { return std::stod(x[5]) < 50; }),
                        r.end());
                    return r;
                }},
@@ -332,14 +337,156 @@ TEST_F(DemoAnswers, IndexChangesInsiderTradesAndDebtPricesAnswerTheirQueries) {
          {"QueryOnDebtSecurityPrices -l{o} -ol{x} -refyear{D15} -isincode{ZZ0000000011}", "ZZ0000000011"}});
 }
 
+// ---- listings, main products, energy ---------------------------------------------------
+
+const demodb::product& product(int at) { return db().products[static_cast<std::size_t>(at)]; }
+const demodb::product& productnamed(const std::string& name) {
+    for (const auto& p : db().products)
+        if (p.name == name) return p;
+    return db().products.front();
+}
+
+// The energy of the companies summed over their products, by company,
+// year and source, in the order first met.
+rows totals(const std::function<bool(const demodb::energyuse&)>& keep, bool unitsonly) {
+    std::vector<std::tuple<int, int, int>> order;
+    std::map<std::tuple<int, int, int>, std::pair<double, double>> sums;
+    for (const auto& e : db().energy)
+        if (keep(e)) {
+            const auto key = std::make_tuple(e.cocode, e.year, e.source);
+            if (!sums.count(key)) order.push_back(key);
+            sums[key].first += e.quantity;
+            sums[key].second += e.cost;
+        }
+    rows r;
+    for (const auto& key : order) {
+        const auto& [cocode, year, source] = key;
+        std::vector<std::string> x = {lead(cocode), nameof(cocode),        product(source).name,
+                                      day(year),    num2(sums[key].first), product(source).unit};
+        if (!unitsonly) x.push_back(num2(sums[key].second));
+        r.push_back(x);
+    }
+    return bycompany(r);
+}
+
+TEST_F(DemoAnswers, ListingsMainProductsAndEnergyAnswerTheirQueries) {
+    const std::string electricity = productnamed("Electricity").level, coal = productnamed("Coal").level;
+    const int latest = db().years.back();
+    check(*this,
+          {
+              {"the companies of the BSE A and T groups, a flag in small letters",
+               "QueryOnListingGroups -l{o} -ol{x} -bseflag{A,t} -nse{0} -awstmpl{sheet.rcs|1}",
+               {"BSE Group", "Listed on the NSE"},
+               [] {
+                   rows r;
+                   for (const auto& l : db().listings)
+                       if (l.bsegroup == "A" || l.bsegroup == "T")
+                           r.push_back({lead(l.cocode), nameof(l.cocode), "BSE " + l.bsegroup + " Group",
+                                        l.nse ? "Yes" : "No"});
+                   return r;
+               }},
+              {"the companies the NSE lists, of the steel set",
+               "QueryOnListingGroups -l{o} -ol{x} -zantsets{S01} -bseflag{} -nse{1} -awstmpl{sheet.rcs|1}",
+               {"BSE Group", "Listed on the NSE"},
+               [] {
+                   rows r;
+                   for (const auto& l : db().listings)
+                       if (l.nse && db().industries[co(l.cocode).industry].name == "Steel")
+                           r.push_back(
+                               {lead(l.cocode), nameof(l.cocode), "BSE " + l.bsegroup + " Group", "Yes"});
+                   return r;
+               }},
+              {"companies whose main product is steel billets or cotton yarn (the dialog's query)",
+               "QueryOnMainProductServiceGroup -l{o} -ol{x}  -niccodes{} -prdcodes{0101|0103} -refyear{L} ",
+               {"Main Product", "NIC Group"},
+               [] {
+                   rows r;
+                   for (const auto& c : db().companies) {
+                       const auto& p = product(c.industry);
+                       if (p.name == "Steel Billets" || p.name == "Cotton Yarn")
+                           r.push_back({lead(c.code), c.name, p.name, db().industries[c.nic].name});
+                   }
+                   return r;
+               }},
+              {"companies of the power and cement NIC groups, or making steel billets",
+               "QueryOnMainProductServiceGroup -l{o} -ol{x}  -niccodes{0200000000|05} -prdcodes{0101} "
+               "-refyear{L}",
+               {"Main Product", "NIC Group"},
+               [] {
+                   rows r;
+                   for (const auto& c : db().companies) {
+                       const int nic = db().industries[c.nic].code;
+                       if (nic == 2 || nic == 5 || product(c.industry).name == "Steel Billets")
+                           r.push_back(
+                               {lead(c.code), c.name, product(c.industry).name, db().industries[c.nic].name});
+                   }
+                   return r;
+               }},
+              {"electricity consumed in the latest year (the dialog's query)",
+               "QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{" + electricity +
+                   "} -exprlist{} -unitinfo{Total energy quantity@All Units} -osctype{1} -refyear{L} "
+                   "-outyear{AP} "
+                   "-repeatcompinaws{0}",
+               {"Source of Energy", "Year", "Units Consumed", "Unit", "Cost (Rs. Crore)"},
+               [latest] {
+                   return totals(
+                       [latest](const auto& e) {
+                           return e.year == latest && product(e.source).name == "Electricity";
+                       },
+                       false);
+               }},
+              {"energy measured in tonnes in the years to Mar 2023 and Mar 2024, units of 5000 or more",
+               "QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{} -exprlist{Units Consumed|5000||} "
+               "-unitinfo{Total energy quantity@Tonnes} -osctype{1} -refyear{2023 - 2024}",
+               {"Source of Energy", "Year", "Units Consumed", "Unit"},
+               [] {
+                   rows r = totals(
+                       [](const auto& e) {
+                           return product(e.source).unit == "Tonnes" && e.year >= 20230101 &&
+                                  e.year <= 20241231;
+                       },
+                       true);
+                   r.erase(std::remove_if(r.begin(), r.end(),
+                                          [](const auto& x) { return std::stod(x[4]) < 5000; }),
+                           r.end());
+                   return r;
+               }},
+              {"the coal of steel billets and cement in the latest year, product by product",
+               "QueryOnProductwiseEnergyConsumption -l{o} -ol{x} -prdcodes{0101|0105} -engcodes{" + coal +
+                   "} -exprlist{} -refyear{L}",
+               {"Product", "Source of Energy", "Year", "Quantity", "Unit", "Cost (Rs. Crore)"},
+               [latest] {
+                   rows r;
+                   for (const auto& e : db().energy) {
+                       const auto& p = product(e.product);
+                       if (e.year == latest && product(e.source).name == "Coal" &&
+                           (p.name == "Steel Billets" || p.name == "Portland Cement"))
+                           r.push_back({lead(e.cocode), nameof(e.cocode), p.name, "Coal", day(e.year),
+                                        num2(e.quantity), "Tonnes", num2(e.cost)});
+                   }
+                   return bycompany(r);
+               }},
+          });
+    refuses(*this,
+            {{"QueryOnListingGroups -l{o} -ol{x} -bseflag{X,Y} -nse{2}", "\"Y\""},
+             {"QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{E01} -refyear{L}", "E01"},
+             {"QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{} -unitinfo{Total energy "
+              "quantity@Litres} -refyear{L}",
+              "Litres"},
+             {"QueryOnMainProductServiceGroup -l{o} -ol{x} -niccodes{} -prdcodes{0101} -refyear{2025 - 2024}",
+              "2025 - 2024"}});
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {
         return static_cast<long>(std::count_if(table.begin(), table.end(), pred));
     };
     const std::size_t last = db().quarters.size() - 1;
-    std::set<int> traders;
+    std::set<int> traders, burners;
     for (const auto& t : db().insidertrades) traders.insert(t.cocode);
+    for (const auto& e : db().energy)
+        if (product(e.source).name == "Coal") burners.insert(e.cocode);
     auto fresh = [last](int code, const std::string& set) {
         long n = 0;
         for (const auto& r : holders({code}, last, set)) n += !r.empty();
@@ -373,6 +520,16 @@ TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
         {"debt yields of 8% or more in Dec 2025",
          count(db().debtprices, [](const auto& p) { return p.date / 100 == 202512 && p.yield >= 8; }),
          count(db().debtprices, [](const auto& p) { return p.date / 100 == 202512; })},
+        {"companies in the BSE A and T groups",
+         count(db().listings, [](const auto& l) { return l.bsegroup == "A" || l.bsegroup == "T"; }),
+         static_cast<long>(db().listings.size())},
+        {"companies the NSE lists", count(db().listings, [](const auto& l) { return l.nse; }),
+         static_cast<long>(db().listings.size())},
+        {"energy records of coal",
+         count(db().energy, [](const auto& e) { return product(e.source).name == "Coal"; }),
+         static_cast<long>(db().energy.size())},
+        {"companies burning coal", static_cast<long>(burners.size()),
+         static_cast<long>(db().companies.size())},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);

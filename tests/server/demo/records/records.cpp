@@ -21,7 +21,7 @@ const std::vector<family>& families() {
         // Ownership, holders, index changes, insider trades, debt,
         // listings, main products, energy and texts.
         for (family f : {ownchanges(), equityownership(), equityholders(), indexchanges(), insidertrades(),
-                         debtprices()})
+                         debtprices(), listings(), mainproducts(), totalenergy(), productenergy()})
             all.push_back(std::move(f));
         return all;
     }();
