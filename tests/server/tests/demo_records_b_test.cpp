@@ -1,6 +1,6 @@
 // The demo's ownership changes, shareholding pattern, holders, index
 // changes, insider trades, debt prices, listings, main products and
-// energy answer their queries through the stand-in: each command with a
+// energy, and the annual reports' texts answer their queries through the stand-in: each command with a
 // selection (companies, classes, holders, quarters, ranges) is compared with the rows this test finds in the
 // demo's tables by itself. Dates are counted with the standard calendar from the database's fixed last
 // update, 5 Jan 2026.
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -475,6 +476,97 @@ TEST_F(DemoAnswers, ListingsMainProductsAndEnergyAnswerTheirQueries) {
               "Litres"},
              {"QueryOnMainProductServiceGroup -l{o} -ol{x} -niccodes{} -prdcodes{0101} -refyear{2025 - 2024}",
               "2025 - 2024"}});
+}
+
+// ---- the annual reports' texts -----------------------------------------------------------
+
+std::string two(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+double annual(int code, std::size_t y, const char* name) {
+    return db().annual[static_cast<std::size_t>(code - 101)][y]
+                      [static_cast<std::size_t>(demodb::findind(demodb::annualinds(), name))];
+}
+const std::vector<std::string> kText = {"Year", "Section", "Text"};
+
+TEST_F(DemoAnswers, AnnualReportTextsAnswerTheirQueries) {
+    const std::size_t last = db().years.size() - 1;
+    check(
+        *this,
+        {
+            {"two companies' performance in the latest year",
+             "QueryOnCompanyText -l{o} -ol{x} -cocodes{101|102} -refyear{L}", kText,
+             [last] {
+                 rows r;
+                 for (int code : {101, 102}) {
+                     const double s = annual(code, last, "sales"), b = annual(code, last - 1, "sales");
+                     r.push_back({lead(code), nameof(code), day(db().years[last]), "Financial Performance",
+                                  "Sales were Rs. " + two(s) + " crore, " + two((s / b - 1) * 100) +
+                                      "% more than the year before; profit after tax was Rs. " +
+                                      two(annual(code, last, "pat")) + " crore."});
+                 }
+                 return r;
+             }},
+            {"the steel set's boards at the year ends of 2024 and 2025",
+             "QueryOnCorporateGovernanceText -l{o} -ol{x} -zantsets{S01} -refyear{2024 - 2025}", kText,
+             [] {
+                 rows r;
+                 for (const auto& c : db().companies) {
+                     if (db().industries[c.industry].name != "Steel") continue;
+                     for (int end : {20240331, 20250331}) {
+                         int all = 0, independent = 0;
+                         for (const auto& x : db().directors)
+                             if (x.cocode == c.code && x.appointed <= end &&
+                                 (x.ceased == 0 || x.ceased > end)) {
+                                 ++all;
+                                 independent += x.designation == "Independent Director";
+                             }
+                         r.push_back({lead(c.code), c.name, day(end), "Board of Directors",
+                                      "The board had " + std::to_string(all) +
+                                          " directors at the year end, " + std::to_string(independent) +
+                                          " of them independent."});
+                     }
+                 }
+                 return r;
+             }},
+            {"the directors' and auditors' reports of two companies that changed their auditors in 2025",
+             "QueryOnDirectorText -l{o} -ol{x} -cocodes{110|115} -refyear{202503}", kText,
+             [last] {
+                 rows r;
+                 for (int code : {110, 115}) {
+                     const double dps = annual(code, last, "dividend_per_share");
+                     std::string auditor;
+                     for (const auto& a : db().associates)
+                         if (a.cocode == code && a.role == "A" && a.from <= 20250331 &&
+                             (a.to == 0 || a.to >= 20250331))
+                             auditor = a.name;
+                     r.push_back({lead(code), nameof(code), day(20250331), "Directors' Report",
+                                  dps > 0
+                                      ? "The directors recommend a dividend of Rs. " + two(dps) + " a share."
+                                      : std::string("The directors do not recommend a dividend.")});
+                     r.push_back({lead(code), nameof(code), day(20250331), "Auditors' Report",
+                                  auditor + " audited the accounts of the year."});
+                 }
+                 return r;
+             }},
+            {"the energy passages of three companies in the latest year",
+             "QueryOnEnergyText -l{o} -ol{x} -cocodes{101|123|124} -refyear{L}", kText,
+             [] {
+                 rows r;
+                 for (const auto& e : db().energy)
+                     if ((e.cocode == 101 || e.cocode == 123 || e.cocode == 124) &&
+                         e.year == db().years.back()) {
+                         const auto& s = db().products[static_cast<std::size_t>(e.source)];
+                         r.push_back({lead(e.cocode), nameof(e.cocode), day(e.year), "Conservation of Energy",
+                                      "The company consumed " + two(e.quantity) + " " + s.unit + " of " +
+                                          s.name + " at a cost of Rs. " + two(e.cost) + " crore."});
+                     }
+                 return bycompany(r);
+             }},
+        });
+    refuses(*this, {{"QueryOnCompanyText -l{o} -ol{x} -refyear{X9}", "X9"}});
 }
 
 // The selections above find something in the demo, and not everything.

@@ -23,6 +23,7 @@ const std::vector<family>& families() {
         for (family f : {ownchanges(), equityownership(), equityholders(), indexchanges(), insidertrades(),
                          debtprices(), listings(), mainproducts(), totalenergy(), productenergy()})
             all.push_back(std::move(f));
+        for (family& f : texts()) all.push_back(std::move(f));
         return all;
     }();
     return v;
