@@ -355,6 +355,14 @@ std::vector<dtfile> datamasters() {
                          r.push_back(code({3, static_cast<int>(x) + 1}, 16) + "|" + d.indices[x].name + "|" +
                                      d.indices[x].name + "|" + std::to_string(d.indices[x].code) + "|Y|" +
                                      std::to_string(k++) + "|0");
+                     // The VORSA family of the index selection dialog: the
+                     // same indices under a top level of their own.
+                     r.push_back(code({4}, 16) + "|VORSA Indices|VORSA Indices|0|Y|" + std::to_string(k++) +
+                                 "|0");
+                     for (std::size_t x = 0; x < d.indices.size(); ++x)
+                         r.push_back(code({4, static_cast<int>(x) + 1}, 16) + "|VORSA " + d.indices[x].name +
+                                     "|VORSA " + d.indices[x].name + "|" + std::to_string(d.indices[x].code) +
+                                     "|Y|" + std::to_string(k++) + "|0");
                      r.push_back("S01|Steel Set|Steel|0|Y|0|0");
                      return master(
                          "indproj",

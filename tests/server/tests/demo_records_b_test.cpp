@@ -569,6 +569,36 @@ TEST_F(DemoAnswers, AnnualReportTextsAnswerTheirQueries) {
     refuses(*this, {{"QueryOnCompanyText -l{o} -ol{x} -refyear{X9}", "X9"}});
 }
 
+// ---- the index selection dialog's trees ------------------------------------------------
+
+// "SelectIndices" answers the indices of the codes the dialog's trees
+// send: the classification's "03xx" and the VORSA family's "04xx" (the
+// same indices), a subtree as its code and "*", or the index's own code.
+TEST_F(DemoAnswers, SelectIndicesAnswersTheIndicesOfBothTrees) {
+    const auto& ix = db().indices;
+    const struct {
+        const char* codes;
+        std::vector<std::size_t> want;
+    } cases[] = {
+        {"04*", {0, 1}},
+        {"0402", {1}},
+        {"0301|0402", {0, 1}},
+        {"0201|0401", {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes);
+        const auto rec = ask(std::string("SelectIndices -l{o} -ol{x} -codes{") + c.codes +
+                             "} -flag{MKTWTD} -ot{INDEX} -source{NONE}");
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = sheet(rec);
+        ASSERT_GE(g.size(), 2u);
+        rows got, want;
+        for (std::size_t r = 2; r < g.size(); ++r) got.push_back({g[r][0], g[r][1]});
+        for (std::size_t x : c.want) want.push_back({std::to_string(ix[x].code), ix[x].name});
+        EXPECT_EQ(got, want);
+    }
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {
