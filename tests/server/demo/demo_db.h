@@ -7,7 +7,10 @@
 // ratings, deals, capital changes and segments; ten years of annual and
 // eight quarters of interim statements; daily prices from January 2023
 // to the day of its last update (5 Jan 2026); dividends, mergers, board
-// meetings and capital expenditure projects of the years before it.
+// meetings and capital expenditure projects of the years before it;
+// changes of owner class, the shareholding pattern and the major holders
+// of each quarter, changes in the indices, insiders' trades, debentures
+// and their prices, listings and the energy of the last three years.
 //
 // The same seed always gives the same database, so the fixture program
 // (which writes the masters) and the stand-in (which answers queries)
