@@ -1454,10 +1454,12 @@ std::string verb(const std::string& command) {
 answer query(const std::string& command, const std::string& base, const context& ctx) {
     const std::string v = verb(command);
     if (v.empty()) return {false, "An empty command", "", "", false};
+    // The records' families first: a family may answer a verb of another
+    // form ("CallTranscripts").
+    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     const bool queryverb =
         v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
-    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     switch (familyof(v)) {
     case aggregate: return aggregates(command, base, ctx);
     case indexnums: return indexnumbers(command, base);

@@ -599,6 +599,54 @@ TEST_F(DemoAnswers, SelectIndicesAnswersTheIndicesOfBothTrees) {
     }
 }
 
+// The calls' transcripts of a company: the results meetings' days, one a
+// quarter in order.
+rows calls(int code) {
+    rows r;
+    std::size_t q = 0;
+    const auto& in = db().interim[static_cast<std::size_t>(code - 101)];
+    const std::size_t sales = static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_sales")),
+                      pat = static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_pat"));
+    if (code % 3 == 2) return r;
+    for (const auto& m : db().meetings)
+        if (m.cocode == code && m.purpose == "01" && q < db().quarters.size()) {
+            const int quarter = db().quarters[q];
+            r.push_back({lead(code), nameof(code), day(m.date), day(quarter),
+                         "Call on the results of the quarter to " + demodb::monthyear(quarter) +
+                             ": sales were Rs. " + two(in[q][sales]) + " crore and profit after tax Rs. " +
+                             two(in[q][pat]) + " crore."});
+            ++q;
+        }
+    return r;
+}
+
+TEST_F(DemoAnswers, CallTranscriptsAnswerTheirQueries) {
+    const std::vector<std::string> head = {"Call Date", "Quarter", "Transcript"};
+    check(*this,
+          {
+              {"the two latest calls of each company (the dialog's command, its date right after a brace)",
+               "CallTranscripts -l{o} -ol{x}-outyear{LO2} ", head,
+               [] {
+                   rows r;
+                   for (const auto& c : db().companies) {
+                       const rows all = calls(c.code);
+                       r.insert(r.end(), all.size() > 2 ? all.end() - 2 : all.begin(), all.end());
+                   }
+                   return r;
+               }},
+              {"two companies' calls of 2025",
+               "CallTranscripts -l{o} -ol{x} -cocodes{101|103} -outyear{2025}", head,
+               [] {
+                   rows r;
+                   for (int code : {101, 103})
+                       for (const auto& x : calls(code))
+                           if (x[2].rfind("2025", 0) == 0) r.push_back(x);
+                   return r;
+               }},
+          });
+    refuses(*this, {{"CallTranscripts -l{o} -ol{x}-outyear{Q7} ", "Q7"}});
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {

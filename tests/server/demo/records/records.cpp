@@ -39,8 +39,9 @@ const family* find(const std::string& verb) {
 bool option(const std::string& command, const char* name, std::string& out) {
     const std::string key = std::string(name) + "{";
     for (std::size_t at = command.find(key); at != std::string::npos; at = command.find(key, at + 1)) {
-        // A whole option: at the start or after a blank.
-        if (at > 0 && command[at - 1] != ' ' && command[at - 1] != '\t') continue;
+        // A whole option: at the start, after a blank or after the brace
+        // that closes the one before ("-ol{x}-outyear{LO2}").
+        if (at > 0 && command[at - 1] != ' ' && command[at - 1] != '\t' && command[at - 1] != '}') continue;
         const std::size_t e = command.find('}', at + key.size());
         if (e == std::string::npos) return false;
         out = command.substr(at + key.size(), e - at - key.size());

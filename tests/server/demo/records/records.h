@@ -63,7 +63,8 @@ const family* find(const std::string& verb);
 
 // ---- what the families read of a command ------------------------------------------
 
-// The value of option name ("-agency") in command: true when present.
+// The value of option name ("-agency") in command: true when present
+// (at the start, after a blank or right after another option's "}").
 bool option(const std::string& command, const char* name, std::string& out);
 // The words of a list "a|b,c" (separated by bars or commas, blanks
 // trimmed, empty ones dropped).

@@ -9,8 +9,11 @@
 //   the directors recommend, and the auditor serving at the year end;
 // - "QueryOnEnergyText" (Energy Conservation): the energy consumed in the
 //   year (companies without energy records have none).
-// One row a passage: the year, its section and its text.
+// One row a passage: the year, its section and its text. The calls'
+// transcripts ("CallTranscripts") below.
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "server/demo/demo_db.h"
@@ -103,12 +106,66 @@ family textfamily(const char* verb, writer write) {
             }};
 }
 
+// Call Transcripts: the calls on the quarters' results (on the days of
+// the results' board meetings) of the companies whose code leaves a
+// remainder other than 2 by 3, each a passage of the quarter's sales and
+// profit. "-outyear{...}" picks them: a date text of the query pages, or
+// "LOn" the n latest calls of each company; what follows a ";" is not
+// read.
+family transcripts() {
+    return {
+        {"CallTranscripts"},
+        {{"call_date", "Call Date", true},
+         {"call_quarter", "Quarter", true},
+         {"transcript", "Transcript", true}},
+        [](const std::string& command, std::vector<record>& out, std::string& error) {
+            const demodb::db& db = demodb::get();
+            std::string t;
+            option(command, "-outyear", t);
+            t = t.substr(0, t.find(';'));
+            int latest = 0;
+            days when;
+            if (t.size() > 2 && t.compare(0, 2, "LO") == 0 &&
+                t.find_first_not_of("0123456789", 2) == std::string::npos)
+                latest = std::atoi(t.c_str() + 2);
+            else
+                when = dates(t);
+            if (!when.ok) return error = when.error, false;
+            const std::size_t sales =
+                                  static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_sales")),
+                              pat = static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_pat"));
+            for (std::size_t c = 0; c < db.companies.size(); ++c) {
+                const int code = db.companies[c].code;
+                if (code % 3 == 2) continue;
+                std::vector<record> calls;
+                std::size_t q = 0;
+                for (const demodb::boardmeeting& m : db.meetings) {
+                    if (m.cocode != code || m.purpose != "01" || q >= db.quarters.size()) continue;
+                    const std::vector<double>& v = db.interim[c][q];
+                    const int quarter = db.quarters[q++];
+                    if (!latest && !when.has(m.date)) continue;
+                    calls.push_back({code,
+                                     {day(m.date), day(quarter),
+                                      text("Call on the results of the quarter to " +
+                                           demodb::monthyear(quarter) + ": sales were Rs. " + two(v[sales]) +
+                                           " crore and profit after tax Rs. " + two(v[pat]) + " crore.")}});
+                }
+                const std::size_t from = latest && calls.size() > static_cast<std::size_t>(latest)
+                                             ? calls.size() - static_cast<std::size_t>(latest)
+                                             : 0;
+                out.insert(out.end(), calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end());
+            }
+            return true;
+        }};
+}
+
 }  // namespace
 
 std::vector<family> texts() {
     return {textfamily("QueryOnCompanyText", performance),
             textfamily("QueryOnCorporateGovernanceText", governance),
-            textfamily("QueryOnDirectorText", reports), textfamily("QueryOnEnergyText", conservation)};
+            textfamily("QueryOnDirectorText", reports), textfamily("QueryOnEnergyText", conservation),
+            transcripts()};
 }
 
 }  // namespace demorecords
