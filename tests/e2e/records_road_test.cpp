@@ -1,11 +1,13 @@
-// A query of the demo's holdings and market records on its whole road, in
+// Queries of the demo's holdings and market records on their roads, in
 // one run of the real client against the demo stand-in: the main product
 // steel billets ticked in the tree of "Main Product / Services Group" and
 // sent, the stand-in's computed answer fetched through the output queue
-// and shown in the output view. The rows expected are counted here from
-// the demo's tables.
+// and shown in the output view; the equity owners of the holders' dialog
+// searched on the server and sent with their holding ticked. The rows expected are counted here
+// from the demo's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,20 @@ const char kDrive[] =
     "cell 2 3\n"
     "cell 3 2\n"
     "cell 3 3\n"
+    // The holders' dialog: the server's equity owners found by a pattern,
+    // every one found added and sent.
+    "open \"Equity Holding of Promoters & Major Investors\"\n"
+    "wait ready 90\n"
+    "type 1168 \"FUND\"\n"
+    "click 1262\n"
+    "wait items 1160 1 \"\" 30\n"
+    "count 1160 \"\"\n"
+    "click 1175\n"
+    // The holding ticked under its opened group (the query asks for one).
+    "gridclick 1327 \"Holders\" 1\n"
+    "gridclick 1327 \"Holding\" 2\n"
+    "click 1463\n"
+    "wait ready 90\n"
     "exit\n"
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
@@ -88,6 +104,26 @@ TEST_F(RecordsRoad, TheCompaniesOfTheProductReachTheOutputView) {
     EXPECT_EQ(detail("cell 2 3"), e2e::quoted("Main Product") + size);
     EXPECT_EQ(detail("cell 3 2"), e2e::quoted(steel.front()->name) + size);
     EXPECT_EQ(detail("cell 3 3"), e2e::quoted("Steel Billets") + size);
+}
+
+// The holders' dialog finds the demo's funds on the server and sends
+// their codes and types (in the selected list's order).
+TEST_F(RecordsRoad, TheHoldersFoundOnTheServerAreSent) {
+    const demodb::db& db = demodb::get();
+    std::vector<std::string> funds;
+    for (const demodb::holder& h : db.holders)
+        if (h.name.find("Fund") != std::string::npos) funds.push_back(std::to_string(h.code) + "," + h.type);
+    const std::string found = detail("count 1160 \"\"");
+    EXPECT_EQ(found.rfind(std::to_string(funds.size()) + " rows \"", 0), 0u) << found;
+    std::vector<std::string> sent;
+    for (const std::string& c : run_->sent_commands())
+        if (c.rfind("QueryOnEquityHoldersInformation ", 0) == 0) sent.push_back(c);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::size_t at = sent[0].find("-codes{"), end = sent[0].find('}', at);
+    ASSERT_NE(at, std::string::npos) << sent[0];
+    const std::string codes = "|" + sent[0].substr(at + 7, end - at - 7) + "|";
+    for (const std::string& f : funds) EXPECT_NE(codes.find("|" + f + "|"), std::string::npos) << sent[0];
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), '|'), static_cast<long>(funds.size()) + 1) << sent[0];
 }
 
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

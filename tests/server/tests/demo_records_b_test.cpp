@@ -647,6 +647,32 @@ TEST_F(DemoAnswers, CallTranscriptsAnswerTheirQueries) {
     refuses(*this, {{"CallTranscripts -l{o} -ol{x}-outyear{Q7} ", "Q7"}});
 }
 
+// The holders' dialog finds the demo's equity owners by the beginning of
+// a name (a pattern search: anywhere in it), of a type or of every type,
+// one "type|name|code" a line as the dialog reads them.
+TEST_F(DemoAnswers, EquityOwnersAreFoundByName) {
+    const struct {
+        const char* guide;
+        std::function<bool(const demodb::holder&)> want;
+    } cases[] = {
+        {"-searchstr{DEMO} -eqownertype{ALL} -ispatternsrch{0}",
+         [](const demodb::holder& h) { return h.name.rfind("Demo", 0) == 0; }},
+        {"-searchstr{*fund*} -eqownertype{Mutual Funds} -ispatternsrch{1}",
+         [](const demodb::holder& h) {
+             return h.type == "Mutual Funds" && h.name.find("Fund") != std::string::npos;
+         }},
+        {"-searchstr{HOLD} -eqownertype{ALL} -ispatternsrch{0}", [](const demodb::holder&) { return false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guide);
+        const auto got = gd("searcheqowners", "", "bz2", c.guide);
+        std::string want;
+        for (const auto& h : db().holders)
+            if (c.want(h)) want += h.type + "|" + h.name + "|" + std::to_string(h.code) + "\n";
+        EXPECT_EQ(sttest::bz2_unpack(got.body), want);
+    }
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {

@@ -9,6 +9,7 @@
 // quarters; "L" (or none) the latest.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -145,6 +146,27 @@ family equityholders() {
                 }
                 return true;
             }};
+}
+
+std::string eqowners(const std::string& text, const std::string& type, bool pattern) {
+    const demodb::db& db = demodb::get();
+    auto lower = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return t;
+    };
+    std::string want = lower(text);
+    want.erase(std::remove(want.begin(), want.end(), '*'), want.end());
+    std::string out;
+    for (const demodb::holder& h : db.holders) {
+        const std::size_t at = lower(h.name).find(want);
+        if (at == std::string::npos || (!pattern && at != 0)) continue;
+        if (!type.empty() && strcasecmp(type.c_str(), "ALL") != 0 &&
+            strcasecmp(type.c_str(), h.type.c_str()) != 0)
+            continue;
+        out += h.type + "|" + h.name + "|" + std::to_string(h.code) + "\n";
+    }
+    return out;
 }
 
 }  // namespace demorecords

@@ -117,5 +117,10 @@ family mainproducts();
 family totalenergy();
 family productenergy();
 std::vector<family> texts();
+// The equity owners the holders' dialog searches ("searcheqowners"):
+// the holders whose name begins with text (holds it, for a pattern
+// search; "*" ignored), case ignored, of the holder type asked ("ALL"
+// every type), one "type|name|code" a line.
+std::string eqowners(const std::string& text, const std::string& type, bool pattern);
 
 }  // namespace demorecords
