@@ -91,7 +91,8 @@ const std::map<std::string, std::vector<int>> kFilled = {
     {"Capital Expenditure Projects", {1025}},
     {"Mergers & Acquisitions", {1046, 1201}},
     {"Additions & Updations", {1009}},
-    {"Select Indices by Name", {1676}},
+    // The classification tree ("02", "03") and the VORSA tree ("04").
+    {"Select Indices by Name", {1676, 1673}},
     {"Index Numbers", {1327}},
 };
 

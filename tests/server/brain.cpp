@@ -12,6 +12,7 @@
 
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
+#include "server/demo/records/records.h"
 #include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
@@ -691,6 +692,15 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
             for (int c : cos) text += std::to_string(c) + "\n";
             return packed(text, ext.empty() ? "txt" : ext, "cs" + trim(code) + ".txt");
         }
+    }
+    if (type == "searcheqowners" && compute_) {
+        // The holders' dialog's search: the demo's equity owners.
+        std::string text, owner, pattern;
+        option(guide, "-searchstr", text);
+        option(guide, "-eqownertype", owner);
+        option(guide, "-ispatternsrch", pattern);
+        return packed(demorecords::eqowners(text, owner, pattern == "1"), ext.empty() ? "txt" : ext,
+                      "hld.txt");
     }
     if (type == "uimast") {
         std::vector<ZipMember> members;

@@ -1072,7 +1072,9 @@ answer indexnumbers(const std::string& command, const std::string& base) {
         a.error = verb(command) + ": no trading day of the demo in the query-on date";
         return a;
     }
-    option(command, "-indcode", list);
+    // The index queries name their indices in "-indcode", the index
+    // selection dialog in "-codes" (either tree: "03xx" or "04xx").
+    if (!option(command, "-indcode", list)) option(command, "-codes", list);
     const std::vector<std::string> codes = words(list);
     std::vector<range> conds;
     for (const range& r : ranges(command))
@@ -1089,9 +1091,12 @@ answer indexnumbers(const std::string& command, const std::string& base) {
                           (byday ? std::to_string(d.days[ends[k]]) : demodb::monthyear(d.days[ends[k]])));
     }
     for (std::size_t x = 0; x < d.indices.size(); ++x) {
-        const std::string own = std::to_string(d.indices[x].code), lvl = "03" + level(x);
+        const std::string own = std::to_string(d.indices[x].code), lvl = "03" + level(x),
+                          vorsa = "04" + level(x);
         bool picked = codes.empty();
-        for (const std::string& c : codes) picked = picked || c == own || lvl.rfind(levelprefix(c), 0) == 0;
+        for (const std::string& c : codes)
+            picked = picked || c == own || lvl.rfind(levelprefix(c), 0) == 0 ||
+                     vorsa.rfind(levelprefix(c), 0) == 0;
         if (!picked) continue;
         const std::vector<double> series = d.indexseries(d.indices[x]);
         bool inside = true;
@@ -1295,7 +1300,7 @@ std::vector<int> setcompanies(const std::string& code, bool* found) {
         if (item < 0 || item > static_cast<int>(d.groups.size())) return out;
         for (const auto& c : d.companies)
             if (item == 0 || c.group == item - 1) out.push_back(c.code);
-    } else if (kind == 3) {
+    } else if (kind == 3 || kind == 4) {  // the index classification and the VORSA family: the same indices
         if (item < 0 || item > static_cast<int>(d.indices.size())) return out;
         std::set<int> seen;
         for (std::size_t x = 0; x < d.indices.size(); ++x)
@@ -1449,10 +1454,12 @@ std::string verb(const std::string& command) {
 answer query(const std::string& command, const std::string& base, const context& ctx) {
     const std::string v = verb(command);
     if (v.empty()) return {false, "An empty command", "", "", false};
+    // The records' families first: a family may answer a verb of another
+    // form ("CallTranscripts").
+    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     const bool queryverb =
         v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
-    if (const demorecords::family* fam = demorecords::find(v)) return recordsheet(command, base, ctx, *fam);
     switch (familyof(v)) {
     case aggregate: return aggregates(command, base, ctx);
     case indexnums: return indexnumbers(command, base);

@@ -7,35 +7,14 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "server/demo/demo_rng.h"
+
 namespace demodb {
 
 namespace {
 
 // The database's last update: the close of its last trading day.
 constexpr char kUpdated[] = "20260105_101509";
-
-// A small seeded generator (64-bit LCG, upper bits): the same sequence on
-// every machine.
-class rng {
-public:
-    explicit rng(std::uint64_t seed) : s_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-    double uniform() {  // [0, 1)
-        s_ = s_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(s_ >> 11) / 9007199254740992.0;
-    }
-    double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-    int pick(int n) { return static_cast<int>(uniform() * n) % n; }
-    double normal() {  // about N(0, 1)
-        double t = 0;
-        for (int i = 0; i < 12; ++i) t += uniform();
-        return t - 6.0;
-    }
-
-private:
-    std::uint64_t s_;
-};
-
-double r2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // Days since 1970-01-01 of a civil date, and back.
 long daysof(int y, int m, int d) {
@@ -615,6 +594,7 @@ db build() {
     makeothers(b, g);
     makeevents(b);
     makeregisters(b);
+    makeholdings(b);
     return b;
 }
 

@@ -9,7 +9,10 @@
 // to the day of its last update (5 Jan 2026); dividends, mergers, board
 // meetings and capital expenditure projects of the years before it; the
 // registers of additions and updates, subsidiaries, related parties,
-// investments, the banks' exposures and approvals of external borrowing.
+// investments, the banks' exposures and approvals of external borrowing;
+// changes of owner class, the shareholding pattern and the major holders
+// of each quarter, changes in the indices, insiders' trades, debentures
+// and their prices, listings and the energy of the last three years.
 //
 // The same seed always gives the same database, so the fixture program
 // (which writes the masters) and the stand-in (which answers queries)
@@ -198,6 +201,75 @@ struct index_t {
     std::vector<int> constituents;  // company codes
 };
 
+// ---- holdings, index changes, insider trades, debt, listings, energy ------------
+
+// A company's move from one owner class to another (indexes into
+// owners; "to" is the class it has now).
+struct ownchange {
+    int cocode, date;  // ymd
+    int from, to;
+};
+
+// A holder of shares the holders' query names: its code, name and type
+// (a holder type of the demo's hpmst.dt).
+struct holder {
+    int code;
+    std::string name, type;
+};
+
+// A holder's part of a company's equity at a quarter end.
+struct holding {
+    int cocode;
+    int holder;   // index into holders
+    int quarter;  // index into quarters
+    double pct;
+};
+
+// A company entering an index ("included") or leaving it.
+struct indexchange {
+    int index;  // into indices
+    int cocode, date;
+    bool included;
+};
+
+// A trade in a company's shares by an insider (a director, kind "INSD")
+// or a substantial acquirer ("SAST"), a "Buy" or a "Sell".
+struct insidertrade {
+    int cocode, date;  // ymd
+    std::string name, kind, side;
+    double quantity, price;  // shares, Rs.
+};
+
+// A debt security of a company (its ISIN, type and coupon) and its
+// prices on the trading days.
+struct debtsec {
+    int cocode;
+    std::string isin, type;
+    double coupon;  // % a year
+};
+struct debtprice {
+    int sec;  // index into debtsecs
+    int date;
+    double price, yield;  // Rs. for 100 of face value, %
+};
+
+// A company's listing: its BSE group ("A", "B", "T", "X") and whether
+// the NSE lists it.
+struct listing {
+    int cocode;
+    std::string bsegroup;
+    bool nse;
+};
+
+// The energy a company consumed in a year to make a product: the source
+// (a product or raw material of products), its quantity in the source's
+// unit and its cost.
+struct energyuse {
+    int cocode, year;       // year: ymd of the year end
+    int source, product;    // indexes into products
+    double quantity, cost;  // cost: Rs. Crore
+};
+
 // One trading day of a company.
 struct price {
     int date;  // ymd
@@ -242,6 +314,21 @@ struct db {
     // prices[c][d]: company c, trading day d.
     std::vector<std::vector<price>> prices;
 
+    // ---- holdings, index changes, insider trades, debt, listings, energy ----
+    std::vector<ownchange> ownchanges;
+    // shareholding[c][q]: the parts of company c's equity held by the
+    // promoters, foreign institutions, mutual funds and the public at
+    // quarter q (%, summing to 100).
+    std::vector<std::vector<std::vector<double>>> shareholding;
+    std::vector<holder> holders;
+    std::vector<holding> holdings;
+    std::vector<indexchange> indexchanges;
+    std::vector<insidertrade> insidertrades;
+    std::vector<debtsec> debtsecs;
+    std::vector<debtprice> debtprices;
+    std::vector<listing> listings;
+    std::vector<energyuse> energy;
+
     // The company of a code, or null.
     const company* findco(int code) const noexcept;
     // The row of a company code in companies, or -1.
@@ -266,5 +353,10 @@ int addays(int ymd, long n);
 
 // "Mar 2025" for 20250331.
 std::string monthyear(int ymd);
+
+// Adds the holdings, index changes, insider trades, debt securities,
+// listings and energy use to a database whose other tables are made
+// (demo_db_holdings.cpp): from a generator of their own.
+void makeholdings(db& b);
 
 }  // namespace demodb

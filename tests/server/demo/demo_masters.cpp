@@ -355,6 +355,14 @@ std::vector<dtfile> datamasters() {
                          r.push_back(code({3, static_cast<int>(x) + 1}, 16) + "|" + d.indices[x].name + "|" +
                                      d.indices[x].name + "|" + std::to_string(d.indices[x].code) + "|Y|" +
                                      std::to_string(k++) + "|0");
+                     // The VORSA family of the index selection dialog: the
+                     // same indices under a top level of their own.
+                     r.push_back(code({4}, 16) + "|VORSA Indices|VORSA Indices|0|Y|" + std::to_string(k++) +
+                                 "|0");
+                     for (std::size_t x = 0; x < d.indices.size(); ++x)
+                         r.push_back(code({4, static_cast<int>(x) + 1}, 16) + "|VORSA " + d.indices[x].name +
+                                     "|VORSA " + d.indices[x].name + "|" + std::to_string(d.indices[x].code) +
+                                     "|Y|" + std::to_string(k++) + "|0");
                      r.push_back("S01|Steel Set|Steel|0|Y|0|0");
                      return master(
                          "indproj",
@@ -700,6 +708,15 @@ std::vector<dtfile> datamasters() {
                                    {"nse_m_wcdm_cocode si", "nse_m_wcdm_coname string l80",
                                     "nse_m_wcdm_isin_num string l20", "nse_m_wcdm_sectype_code string l20"},
                                    "*nmwdmk1 nse_m_wcdm_isin_num|#nmwdmk4 nse_m_wcdm_coname", r);
+                 }});
+    // The listing groups: the BSE groups of the demo's listings, the NSE
+    // last.
+    v.push_back({"mrlst.dt", [] {
+                     return master("mrlst",
+                                   {"mrlst_order si", "exch_gp_name string l60", "exch_gp_flag string l20"},
+                                   "*mrlstk2 mrlst_order",
+                                   {"1|BSE A Group|A", "2|BSE B Group|B", "3|BSE T Group|T",
+                                    "4|BSE X Group|X", "5|NSE|NSE"});
                  }});
     v.push_back({"unitmast.dt", [] {
                      return master("unitmast", {"unit_name string l40"}, "*unitmk1 unit_name",

@@ -17,18 +17,23 @@ value text(const std::string& s) { return {false, 0, s}; }
 value day(int ymd) { return {true, static_cast<double>(ymd), ""}; }
 
 const std::vector<family>& families() {
-    static const std::vector<family> v = {dividends(),    mergers(),  ratings(),   deals(),
-                                          capital(),      meetings(), directors(), associates(),
-                                          constituents(), segments(), plants(),    capex()};
-    // The registers' families after them.
-    static const std::vector<family> all = [] {
-        std::vector<family> out = v;
+    static const std::vector<family> v = [] {
+        std::vector<family> all = {dividends(),    mergers(),  ratings(),   deals(),
+                                   capital(),      meetings(), directors(), associates(),
+                                   constituents(), segments(), plants(),    capex()};
+        // The registers' families.
         for (family f : {updations(), addresses(), incorporation(), subsidiaries(), relatedparties(),
                          investments(), exposures(), ecbs()})
-            out.push_back(std::move(f));
-        return out;
+            all.push_back(std::move(f));
+        // Ownership, holders, index changes, insider trades, debt,
+        // listings, main products, energy and texts.
+        for (family f : {ownchanges(), equityownership(), equityholders(), indexchanges(), insidertrades(),
+                         debtprices(), listings(), mainproducts(), totalenergy(), productenergy()})
+            all.push_back(std::move(f));
+        for (family& f : texts()) all.push_back(std::move(f));
+        return all;
     }();
-    return all;
+    return v;
 }
 
 const family* find(const std::string& verb) {
@@ -41,8 +46,9 @@ const family* find(const std::string& verb) {
 bool option(const std::string& command, const char* name, std::string& out) {
     const std::string key = std::string(name) + "{";
     for (std::size_t at = command.find(key); at != std::string::npos; at = command.find(key, at + 1)) {
-        // A whole option: at the start or after a blank.
-        if (at > 0 && command[at - 1] != ' ' && command[at - 1] != '\t') continue;
+        // A whole option: at the start, after a blank or after the brace
+        // that closes the one before ("-ol{x}-outyear{LO2}").
+        if (at > 0 && command[at - 1] != ' ' && command[at - 1] != '\t' && command[at - 1] != '}') continue;
         const std::size_t e = command.find('}', at + key.size());
         if (e == std::string::npos) return false;
         out = command.substr(at + key.size(), e - at - key.size());

@@ -65,7 +65,8 @@ const family* find(const std::string& verb);
 
 // ---- what the families read of a command ------------------------------------------
 
-// The value of option name ("-agency") in command: true when present.
+// The value of option name ("-agency") in command: true when present
+// (at the start, after a blank or right after another option's "}").
 bool option(const std::string& command, const char* name, std::string& out);
 // The words of a list "a|b,c" (separated by bars or commas, blanks
 // trimmed, empty ones dropped).
@@ -126,5 +127,23 @@ std::string districtcode(std::size_t x);
 // The place in the demo's years of the last year end within when (the
 // latest for every day), or -1 for none.
 int yearwithin(const days& when);
+// Ownership, holders, index changes, insider trades, debt prices,
+// listings, main products, energy and the annual reports' texts.
+family ownchanges();
+family equityownership();
+family equityholders();
+family indexchanges();
+family insidertrades();
+family debtprices();
+family listings();
+family mainproducts();
+family totalenergy();
+family productenergy();
+std::vector<family> texts();
+// The equity owners the holders' dialog searches ("searcheqowners"):
+// the holders whose name begins with text (holds it, for a pattern
+// search; "*" ignored), case ignored, of the holder type asked ("ALL"
+// every type), one "type|name|code" a line.
+std::string eqowners(const std::string& text, const std::string& type, bool pattern);
 
 }  // namespace demorecords

@@ -1,0 +1,138 @@
+// Queries of the demo's holdings and market records on their roads, in
+// one run of the real client against the demo stand-in: the main product
+// steel billets ticked in the tree of "Main Product / Services Group" and
+// sent, the stand-in's computed answer fetched through the output queue
+// and shown in the output view; the equity owners of the holders' dialog
+// searched on the server and sent with their holding ticked. The rows expected are counted here
+// from the demo's tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client.h"
+#include "server/demo/demo_db.h"
+
+namespace recordsroad {
+
+using e2e::StepLine;
+
+const char kResponder[] =
+    // The demo's waiting output at start-up and the output asked for.
+    "dialog 332 \"\" -> show\n"
+    // The notifier the client starts beside itself.
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+
+const char kDrive[] =
+    "mark \"started\"\n"
+    "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 150\n"
+    "wait sheets 1 60\n"
+    "open \"Main Product / Services Group\"\n"
+    "wait ready 90\n"
+    "pickicon 1029 \"Steel Billets\"\n"
+    "click 1463\n"
+    "wait ready 90\n"
+    "mark \"outputs\"\n"
+    "command 32870\n"
+    "wait dialog \"Output Downloader\" 60\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 90\n"
+    "wait sheets 2 60\n"
+    "cell 2 3\n"
+    "cell 3 2\n"
+    "cell 3 3\n"
+    // The holders' dialog: the server's equity owners found by a pattern,
+    // every one found added and sent.
+    "open \"Equity Holding of Promoters & Major Investors\"\n"
+    "wait ready 90\n"
+    "type 1168 \"FUND\"\n"
+    "click 1262\n"
+    "wait items 1160 1 \"\" 30\n"
+    "count 1160 \"\"\n"
+    "click 1175\n"
+    // The holding ticked under its opened group (the query asks for one).
+    "gridclick 1327 \"Holders\" 1\n"
+    "gridclick 1327 \"Holding\" 2\n"
+    "click 1463\n"
+    "wait ready 90\n"
+    "exit\n"
+    "pause 10000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+class RecordsRoad : public e2e::SharedRun<RecordsRoad> {
+protected:
+    static void SetUpTestSuite() {
+        start({"recordsroad", kResponder, kDrive, "", std::chrono::seconds(240), ""});
+    }
+    // The detail of the step with these words ("" when it failed or is
+    // missing).
+    static std::string detail(const std::string& words) {
+        const StepLine* s = run_->step(words);
+        return s && s->ok ? s->detail : "";
+    }
+};
+
+// The dialog's command reaches the server with the product's code.
+TEST_F(RecordsRoad, TheTickedProductIsSent) {
+    std::vector<std::string> sent;
+    for (const std::string& c : run_->sent_commands())
+        if (c.rfind("QueryOnMainProductServiceGroup ", 0) == 0) sent.push_back(c);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("-prdcodes{0101"), std::string::npos) << sent[0];
+}
+
+// The output view shows the companies whose main product is steel
+// billets, the first of them in the first data row (grid row 3: the
+// column names and headings above it; column 2: the names), at the size
+// of the answer: two heading rows, a row a company; code, name, main
+// product and NIC group.
+TEST_F(RecordsRoad, TheCompaniesOfTheProductReachTheOutputView) {
+    const demodb::db& db = demodb::get();
+    std::vector<const demodb::company*> steel;
+    for (const demodb::company& c : db.companies)
+        if (db.products[static_cast<std::size_t>(c.industry)].name == "Steel Billets") steel.push_back(&c);
+    ASSERT_FALSE(steel.empty());
+    const std::string size = " of " + std::to_string(steel.size() + 2) + "x4";
+    EXPECT_EQ(detail("cell 2 3"), e2e::quoted("Main Product") + size);
+    EXPECT_EQ(detail("cell 3 2"), e2e::quoted(steel.front()->name) + size);
+    EXPECT_EQ(detail("cell 3 3"), e2e::quoted("Steel Billets") + size);
+}
+
+// The holders' dialog finds the demo's funds on the server and sends
+// their codes and types (in the selected list's order).
+TEST_F(RecordsRoad, TheHoldersFoundOnTheServerAreSent) {
+    const demodb::db& db = demodb::get();
+    std::vector<std::string> funds;
+    for (const demodb::holder& h : db.holders)
+        if (h.name.find("Fund") != std::string::npos) funds.push_back(std::to_string(h.code) + "," + h.type);
+    const std::string found = detail("count 1160 \"\"");
+    EXPECT_EQ(found.rfind(std::to_string(funds.size()) + " rows \"", 0), 0u) << found;
+    std::vector<std::string> sent;
+    for (const std::string& c : run_->sent_commands())
+        if (c.rfind("QueryOnEquityHoldersInformation ", 0) == 0) sent.push_back(c);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::size_t at = sent[0].find("-codes{"), end = sent[0].find('}', at);
+    ASSERT_NE(at, std::string::npos) << sent[0];
+    const std::string codes = "|" + sent[0].substr(at + 7, end - at - 7) + "|";
+    for (const std::string& f : funds) EXPECT_NE(codes.find("|" + f + "|"), std::string::npos) << sent[0];
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), '|'), static_cast<long>(funds.size()) + 1) << sent[0];
+}
+
+TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
+
+TEST_F(RecordsRoad, EndsCleanly) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+}
+
+}  // namespace recordsroad
