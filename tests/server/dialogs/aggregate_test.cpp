@@ -74,6 +74,11 @@ TEST_F(AggregateDemo, SteelSalesSummedForEachYear) {
         ++compared;
     }
     EXPECT_GT(compared, 0) << "no year of the demo shown";
+    // The span "yyyy03 - yyyy03" holds every year end between.
+    const int y = caggfindlg::today() / 10000;
+    int within = 0;
+    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
+    EXPECT_EQ(compared, within) << "every year of the span";
 }
 
 TEST_F(AggregateDemo, CheckAvailabilityShowsTheSteelCompaniesWithStatements) {
@@ -113,7 +118,13 @@ TEST_F(AggregateDemo, CheckAvailabilityShowsTheSteelCompaniesWithStatements) {
         EXPECT_EQ(demofix::number(row->at(col)), steel) << demodb::monthyear(d.years[y]);
         ++compared;
     }
+    // Each year end of the dialog's default span, March two years back to
+    // March of this year, that the demo holds.
+    const int y = caggfindlg::today() / 10000;
+    int within = 0;
+    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
     EXPECT_GT(compared, 0) << "no year of the demo shown";
+    EXPECT_EQ(compared, within) << "every year of the span";
 }
 
 }  // namespace
