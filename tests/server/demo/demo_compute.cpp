@@ -178,7 +178,18 @@ std::vector<range> ranges(const std::string& command) {
     return out;
 }
 
-// Periods named in the command (yyyymm or yyyy), among the given ends.
+// The first and last day (yyyymmdd) of a period "yyyy", "yyyymm" or
+// "yyyymmdd"; false for any other number.
+bool perioddays(const std::string& n, int* from, int* to) {
+    const int v = std::atoi(n.c_str());
+    if (n.size() == 4) return *from = v * 10000 + 101, *to = v * 10000 + 1231, true;
+    if (n.size() == 6) return *from = v * 100 + 1, *to = v * 100 + 31, true;
+    if (n.size() == 8) return *from = *to = v, true;
+    return false;
+}
+
+// Periods named in the command (yyyymm or yyyy; "a - b" every period
+// from a to b), among the given ends.
 std::vector<std::size_t> periods(const std::string& command, const std::vector<int>& ends) {
     std::vector<std::size_t> out;
     std::string years;
@@ -186,21 +197,32 @@ std::vector<std::size_t> periods(const std::string& command, const std::vector<i
         std::string v;
         if (option(command, o, v)) years += " " + v;
     }
+    auto number = [&years](std::size_t i) {
+        std::size_t j = i;
+        while (j < years.size() && std::isdigit(static_cast<unsigned char>(years[j]))) ++j;
+        return j;
+    };
     for (std::size_t i = 0; i < years.size();) {
         if (!std::isdigit(static_cast<unsigned char>(years[i]))) {
             ++i;
             continue;
         }
-        std::size_t j = i;
-        while (j < years.size() && std::isdigit(static_cast<unsigned char>(years[j]))) ++j;
-        const std::string n = years.substr(i, j - i);
-        for (std::size_t k = 0; k < ends.size(); ++k) {
-            const int ym = ends[k] / 100, y = ends[k] / 10000;
-            if ((n.size() == 6 && std::atoi(n.c_str()) == ym) ||
-                (n.size() == 4 && std::atoi(n.c_str()) == y) ||
-                (n.size() == 8 && std::atoi(n.c_str()) == ends[k]))
-                if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+        std::size_t j = number(i);
+        int from = 0, to = 0, last = 0;
+        const bool known = perioddays(years.substr(i, j - i), &from, &to);
+        // A range: the number after a dash.
+        std::size_t k = years.find_first_not_of(' ', j);
+        if (known && k != std::string::npos && years[k] == '-') {
+            const std::size_t b = years.find_first_not_of(' ', k + 1);
+            if (b != std::string::npos && std::isdigit(static_cast<unsigned char>(years[b]))) {
+                const std::size_t e = number(b);
+                int first = 0;
+                if (perioddays(years.substr(b, e - b), &first, &last) && last >= from) to = last, j = e;
+            }
         }
+        for (std::size_t x = 0; known && x < ends.size(); ++x)
+            if (ends[x] >= from && ends[x] <= to && std::find(out.begin(), out.end(), x) == out.end())
+                out.push_back(x);
         i = j;
     }
     if (out.empty()) out.push_back(ends.size() - 1);

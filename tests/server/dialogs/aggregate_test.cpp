@@ -4,12 +4,16 @@
 // sends the query to the aggregate queue (the main queue gets nothing);
 // the stand-in answers from the demo database, Continue downloads the
 // sheet and the output view shows the Steel companies' sales summed for
-// each year of the default span.
+// each year of the default span. "Check Availability" with the same set
+// runs the check's own conversation with the stand-in and shows, in the
+// dialog's display sheet, the number of Steel companies with statements in
+// each year.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "aggregate/aggckdispdlg.h"
 #include "aggregate/aggcosdlg.h"
 #include "aggregate/aggfindlg.h"
 #include "aggregate/agginddlg.h"
@@ -70,6 +74,57 @@ TEST_F(AggregateDemo, SteelSalesSummedForEachYear) {
         ++compared;
     }
     EXPECT_GT(compared, 0) << "no year of the demo shown";
+    // The span "yyyy03 - yyyy03" holds every year end between.
+    const int y = caggfindlg::today() / 10000;
+    int within = 0;
+    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
+    EXPECT_EQ(compared, within) << "every year of the span";
+}
+
+TEST_F(AggregateDemo, CheckAvailabilityShowsTheSteelCompaniesWithStatements) {
+    open(caggfindlg::ktitle);
+    dlg->ShowWindow(SW_SHOW);
+    mark(dlg->cospage->indtree, "Steel", MK_CONTROL);
+    ASSERT_EQ(dlg->IsDlgButtonChecked(caggfindlg::kstmtavail), BST_CHECKED) << "statement availability";
+    const std::size_t main = queued().size();
+    ASSERT_TRUE(mxtest::click(dlg->m_hWnd, caggfindlg::kcheck));
+    mxtest::pump();
+    EXPECT_EQ(queued().size(), main) << "the check does not use the queue";
+    EXPECT_EQ(lastaggregate(), "") << "nor the aggregate queue";
+    auto* shown = dynamic_cast<caggckdispdlg*>(dlg->sheet);
+    ASSERT_NE(shown, nullptr) << "no display sheet made";
+    EXPECT_TRUE(shown->IsWindowVisible());
+    std::vector<std::vector<std::string>> rows;
+    for (ROWCOL r = 1; r <= shown->grid.GetRowCount(); ++r) {
+        rows.emplace_back();
+        for (ROWCOL c = 1; c <= shown->grid.GetColCount(); ++c)
+            rows.back().push_back(shown->grid.GetValueRowCol(r, c).GetString());
+    }
+    // Every Steel company has its statements in each year of the demo.
+    const demodb::db& d = demodb::get();
+    int steel = 0;
+    for (const demodb::company& c : d.companies)
+        steel += d.industries[static_cast<std::size_t>(c.industry)].name == "Steel";
+    ASSERT_GT(steel, 0);
+    const std::vector<std::string>* row = demofix::rowof(rows, "Steel");
+    ASSERT_NE(row, nullptr) << "no row of the industry";
+    // The set marked is the one group: its heading rows, then its own.
+    EXPECT_EQ(rows.size(), 3u);
+    int compared = 0;
+    for (std::size_t y = 0; y < d.years.size(); ++y) {
+        const std::size_t col =
+            demofix::column(rows, "Sales " + demodb::monthyear(d.years[y]) + " (Number of Companies)");
+        if (!col) continue;
+        EXPECT_EQ(demofix::number(row->at(col)), steel) << demodb::monthyear(d.years[y]);
+        ++compared;
+    }
+    // Each year end of the dialog's default span, March two years back to
+    // March of this year, that the demo holds.
+    const int y = caggfindlg::today() / 10000;
+    int within = 0;
+    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
+    EXPECT_GT(compared, 0) << "no year of the demo shown";
+    EXPECT_EQ(compared, within) << "every year of the span";
 }
 
 }  // namespace

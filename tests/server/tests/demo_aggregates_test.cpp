@@ -325,14 +325,14 @@ TEST_F(DemoAnswers, TheAvailabilityCheckCountsTheCompaniesWithData) {
     };
     const std::size_t ly = db().years.size() - 1, lq = db().quarters.size() - 1;
     const tcase cases[] = {
-        {"by indicator: sales and profit of two years of the steel makers",
+        {"by indicator: sales and profit of the three years of a range of the steel makers",
          "QueryOnFinanceDataAvailability  -l{o} -ol{x} -zantsets{0101} -expr{sales,pat} "
-         "-exprhead{x} -refyear{202403-202503} -ncommonyr{0} -mergco{0} -method{indicatorwise} "
+         "-exprhead{x} -refyear{202303 - 202503} -ncommonyr{0} -mergco{0} -method{indicatorwise} "
          "-currency{02}",
          "0101",
          false,
          {"sales", "pat"},
-         {ly - 1, ly}},
+         {ly - 2, ly - 1, ly}},
         {"by statement: the last quarter of the cement makers",
          "QueryOnInterimDataAvailability  -l{o} -ol{x} -zantsets{0105} -ncommonyr{0} -mergco{0} "
          "-method{recordwise} -currency{02}",
