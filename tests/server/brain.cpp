@@ -12,6 +12,7 @@
 
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
+#include "server/demo/demo_reports.h"
 #include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
@@ -690,6 +691,18 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
             std::string text;
             for (int c : cos) text += std::to_string(c) + "\n";
             return packed(text, ext.empty() ? "txt" : ext, "cs" + trim(code) + ".txt");
+        }
+    }
+    // The demo's reports and their data descriptions, made from the demo
+    // database; a user's own report (a path under userreps) is a file.
+    if (compute_ && (type == "genrep" || type == "genee")) {
+        std::string code;
+        option(guide, "-report_code", code);
+        if (lower(code.substr(0, 9)) != "userreps/") {
+            const demoreports::answer a =
+                type == "genrep" ? demoreports::genrep(guide) : demoreports::genee(guide);
+            if (!a.ok) return error_reply(a.error, "Report", loginid);
+            return packed(a.text, ext, type + ".txt");
         }
     }
     if (type == "uimast") {
