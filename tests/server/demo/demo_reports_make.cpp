@@ -42,11 +42,11 @@ double namedvalue(const report& rep, std::size_t c, std::size_t k, const std::st
 }
 
 // How many currency units a crore of rupees is, for the currency the
-// client sends (its name in the currency list); 0 for one the demo has no
-// rate for.
+// client sends: its name in the demo's currency list (the viewer) or its
+// code there (the explorer); 0 for one the demo has no rate for.
 double perCrore(const std::string& currency) {
-    if (currency.empty() || strcasecmp(currency.c_str(), "Rs. Crore") == 0) return 1;
-    if (strcasecmp(currency.c_str(), "Rs. Million") == 0) return 10;
+    if (currency.empty() || currency == "01" || strcasecmp(currency.c_str(), "Rs. Crore") == 0) return 1;
+    if (currency == "02" || strcasecmp(currency.c_str(), "Rs. Million") == 0) return 10;
     return 0;
 }
 
@@ -99,7 +99,7 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
         why = "No figures in \"" + q.currency + "\": the reports are in Rs. Crore or Rs. Million";
         return false;
     }
-    if (q.currency.empty()) q.currency = "Rs. Crore";
+    q.currency = q.scale == 1 ? "Rs. Crore" : "Rs. Million";
     return true;
 }
 

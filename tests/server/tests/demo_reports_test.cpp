@@ -263,13 +263,14 @@ TEST_F(DemoReports, DataDescriptionsNameEachReportsIndicators) {
 }
 
 // The explorer's level for a year: the indicator's value and the values
-// its rule reads, in the currency asked for.
+// its rule reads, in the currency asked for (the explorer sends the code
+// of the currency list, "02" for Rs. Million).
 TEST_F(DemoReports, DataDescriptionsShowHowAFigureIsMade) {
     const std::size_t co = 131 - 101, y = db().years.size() - 1;
     const figures f{&db().annual[co][y], &db().annual[co][y - 1], false};
     const std::string text =
         fetch("genee",
-              "-report_code{ratios} -report_shade{DEF} -cocode{131} -currency{Rs. Million} -isannualise{0} "
+              "-report_code{ratios} -report_shade{DEF} -cocode{131} -currency{02} -isannualise{0} "
               "-year{20250331} -indicator{Return on Net Worth} -tabnum{0} -tablist -butterfly -botlist "
               "-topexpr");
     char want[200];
@@ -315,6 +316,8 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
          "dollar}" +
              tail,
          "No figures in \"Mln. US dollar\": the reports are in Rs. Crore or Rs. Million", ""},
+        {"genee", "-report_code{ratios} -report_shade{DEF} -cocode{123} -currency{03} -toplist -isee{0}",
+         "No figures in \"03\": the reports are in Rs. Crore or Rs. Million", ""},
         {"genee",
          "-report_code{cashflow} -report_shade{SA} -cocode{12x} -currency{Rs. Crore} -toplist -isee{0}",
          "Unknown company code \"12x\"", ""},
