@@ -694,11 +694,16 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         }
     }
     // The demo's reports and their data descriptions, made from the demo
-    // database; a user's own report (a path under userreps) is a file.
+    // database, where the folder holds no prepared file for the guide (the
+    // demo holds none); a user's own report (a path under userreps) is a file.
     if (compute_ && (type == "genrep" || type == "genee")) {
+        const std::string dir = root_ + "/files/" + type + "/";
+        const bool prepared = type == "genrep"
+                                  ? !genrep_file(dir, guide).empty()
+                                  : fs::exists(dir + safe_name(guide)) || fs::exists(dir + "default");
         std::string code;
         option(guide, "-report_code", code);
-        if (lower(code.substr(0, 9)) != "userreps/") {
+        if (!prepared && lower(code.substr(0, 9)) != "userreps/") {
             const demoreports::answer a =
                 type == "genrep" ? demoreports::genrep(guide) : demoreports::genee(guide);
             if (!a.ok) return error_reply(a.error, "Report", loginid);

@@ -3,6 +3,7 @@
 // demo_reports.cpp and the demo database.
 #include <strings.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ struct request {
     const report* rep = nullptr;
     std::size_t co = 0;    // row in the database's companies
     double scale = 1;      // currency units per crore
-    std::string currency;  // "Rs. Crore" when none was sent
+    std::string currency;  // its name, "Rs. Crore" or "Rs. Million"
 };
 
 bool readrequest(const std::string& guide, const char* shadeoption, request& q, std::string& why) {
@@ -88,7 +89,8 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
     }
     char* end = nullptr;
     const long n = std::strtol(cocode.c_str(), &end, 10);
-    const int at = cocode.empty() || *end ? -1 : demodb::get().coindex(static_cast<int>(n));
+    const bool number = !cocode.empty() && !*end && n > 0 && n <= INT_MAX;
+    const int at = number ? demodb::get().coindex(static_cast<int>(n)) : -1;
     if (at < 0) {
         why = "Unknown company code \"" + cocode + "\"";
         return false;
@@ -180,7 +182,8 @@ double value(const report& rep, const row& r, std::size_t c, std::size_t k) {
 std::vector<std::size_t> periods(const report& rep, long noofyears) {
     const std::size_t have = reportends(rep).size();
     std::size_t want = rep.quarterly ? 8 : 5;
-    if (noofyears > 0) want = static_cast<std::size_t>(noofyears) * (rep.quarterly ? 4 : 1);
+    if (noofyears > 0)
+        want = static_cast<std::size_t>(noofyears < 100 ? noofyears : 100) * (rep.quarterly ? 4 : 1);
     if (want > have) want = have;
     std::vector<std::size_t> out;
     for (std::size_t k = have - want; k < have; ++k) out.push_back(k);
@@ -215,6 +218,9 @@ answer genrep(const std::string& guide) {
         for (std::size_t j = 0; j < ks.size(); ++j)
             t += "setst " + cell(i + 1, j + 1) + " " + cellnumber(shownvalue(q, r, ks[j])) + "\n";
     }
+    // The periods and the figures to the right, the first row and column
+    // kept in view.
+    t += "sethalign R0C1r>c> 2\nsetfreeze R0C0r1c1\n";
     a.ok = true;
     return a;
 }

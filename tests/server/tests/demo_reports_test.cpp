@@ -187,6 +187,7 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
     } cases[] = {
         {"balsheet", "SA", 123, "Rs. Crore", -1, 5, 1},
         {"balsheet", "SA", 160, "Rs. Million", 10, 10, 10},
+        {"balsheet", "SA", 110, "Rs. Crore", 2147483647, 10, 1},
         {"profitloss", "SA", 140, "Rs. Million", 3, 3, 10},
         {"profitloss_quarterly", "SA", 101, "Rs. Crore", -1, 8, 1},
         {"profitloss_quarterly", "SA", 133, "Rs. Crore", 1, 4, 1},
@@ -299,6 +300,15 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
          "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{} -currency{Rs. Crore}" +
              tail,
          "Unknown company code \"\"", ""},
+        {"genrep",
+         "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{4294967419} "
+         "-currency{Rs. Crore}" +
+             tail,
+         "Unknown company code \"4294967419\"", ""},
+        {"genrep",
+         "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{5001} -currency{Rs. Crore}" +
+             tail,
+         "Unknown company code \"5001\"", ""},
         {"genrep",
          "ExecuteReport -report_code{nosuch} -rep_shade{SA} -isagg{0} -cocode{123} -currency{Rs. Crore}" +
              tail,
