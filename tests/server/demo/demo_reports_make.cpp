@@ -153,8 +153,9 @@ long basefield(const report& rep, const std::string& name) {
 std::string explorerlevel(const request& q, const row& r, std::size_t k) {
     const report& rep = *q.rep;
     const std::size_t n = static_cast<std::size_t>(&r - rep.rows.data());
-    std::string bf = "~|D|0|1|" + std::string(r.title) + "|R|" + cellnumber(shownvalue(q, r, k));
-    std::string bl = "|" + std::string(r.title) + "|" + std::to_string(fieldno(rep, n)) + "|N";
+    std::string bf = "~|D|0|1|", bl = "|";
+    bf.append(r.title).append("|R|").append(cellnumber(shownvalue(q, r, k)));
+    bl.append(r.title).append("|").append(std::to_string(fieldno(rep, n))).append("|N");
     for (const std::string& name : rulenames(r.rule)) {
         bool known = false;
         double v = namedvalue(rep, q.co, k, name, &known);
@@ -162,10 +163,18 @@ std::string explorerlevel(const request& q, const row& r, std::size_t k) {
         const int i = demodb::findind(reportinds(rep), base);
         if (i >= 0 && strcasecmp(reportinds(rep)[static_cast<std::size_t>(i)].unit, "Rs. Crore") == 0)
             v *= q.scale;
-        bf += "~|D|1|0|" + name + "|R|" + cellnumber(v);
-        bl += "|" + name + "|" + std::to_string(basefield(rep, name)) + "|N";
+        bf.append("~|D|1|0|").append(name).append("|R|").append(cellnumber(v));
+        bl.append("|").append(name).append("|").append(std::to_string(basefield(rep, name))).append("|N");
     }
-    return "TA:1\nBF:" + bf + "\nTE:" + r.title + " = " + r.rule + "\nBL:" + bl + "\n";
+    std::string level = "TA:1\nBF:";
+    return level.append(bf)
+        .append("\nTE:")
+        .append(r.title)
+        .append(" = ")
+        .append(r.rule)
+        .append("\nBL:")
+        .append(bl)
+        .append("\n");
 }
 
 }  // namespace
@@ -202,21 +211,27 @@ answer genrep(const std::string& guide) {
     demorecords::option(guide, "-noofyears", years);
     const std::vector<std::size_t> ks = periods(*q.rep, std::strtol(years.c_str(), nullptr, 10));
     const std::vector<int>& dates = reportends(*q.rep);
-    const auto cell = [](std::size_t r, std::size_t c) {
-        return "R" + std::to_string(r) + "C" + std::to_string(c) + "r1c1";
-    };
+    // "setst RrCcr1c1 text", appended piece by piece (GCC 12 warns falsely
+    // of the bounds of a chain that starts with a literal in an optimised
+    // build).
     std::string& t = a.text;
-    t = "setrowcount " + std::to_string(q.rep->rows.size() + 1) + "\nsetcolcount " +
-        std::to_string(ks.size() + 1) + "\nsetwidth R0C0r1c1 260\nYearList";
-    for (std::size_t k : ks) t += ":" + std::to_string(dates[k]);
-    t += "\nsetst " + cell(0, 0) + " '" + (hasmoney(*q.rep) ? q.currency : std::string()) + "'\n";
-    for (std::size_t j = 0; j < ks.size(); ++j)
-        t += "setst " + cell(0, j + 1) + " '" + demodb::monthyear(dates[ks[j]]) + "'\n";
+    const auto setst = [&t](std::size_t r, std::size_t c, const std::string& text) {
+        t.append("setst R").append(std::to_string(r)).append("C").append(std::to_string(c));
+        t.append("r1c1 ").append(text).append("\n");
+    };
+    const auto quoted = [](const std::string& text) {
+        return std::string(1, '\'').append(text).append(1, '\'');
+    };
+    t.append("setrowcount ").append(std::to_string(q.rep->rows.size() + 1)).append("\nsetcolcount ");
+    t.append(std::to_string(ks.size() + 1)).append("\nsetwidth R0C0r1c1 260\nYearList");
+    for (std::size_t k : ks) t.append(":").append(std::to_string(dates[k]));
+    t.append("\n");
+    setst(0, 0, quoted(hasmoney(*q.rep) ? q.currency : std::string()));
+    for (std::size_t j = 0; j < ks.size(); ++j) setst(0, j + 1, quoted(demodb::monthyear(dates[ks[j]])));
     for (std::size_t i = 0; i < q.rep->rows.size(); ++i) {
         const row& r = q.rep->rows[i];
-        t += "setst " + cell(i + 1, 0) + " '" + r.title + "'\n";
-        for (std::size_t j = 0; j < ks.size(); ++j)
-            t += "setst " + cell(i + 1, j + 1) + " " + cellnumber(shownvalue(q, r, ks[j])) + "\n";
+        setst(i + 1, 0, quoted(r.title));
+        for (std::size_t j = 0; j < ks.size(); ++j) setst(i + 1, j + 1, cellnumber(shownvalue(q, r, ks[j])));
     }
     // The periods and the figures to the right, the first row and column
     // kept in view.
@@ -232,7 +247,7 @@ answer genee(const std::string& guide) {
     const report& rep = *q.rep;
     std::string list;
     for (std::size_t n = 0; n < rep.rows.size(); ++n)
-        list += "|" + std::string(rep.rows[n].title) + "|" + std::to_string(fieldno(rep, n));
+        list.append("|").append(rep.rows[n].title).append("|").append(std::to_string(fieldno(rep, n)));
     std::string year, indicator, tab, expr;
     const bool hasyear = demorecords::option(guide, "-year", year);
     demorecords::option(guide, "-indicator", indicator);
@@ -256,7 +271,8 @@ answer genee(const std::string& guide) {
         why = "No figures for " + year + " in " + rep.title;
     else if (std::strtol(tab.c_str(), nullptr, 10) > 0)
         why = "Level " + tab + ": the demo's rules have one level";
-    a.text = std::string(why.empty() ? "ST:1\n" : "ST:0\nER:" + why + "\n") + "TL:" + list + "\n";
+    a.text = why.empty() ? "ST:1\n" : std::string("ST:0\nER:").append(why).append("\n");
+    a.text.append("TL:").append(list).append("\n");
     if (why.empty() && hasyear) a.text += explorerlevel(q, *r, k);
     a.ok = true;
     return a;
