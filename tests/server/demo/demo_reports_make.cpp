@@ -91,8 +91,11 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
     const long n = std::strtol(cocode.c_str(), &end, 10);
     const bool number = !cocode.empty() && !*end && n > 0 && n <= INT_MAX;
     const int at = number ? demodb::get().coindex(static_cast<int>(n)) : -1;
+    bool index = false;
+    for (const demodb::index_t& x : demodb::get().indices) index = index || (number && x.code == n);
     if (at < 0) {
-        why = "Unknown company code \"" + cocode + "\"";
+        why = index ? "Reports are made for single companies; \"" + cocode + "\" is an index"
+                    : "Unknown company code \"" + cocode + "\"";
         return false;
     }
     q.co = static_cast<std::size_t>(at);

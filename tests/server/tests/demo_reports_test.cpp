@@ -308,7 +308,7 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
         {"genrep",
          "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{5001} -currency{Rs. Crore}" +
              tail,
-         "Unknown company code \"5001\"", ""},
+         "Reports are made for single companies; \"5001\" is an index", ""},
         {"genrep",
          "ExecuteReport -report_code{nosuch} -rep_shade{SA} -isagg{0} -cocode{123} -currency{Rs. Crore}" +
              tail,
