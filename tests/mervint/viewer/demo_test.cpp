@@ -49,6 +49,23 @@ std::string balancesheet(int cocode, const std::string& currency) {
     return t;
 }
 
+// The first rows of the demo's quarterly profit and loss account of a
+// company: the currency, the eight quarters, its sales in each.
+std::string quarterlysales(int cocode, const std::string& currency) {
+    const demodb::db& d = demodb::get();
+    const auto& quarters = d.interim[static_cast<std::size_t>(d.coindex(cocode))];
+    const auto i = static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_sales"));
+    std::string t = currency + "|";
+    for (int end : d.quarters) t += demodb::monthyear(end) + "|";
+    t += "Sales|";
+    for (const auto& q : quarters) {
+        char v[64];
+        std::snprintf(v, sizeof v, "%.2f|", q[i] * (currency == "Rs. Million" ? 10 : 1));
+        t += v;
+    }
+    return t;
+}
+
 // The demo folder as scripts/run makes it.
 void demofolder(const mxtest::TempDir& fix) {
 #ifndef MX_DEMO_FIXTURE_PROGRAM
@@ -102,6 +119,13 @@ TEST_F(DemoMasters, TheViewerShowsTheDemoReports) {
     auto* combo = static_cast<CComboBox*>(q->GetDlgItem(cqvdlg::kfmtcombo));
     EXPECT_EQ(combo->GetCount(), 2);
     EXPECT_STREQ(q->last.file, "profitloss");
+    // Its Quarterly format: the quarters of the demo database.
+    combo->SetCurSel(1);
+    q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kfmtcombo, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::ktreetimer));
+    EXPECT_STREQ(q->last.file, "profitloss_quarterly");
+    const std::string sales = quarterlysales(123, glob.curcurrency.name);
+    EXPECT_EQ(cells(q).substr(0, sales.size()), sales);
     ASSERT_NE(commaster, nullptr) << "the demo's company master fetched";
     shot(q->m_hWnd, "viewer_demo");
 }
