@@ -14,8 +14,10 @@
 // its periods and, per row, the rule: an expression over the indicators of
 // the period (demo_cond.h), where "prior.name" is the value of the period
 // before. The fixture program writes the tree and report list masters from
-// the same table. Nothing throws; a request the demo cannot answer (a
-// report, shade, company or currency it does not have) gets its reason.
+// the same table. A set of companies ("-isagg{1} -cocode{S01}") or an index
+// ("-cocode{5001}") gets the sums of its companies' figures. Nothing
+// throws; a request the demo cannot answer (a report, shade, company, set
+// or currency it does not have) gets its reason.
 #include <string>
 #include <vector>
 
@@ -45,11 +47,12 @@ const std::vector<report>& reports();
 // The report the client names by file (case ignored), or null.
 const report* find(const std::string& file);
 
-// The value of row r of report rep for the company at row c of the
-// database's companies, in period k (its index in years or quarters), in
-// Rs. Crore; NaN when it has none (a rule needing the period before the
-// first).
-double value(const report& rep, const row& r, std::size_t c, std::size_t k);
+// The value of row r of report rep for the companies at rows cos of the
+// database's companies (one company; a set's or an index's companies, their
+// figures summed, per-share figures NaN), in period k (its index in years
+// or quarters), in Rs. Crore; NaN when it has none (a rule needing the
+// period before the first).
+double value(const report& rep, const row& r, const std::vector<std::size_t>& cos, std::size_t k);
 
 // The periods (indexes into years or quarters) that a report shows for
 // "-noofyears{n}" (n below 1: the default, the last five years or the last

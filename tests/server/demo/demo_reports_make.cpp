@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "server/demo/demo_compute.h"
 #include "server/demo/demo_cond.h"
 #include "server/demo/demo_db.h"
 #include "server/demo/demo_reports.h"
@@ -25,9 +26,12 @@ const std::vector<int>& reportends(const report& rep) {
     return rep.quarterly ? demodb::get().quarters : demodb::get().years;
 }
 
-// The value of an indicator name ("pat", "prior.pat") of company c in
-// period k; known false for a name the report's periods do not have.
-double namedvalue(const report& rep, std::size_t c, std::size_t k, const std::string& name, bool* known) {
+// The value of an indicator name ("pat", "prior.pat") of the companies at
+// rows cos in period k: one company's own, or the sum over several (a
+// per-share figure has no sum: NaN); known false for a name the report's
+// periods do not have.
+double namedvalue(const report& rep, const std::vector<std::size_t>& cos, std::size_t k,
+                  const std::string& name, bool* known) {
     const demodb::db& d = demodb::get();
     std::string n = name;
     bool prior = false;
@@ -37,9 +41,13 @@ double namedvalue(const report& rep, std::size_t c, std::size_t k, const std::st
     }
     const int i = demodb::findind(reportinds(rep), n);
     *known = i >= 0;
-    if (i < 0 || (prior && k == 0)) return NAN;
+    if (i < 0 || (prior && k == 0) || cos.empty()) return NAN;
+    const auto at = static_cast<std::size_t>(i);
+    if (cos.size() > 1 && strcasecmp(reportinds(rep)[at].unit, "Rs.") == 0) return NAN;
     const auto& table = rep.quarterly ? d.interim : d.annual;
-    return table[c][prior ? k - 1 : k][static_cast<std::size_t>(i)];
+    double sum = 0;
+    for (std::size_t c : cos) sum += table[c][prior ? k - 1 : k][at];
+    return sum;
 }
 
 // How many currency units a crore of rupees is, for the currency the
@@ -61,9 +69,9 @@ std::string cellnumber(double v) {
 // What a guide asks for, checked against the table and the database.
 struct request {
     const report* rep = nullptr;
-    std::size_t co = 0;    // row in the database's companies
-    double scale = 1;      // currency units per crore
-    std::string currency;  // its name, "Rs. Crore" or "Rs. Million"
+    std::vector<std::size_t> cos;  // rows in the database's companies: one, or a set's or an index's
+    double scale = 1;              // currency units per crore
+    std::string currency;          // its name, "Rs. Crore" or "Rs. Million"
 };
 
 bool readrequest(const std::string& guide, const char* shadeoption, request& q, std::string& why) {
@@ -83,22 +91,33 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
         why = std::string("The report \"") + q.rep->title + "\" has no shade \"" + shade + "\"";
         return false;
     }
+    const demodb::db& d = demodb::get();
     if (!agg.empty() && agg != "0") {
-        why = "Reports are made for single companies; \"" + cocode + "\" is a set of companies";
-        return false;
+        // A set of the demo's set master: its companies' figures summed.
+        bool found = false;
+        for (int code : democompute::setcompanies(cocode, &found))
+            if (const int at = d.coindex(code); at >= 0) q.cos.push_back(static_cast<std::size_t>(at));
+        if (q.cos.empty()) {
+            why = "Unknown set of companies \"" + cocode + "\"";
+            return false;
+        }
+    } else {
+        // A company, or an index: its constituents' figures summed.
+        char* end = nullptr;
+        const long n = std::strtol(cocode.c_str(), &end, 10);
+        const bool number = !cocode.empty() && !*end && n > 0 && n <= INT_MAX;
+        if (const int at = number ? d.coindex(static_cast<int>(n)) : -1; at >= 0)
+            q.cos.push_back(static_cast<std::size_t>(at));
+        for (const demodb::index_t& x : d.indices)
+            if (number && x.code == n)
+                for (int code : x.constituents)
+                    if (const int at = d.coindex(code); at >= 0)
+                        q.cos.push_back(static_cast<std::size_t>(at));
+        if (q.cos.empty()) {
+            why = "Unknown company code \"" + cocode + "\"";
+            return false;
+        }
     }
-    char* end = nullptr;
-    const long n = std::strtol(cocode.c_str(), &end, 10);
-    const bool number = !cocode.empty() && !*end && n > 0 && n <= INT_MAX;
-    const int at = number ? demodb::get().coindex(static_cast<int>(n)) : -1;
-    bool index = false;
-    for (const demodb::index_t& x : demodb::get().indices) index = index || (number && x.code == n);
-    if (at < 0) {
-        why = index ? "Reports are made for single companies; \"" + cocode + "\" is an index"
-                    : "Unknown company code \"" + cocode + "\"";
-        return false;
-    }
-    q.co = static_cast<std::size_t>(at);
     q.scale = perCrore(q.currency);
     if (q.scale == 0) {
         why = "No figures in \"" + q.currency + "\": the reports are in Rs. Crore or Rs. Million";
@@ -109,7 +128,7 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
 }
 
 double shownvalue(const request& q, const row& r, std::size_t k) {
-    const double v = value(*q.rep, r, q.co, k);
+    const double v = value(*q.rep, r, q.cos, k);
     return strcasecmp(r.unit, "Rs. Crore") == 0 ? v * q.scale : v;
 }
 
@@ -161,7 +180,7 @@ std::string explorerlevel(const request& q, const row& r, std::size_t k) {
     bl.append(r.title).append("|").append(std::to_string(fieldno(rep, n))).append("|N");
     for (const std::string& name : rulenames(r.rule)) {
         bool known = false;
-        double v = namedvalue(rep, q.co, k, name, &known);
+        double v = namedvalue(rep, q.cos, k, name, &known);
         const std::string base = strncasecmp(name.c_str(), "prior.", 6) == 0 ? name.substr(6) : name;
         const int i = demodb::findind(reportinds(rep), base);
         if (i >= 0 && strcasecmp(reportinds(rep)[static_cast<std::size_t>(i)].unit, "Rs. Crore") == 0)
@@ -182,9 +201,9 @@ std::string explorerlevel(const request& q, const row& r, std::size_t k) {
 
 }  // namespace
 
-double value(const report& rep, const row& r, std::size_t c, std::size_t k) {
+double value(const report& rep, const row& r, const std::vector<std::size_t>& cos, std::size_t k) {
     const democompute::lookup look = [&](const std::string& name, bool* known) {
-        return namedvalue(rep, c, k, name, known);
+        return namedvalue(rep, cos, k, name, known);
     };
     double v = NAN;
     if (!democompute::evaluate(r.rule, look, &v, nullptr)) return NAN;

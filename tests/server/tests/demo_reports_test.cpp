@@ -3,7 +3,8 @@
 // the demo's tree for a few companies, compared cell by cell with what
 // this test computes itself from the demo database's statements; the data
 // descriptions of each report; and the answers to a company, report,
-// shade, set or currency the demo does not have.
+// shade, set or currency the demo does not have. A set's or an index's
+// report holds the sums of its companies' figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,17 +24,24 @@ using sttest::DemoSession;
 
 const demodb::db& db() { return demodb::get(); }
 
-// The statement figures of a company in a period, and in the one before.
+// The statement figures of a company in a period, and in the one before;
+// of several companies (a set, an index) their sums, none for a figure per
+// share.
 struct figures {
-    const std::vector<double>* now;
-    const std::vector<double>* before;  // null for the first period
+    std::vector<const std::vector<double>*> now;
+    std::vector<const std::vector<double>*> before;  // empty for the first period
     bool quarterly;
-    double operator()(const char* name) const { return at(*now, name); }
-    double prior(const char* name) const { return before ? at(*before, name) : NAN; }
-    double at(const std::vector<double>& v, const char* name) const {
+    double operator()(const char* name) const { return at(now, name); }
+    double prior(const char* name) const { return before.empty() ? NAN : at(before, name); }
+    double at(const std::vector<const std::vector<double>*>& rows, const char* name) const {
         const auto& list = quarterly ? demodb::interiminds() : demodb::annualinds();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (std::string(list[i].name) == name) return v[i];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (std::string(list[i].name) != name) continue;
+            if (rows.size() > 1 && std::string(list[i].unit) == "Rs.") return NAN;
+            double sum = 0;
+            for (const auto* v : rows) sum += (*v)[i];
+            return sum;
+        }
         ADD_FAILURE() << "no indicator " << name;
         return NAN;
     }
@@ -179,27 +187,46 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
     const struct {
         const char* file;
         const char* shade;
-        int cocode;
+        const char* entity;  // a company's code, a set's (isagg 1) or an index's
+        bool agg;
         const char* currency;
         int years;   // -noofyears
         int shown;   // periods shown
         double per;  // currency units per crore
     } cases[] = {
-        {"balsheet", "SA", 123, "Rs. Crore", -1, 5, 1},
-        {"balsheet", "SA", 160, "Rs. Million", 10, 10, 10},
-        {"balsheet", "SA", 110, "Rs. Crore", 2147483647, 10, 1},
-        {"profitloss", "SA", 140, "Rs. Million", 3, 3, 10},
-        {"profitloss_quarterly", "SA", 101, "Rs. Crore", -1, 8, 1},
-        {"profitloss_quarterly", "SA", 133, "Rs. Crore", 1, 4, 1},
-        {"cashflow", "SA", 124, "Rs. Crore", -1, 5, 1},
-        {"cashflow", "SA", 150, "Rs. Million", 10, 10, 10},
-        {"ratios", "DEF", 125, "Rs. Million", -1, 5, 1},
-        {"ratios", "DEF", 158, "Rs. Crore", 2, 2, 1},
+        {"balsheet", "SA", "123", false, "Rs. Crore", -1, 5, 1},
+        {"balsheet", "SA", "160", false, "Rs. Million", 10, 10, 10},
+        {"balsheet", "SA", "110", false, "Rs. Crore", 2147483647, 10, 1},
+        {"balsheet", "SA", "S01", true, "Rs. Crore", -1, 5, 1},
+        {"profitloss", "SA", "140", false, "Rs. Million", 3, 3, 10},
+        {"profitloss", "SA", "5001", false, "Rs. Crore", -1, 5, 1},
+        {"profitloss_quarterly", "SA", "101", false, "Rs. Crore", -1, 8, 1},
+        {"profitloss_quarterly", "SA", "133", false, "Rs. Crore", 1, 4, 1},
+        {"cashflow", "SA", "124", false, "Rs. Crore", -1, 5, 1},
+        {"cashflow", "SA", "150", false, "Rs. Million", 10, 10, 10},
+        {"ratios", "DEF", "125", false, "Rs. Million", -1, 5, 1},
+        {"ratios", "DEF", "158", false, "Rs. Crore", 2, 2, 1},
+        {"ratios", "DEF", "S01", true, "Rs. Crore", -1, 5, 1},
+        {"ratios", "DEF", "5002", false, "Rs. Crore", -1, 5, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.cocode));
+        SCOPED_TRACE(std::string(c.file) + " of " + c.entity);
+        // The companies whose figures the report holds: the company, the
+        // steel companies of the maker's "Steel Set", an index's constituents.
+        std::vector<std::size_t> members;
+        for (std::size_t x = 0; x < db().companies.size(); ++x) {
+            const demodb::company& co = db().companies[x];
+            const std::string industry = db().industries[static_cast<std::size_t>(co.industry)].name;
+            bool in = std::to_string(co.code) == c.entity ||
+                      (std::string(c.entity) == "S01" && industry == "Steel");
+            for (const demodb::index_t& ix : db().indices)
+                for (int k : ix.constituents)
+                    in = in || (std::to_string(ix.code) == c.entity && k == co.code);
+            if (in) members.push_back(x);
+        }
+        ASSERT_FALSE(members.empty());
         const std::string guide = std::string("ExecuteReport -report_code{") + c.file + "} -rep_shade{" +
-                                  c.shade + "} -isagg{0} -cocode{" + std::to_string(c.cocode) +
+                                  c.shade + "} -isagg{" + (c.agg ? "1" : "0") + "} -cocode{" + c.entity +
                                   "} -currency{" + c.currency +
                                   "} -exchange{BSE} -isannualise{0} -noofyears{" + std::to_string(c.years) +
                                   "} -desc{Report:Basis-Standalone:Demo}";
@@ -210,8 +237,6 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
         const bool quarterly = std::string(c.file).find("quarterly") != std::string::npos;
         const std::vector<int>& ends = quarterly ? db().quarters : db().years;
         const std::size_t first = ends.size() - static_cast<std::size_t>(c.shown);
-        const std::size_t co = static_cast<std::size_t>(c.cocode - 101);
-        ASSERT_EQ(db().companies[co].code, c.cocode);
         std::string years;
         for (std::size_t k = first; k < ends.size(); ++k) {
             years += ":" + std::to_string(ends[k]);
@@ -220,8 +245,12 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
             EXPECT_EQ(r.cells.at({0, col}),
                       std::string(months[ends[k] / 100 % 100 - 1]) + " " + std::to_string(ends[k] / 10000));
-            const auto& table = quarterly ? db().interim[co] : db().annual[co];
-            const figures f{&table[k], k > 0 ? &table[k - 1] : nullptr, quarterly};
+            figures f{{}, {}, quarterly};
+            for (std::size_t m : members) {
+                const auto& table = quarterly ? db().interim[m] : db().annual[m];
+                f.now.push_back(&table[k]);
+                if (k > 0) f.before.push_back(&table[k - 1]);
+            }
             for (std::size_t i = 0; i < want.size(); ++i) {
                 SCOPED_TRACE(want[i].title + " " + std::to_string(ends[k]));
                 const int row = static_cast<int>(i) + 1;
@@ -233,7 +262,9 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
                     continue;
                 }
                 // The statements' own figures are rounded to paise.
-                EXPECT_NEAR(std::atof(got.c_str()), v, 0.0051 + std::fabs(v) * 1e-9 + 0.02 * c.per) << got;
+                EXPECT_NEAR(std::atof(got.c_str()), v,
+                            0.0051 + std::fabs(v) * 1e-9 + 0.02 * c.per * static_cast<double>(members.size()))
+                    << got;
             }
         }
         EXPECT_EQ(r.yearlist, years);
@@ -268,7 +299,7 @@ TEST_F(DemoReports, DataDescriptionsNameEachReportsIndicators) {
 // of the currency list, "02" for Rs. Million).
 TEST_F(DemoReports, DataDescriptionsShowHowAFigureIsMade) {
     const std::size_t co = 131 - 101, y = db().years.size() - 1;
-    const figures f{&db().annual[co][y], &db().annual[co][y - 1], false};
+    const figures f{{&db().annual[co][y]}, {&db().annual[co][y - 1]}, false};
     const std::string text =
         fetch("genee",
               "-report_code{ratios} -report_shade{DEF} -cocode{131} -currency{02} -isannualise{0} "
@@ -306,10 +337,6 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
              tail,
          "Unknown company code \"4294967419\"", ""},
         {"genrep",
-         "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{5001} -currency{Rs. Crore}" +
-             tail,
-         "Reports are made for single companies; \"5001\" is an index", ""},
-        {"genrep",
          "ExecuteReport -report_code{nosuch} -rep_shade{SA} -isagg{0} -cocode{123} -currency{Rs. Crore}" +
              tail,
          "Unknown report \"nosuch\"", ""},
@@ -318,9 +345,9 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
              tail,
          "The report \"Balance Sheet\" has no shade \"CO\"", ""},
         {"genrep",
-         "ExecuteReport -report_code{ratios} -rep_shade{DEF} -isagg{1} -cocode{S01} -currency{Rs. Crore}" +
+         "ExecuteReport -report_code{ratios} -rep_shade{DEF} -isagg{1} -cocode{S99} -currency{Rs. Crore}" +
              tail,
-         "Reports are made for single companies; \"S01\" is a set of companies", ""},
+         "Unknown set of companies \"S99\"", ""},
         {"genrep",
          "ExecuteReport -report_code{ratios} -rep_shade{DEF} -isagg{0} -cocode{123} -currency{Mln. US "
          "dollar}" +
