@@ -126,6 +126,11 @@ TEST_F(DemoMasters, TheViewerShowsTheDemoReports) {
     EXPECT_STREQ(q->last.file, "profitloss_quarterly");
     const std::string sales = quarterlysales(123, glob.curcurrency.name);
     EXPECT_EQ(cells(q).substr(0, sales.size()), sales);
+    // The format chosen is the viewer's until changed: back to Default.
+    combo->SetCurSel(0);
+    q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kfmtcombo, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::ktreetimer));
+    EXPECT_STREQ(q->last.file, "profitloss");
     ASSERT_NE(commaster, nullptr) << "the demo's company master fetched";
     shot(q->m_hWnd, "viewer_demo");
 }

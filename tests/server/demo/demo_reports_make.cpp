@@ -74,6 +74,30 @@ struct request {
     std::string currency;          // its name, "Rs. Crore" or "Rs. Million"
 };
 
+// The rows in the database's companies of an entity: a set of the demo's
+// set master (set true), else a company, or an index's constituents;
+// none for one the demo does not have.
+std::vector<std::size_t> entityrows(bool set, const std::string& cocode) {
+    const demodb::db& d = demodb::get();
+    std::vector<std::size_t> rows;
+    auto add = [&](int code) {
+        if (const int at = d.coindex(code); at >= 0) rows.push_back(static_cast<std::size_t>(at));
+    };
+    if (set) {
+        bool found = false;
+        for (int code : democompute::setcompanies(cocode, &found)) add(code);
+        return rows;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(cocode.c_str(), &end, 10);
+    if (cocode.empty() || *end || n <= 0 || n > INT_MAX) return rows;
+    add(static_cast<int>(n));
+    for (const demodb::index_t& x : d.indices)
+        if (x.code == n)
+            for (int code : x.constituents) add(code);
+    return rows;
+}
+
 bool readrequest(const std::string& guide, const char* shadeoption, request& q, std::string& why) {
     std::string code, shade, agg, cocode;
     demorecords::option(guide, "-report_code", code);
@@ -91,32 +115,11 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
         why = std::string("The report \"") + q.rep->title + "\" has no shade \"" + shade + "\"";
         return false;
     }
-    const demodb::db& d = demodb::get();
-    if (!agg.empty() && agg != "0") {
-        // A set of the demo's set master: its companies' figures summed.
-        bool found = false;
-        for (int code : democompute::setcompanies(cocode, &found))
-            if (const int at = d.coindex(code); at >= 0) q.cos.push_back(static_cast<std::size_t>(at));
-        if (q.cos.empty()) {
-            why = "Unknown set of companies \"" + cocode + "\"";
-            return false;
-        }
-    } else {
-        // A company, or an index: its constituents' figures summed.
-        char* end = nullptr;
-        const long n = std::strtol(cocode.c_str(), &end, 10);
-        const bool number = !cocode.empty() && !*end && n > 0 && n <= INT_MAX;
-        if (const int at = number ? d.coindex(static_cast<int>(n)) : -1; at >= 0)
-            q.cos.push_back(static_cast<std::size_t>(at));
-        for (const demodb::index_t& x : d.indices)
-            if (number && x.code == n)
-                for (int code : x.constituents)
-                    if (const int at = d.coindex(code); at >= 0)
-                        q.cos.push_back(static_cast<std::size_t>(at));
-        if (q.cos.empty()) {
-            why = "Unknown company code \"" + cocode + "\"";
-            return false;
-        }
+    const bool set = !agg.empty() && agg != "0";
+    q.cos = entityrows(set, cocode);
+    if (q.cos.empty()) {
+        why = (set ? "Unknown set of companies \"" : "Unknown company code \"") + cocode + "\"";
+        return false;
     }
     q.scale = perCrore(q.currency);
     if (q.scale == 0) {
