@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "client.h"
+#include "server/demo/demo_db.h"
 
 namespace chartroads {
 
@@ -244,6 +245,21 @@ TEST_F(ChartRoads, ChartViewerNamesItsSeriesAndStaysOffTheRibbon) {
     EXPECT_GT(h, 0);
 }
 
+// The last year's total assets of company 123 as the report shows them
+// ("%.2f", in millions when the report was asked in "Rs. Million").
+std::string lastassets(const ClientRun& run) {
+    const demodb::db& d = demodb::get();
+    const auto& years = d.annual[static_cast<std::size_t>(d.coindex(123))];
+    double per = 1;
+    for (const std::string& g : asked(run, "genrep"))
+        if (g.find("-currency{Rs. Million}") != std::string::npos) per = 10;
+    char s[64];
+    std::snprintf(
+        s, sizeof s, "%.2f",
+        years.back()[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "total_assets"))] * per);
+    return s;
+}
+
 // The rows selected in the output sheet reach the report viewer as its
 // companies (their names and codes, never an entity without them), and a
 // report picked then runs for the current one.
@@ -253,7 +269,8 @@ TEST_F(ChartRoads, OutputRowsAreTheViewersCompanies) {
               "Pharma Ltd\"");
     const std::string shown = detail(*run_, "report");
     EXPECT_EQ(shown.rfind("\"balsheet~SA\" of \"123 ", 0), 0u) << shown;
-    EXPECT_NE(shown.find("|Total Assets|1520.75"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("|Total Assets|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("|" + lastassets(*run_)), std::string::npos) << lastassets(*run_) << " in " << shown;
     std::string guides;
     for (const std::string& g : asked(*run_, "genrep")) guides += g + "\n";
     EXPECT_NE(guides.find("-report_code{balsheet}"), std::string::npos) << guides;
@@ -262,7 +279,8 @@ TEST_F(ChartRoads, OutputRowsAreTheViewersCompanies) {
 
 // The explorer lists the report's years as years, never "0000".
 TEST_F(ChartRoads, DataDescriptionsListTheYears) {
-    EXPECT_EQ(detail(*run_, "count 1030"), "2 rows \"2024\" \"2025\"");
+    EXPECT_EQ(detail(*run_, "count 1030"),
+              "5 rows \"Mar 2021\" \"Mar 2022\" \"Mar 2023\" \"Mar 2024\" \"Mar 2025\"");
 }
 
 // Key Ratios cannot be fetched: the failure is shown, and the viewer no
@@ -272,7 +290,7 @@ TEST_F(ChartRoads, FailedReportShowsNoOtherReport) {
     const std::string shown = detail(*run_, "report", 1);
     EXPECT_EQ(shown.find("balsheet"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Total Assets"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("1520.75"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(lastassets(*run_)), std::string::npos) << shown;
 }
 
 // A folder of the plotter's tree is no chart: nothing is asked for it (no

@@ -3,7 +3,8 @@
 // stand-in, as a user takes them:
 // - a demo company handed to the report viewer, its balance sheet run
 //   from the report tree, "Report Data Descriptions" opened on it and the
-//   report printed to a PDF file;
+//   report printed to a PDF file, then its key ratios run: both made by
+//   the stand-in from the demo database;
 // - the technical chart of the company drawn from the chart plotter's
 //   templates, its price series those of the demo database;
 // - a user-defined expression defined on the Advanced Query page, used
@@ -91,6 +92,12 @@ const char kDrive[] =
     "wait nodialog \"Expression Explorer\" 30\n"
     "command 32920\n"
     "wait ready 30\n"
+    // Another report of the tree for the same company.
+    "mark \"key ratios\"\n"
+    "pick 1046 \"Key Ratios\"\n"
+    "wait report \"ratios\" 30\n"
+    "report\n"
+    "picture \"{ratiospng}\"\n"
     "mark \"report done\"\n"
     "mark \"expression\"\n"
     "open \"Annual Financial Statements\"\n"
@@ -144,6 +151,7 @@ protected:
         responder = replaced(responder, "{uma}", work("road.uma"));
         std::string drive = replaced(kDrive, "{viewerpng}", work("viewer.png"));
         drive = replaced(drive, "{chartpng}", work("chart.png"));
+        drive = replaced(drive, "{ratiospng}", work("ratios.png"));
         drive = replaced(drive, "{exprpng}", work("expression.png"));
         drive = replaced(drive, "{importpng}", work("imported.png"));
         drive = replaced(drive, "{impdlgpng}", work("importdialog.png"));
@@ -184,6 +192,52 @@ std::vector<double> series(const std::string& charts, const std::string& title) 
     return out;
 }
 
+// The rows of a "report" detail's grid texts, each the cells of its columns
+// from 1 (column 0 is the row header).
+std::vector<std::vector<std::string>> gridrows(const std::string& shown) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t from = shown.find(" \"");
+    if (from == std::string::npos) return rows;
+    std::string texts = shown.substr(from + 2);
+    if (!texts.empty() && texts.back() == '"') texts.pop_back();
+    for (std::size_t b = 0; b <= texts.size();) {
+        std::size_t e = texts.find("; ", b);
+        if (e == std::string::npos) e = texts.size();
+        std::vector<std::string> cells;
+        std::istringstream in(texts.substr(b, e - b));
+        for (std::string c; std::getline(in, c, '|');) cells.push_back(c);
+        if (!cells.empty()) cells.erase(cells.begin());
+        rows.push_back(cells);
+        b = e + 2;
+    }
+    return rows;
+}
+
+// "%.2f" of v.
+std::string fixed2(double v) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%.2f", v);
+    return s;
+}
+
+// An annual figure of a company in the database (y from the last year
+// back: 0 the last).
+double figure(int cocode, const char* name, std::size_t back) {
+    const demodb::db& d = demodb::get();
+    const auto& years = d.annual[static_cast<std::size_t>(d.coindex(cocode))];
+    return years[years.size() - 1 - back]
+                [static_cast<std::size_t>(demodb::findind(demodb::annualinds(), name))];
+}
+
+// Currency units per crore for the currency the report was asked in.
+double percrore(const ClientRun& run) {
+    for (const standin::Recorded& r : run.requests())
+        if (r.field("type") == "genrep" &&
+            r.field("guide").find("-currency{Rs. Million}") != std::string::npos)
+            return 10;
+    return 1;
+}
+
 // The chart plotter in front with the handed company lists the maker's
 // chart templates; picking one fetches it and asks the server for the
 // company's prices, and the chart shows them as the demo database has
@@ -220,18 +274,74 @@ TEST_F(ViewerRoads, TechnicalChartShowsTheCompanysPrices) {
 }
 
 // The demo company handed from the query builder's list runs the balance
-// sheet picked in the report tree: its numbers in the viewer's grid.
+// sheet picked in the report tree: the last five years of the company's
+// balance sheet in the viewer's grid, as the database has them.
 TEST_F(ViewerRoads, ReportOfTheHandedCompanyRuns) {
     const std::string shown = detail(*run_, "report");
-    EXPECT_EQ(shown.rfind("\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 3x2 ", 0), 0u) << shown;
-    for (const char* cell : {"|Total Assets|1520.75", "|Total Liabilities|930.10", "|Net Worth|590.65"})
-        EXPECT_NE(shown.find(cell), std::string::npos) << cell << " in " << shown;
+    EXPECT_EQ(shown.rfind("\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 11x6 ", 0), 0u) << shown;
+    const auto rows = gridrows(shown);
+    ASSERT_GE(rows.size(), 12u) << shown;
+    EXPECT_EQ(rows[1],
+              (std::vector<std::string>{percrore(*run_) == 10 ? "Rs. Million" : "Rs. Crore", "Mar 2021",
+                                        "Mar 2022", "Mar 2023", "Mar 2024", "Mar 2025"}));
+    const char* const items[][2] = {{"Net Worth", "net_worth"},
+                                    {"Borrowings", "borrowings"},
+                                    {"Total Liabilities", "total_liabilities"},
+                                    {"Total Assets", "total_assets"}};
+    for (const auto& it : items) {
+        std::vector<std::string> want = {it[0]};
+        for (std::size_t back = 5; back-- > 0;)
+            want.push_back(fixed2(figure(123, it[1], back) * percrore(*run_)));
+        bool found = false;
+        for (const auto& r : rows) found = found || r == want;
+        EXPECT_TRUE(found) << it[0] << " as " << joined(want) << " in " << shown;
+    }
+}
+
+// Key Ratios picked next in the tree runs for the same company: each ratio
+// the database's statements give, year by year.
+TEST_F(ViewerRoads, AnotherReportOfTheTreeRunsForTheCompany) {
+    const std::string shown = detail(*run_, "report", 1);
+    EXPECT_EQ(shown.rfind("\"ratios~DEF\" of \"123 DEMO STEEL LTD.\" 11x6 ", 0), 0u) << shown;
+    const auto rows = gridrows(shown);
+    ASSERT_GE(rows.size(), 12u) << shown;
+    EXPECT_EQ(rows[1],
+              (std::vector<std::string>{"", "Mar 2021", "Mar 2022", "Mar 2023", "Mar 2024", "Mar 2025"}));
+    const struct {
+        const char* title;
+        double (*value)(std::size_t back);
+    } ratios[] = {
+        {"Return on Net Worth",
+         [](std::size_t b) { return 100 * figure(123, "pat", b) / figure(123, "net_worth", b); }},
+        {"Debt to Equity",
+         [](std::size_t b) { return figure(123, "borrowings", b) / figure(123, "net_worth", b); }},
+        {"Current Ratio",
+         [](std::size_t b) {
+             return figure(123, "current_assets", b) / figure(123, "current_liabilities", b);
+         }},
+        {"Sales Growth",
+         [](std::size_t b) { return 100 * (figure(123, "sales", b) / figure(123, "sales", b + 1) - 1); }},
+    };
+    for (const auto& r : ratios) {
+        const std::vector<std::string>* row = nullptr;
+        for (const auto& x : rows)
+            if (!x.empty() && x[0] == r.title) row = &x;
+        ASSERT_NE(row, nullptr) << r.title << " in " << shown;
+        ASSERT_EQ(row->size(), 6u) << shown;
+        for (std::size_t back = 0; back < 5; ++back)
+            EXPECT_NEAR(std::atof((*row)[5 - back].c_str()), r.value(back), 0.0051) << r.title << " " << back;
+    }
+    // Not the balance sheet's figures.
+    EXPECT_EQ(shown.find("Total Assets"), std::string::npos) << shown;
 }
 
 // "Report Data Descriptions" opens the Expression Explorer on the report
 // shown: it asks the server for the report's indicators and lists them.
 TEST_F(ViewerRoads, DataDescriptionsListTheReportsIndicators) {
-    EXPECT_EQ(detail(*run_, "count 1027"), "3 rows \"Total Assets\" \"Total Liabilities\" \"Net Worth\"");
+    EXPECT_EQ(detail(*run_, "count 1027"),
+              "10 rows \"Share Capital\" \"Reserves and Surplus\" \"Net Worth\" \"Borrowings\" \"Current "
+              "Liabilities and Provisions\" \"Total Liabilities\" \"Net Fixed Assets\" \"Investments\" "
+              "\"Current Assets\" \"Total Assets\"");
     std::string guides;
     for (const standin::Recorded& r : run_->requests())
         if (r.field("type") == "genee") guides += r.field("guide") + "\n";
@@ -255,7 +365,8 @@ TEST_F(ViewerRoads, ReportPrintsToAPdfFile) {
     // The balance sheet fits one page.
     EXPECT_EQ(std::atoi(info.c_str() + at + 6), 1) << info;
     const std::string text = command_output("pdftotext '" + pdf + "' -");
-    for (const char* word : {"Total Assets", "1520.75", "Net Worth"})
+    const std::string assets = fixed2(figure(123, "total_assets", 0) * percrore(*run_));
+    for (const std::string& word : {std::string("Total Assets"), assets, std::string("Net Worth")})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 

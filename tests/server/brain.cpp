@@ -13,6 +13,7 @@
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
 #include "server/demo/records/records.h"
+#include "server/demo/demo_reports.h"
 #include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
@@ -701,6 +702,23 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         option(guide, "-ispatternsrch", pattern);
         return packed(demorecords::eqowners(text, owner, pattern == "1"), ext.empty() ? "txt" : ext,
                       "hld.txt");
+    }
+    // The demo's reports and their data descriptions, made from the demo
+    // database, where the folder holds no prepared file for the guide (the
+    // demo holds none); a user's own report (a path under userreps) is a file.
+    if (compute_ && (type == "genrep" || type == "genee")) {
+        const std::string dir = root_ + "/files/" + type + "/";
+        const bool prepared = type == "genrep"
+                                  ? !genrep_file(dir, guide).empty()
+                                  : fs::exists(dir + safe_name(guide)) || fs::exists(dir + "default");
+        std::string code;
+        option(guide, "-report_code", code);
+        if (!prepared && lower(code.substr(0, 9)) != "userreps/") {
+            const demoreports::answer a =
+                type == "genrep" ? demoreports::genrep(guide) : demoreports::genee(guide);
+            if (!a.ok) return error_reply(a.error, "Report", loginid);
+            return packed(a.text, ext, type + ".txt");
+        }
     }
     if (type == "uimast") {
         std::vector<ZipMember> members;

@@ -173,7 +173,7 @@ struct reader {
 
 }  // namespace
 
-int holds(const std::string& text, const lookup& value, std::string* error) {
+bool evaluate(const std::string& text, const lookup& value, double* out, std::string* error) {
     reader r{text, value, "", 0};
     double v = 0;
     bool ok = r.disjunction(v);
@@ -181,8 +181,15 @@ int holds(const std::string& text, const lookup& value, std::string* error) {
     if (ok && r.at < text.size()) ok = r.fail(quoted(text.substr(r.at)).append(" left over"));
     if (!ok) {
         if (error) *error = r.error;
-        return -1;
+        return false;
     }
+    if (out) *out = v;
+    return true;
+}
+
+int holds(const std::string& text, const lookup& value, std::string* error) {
+    double v = 0;
+    if (!evaluate(text, value, &v, error)) return -1;
     return v == 1 ? 1 : 0;
 }
 

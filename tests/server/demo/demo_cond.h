@@ -17,4 +17,9 @@ using lookup = std::function<double(const std::string& name, bool* known)>;
 // or names an unknown value (error takes why).
 int holds(const std::string& text, const lookup& value, std::string* error);
 
+// The value of an expression of the same language (a comparison reads as 1
+// or 0): NaN when a value it uses is NA or it divides by zero; false when
+// the text does not read or names an unknown value (error takes why).
+bool evaluate(const std::string& text, const lookup& value, double* out, std::string* error);
+
 }  // namespace democompute

@@ -7,10 +7,9 @@
 // finished query of the demo queue, queues/outq.txt, computed from the
 // database as the stand-in computes every answer), the report viewer's
 // masters (text data masters in place of the folder's one-row
-// placeholders, codes by the set's report code levels 2,2,3) and a
-// generated balance sheet for company 123 (files/genrep), so that the
-// viewer of the demo shows the maker's report tree, formats, shades and a
-// report. Prints what it wrote: the number of files, their bytes and the
+// placeholders, codes by the set's report code levels 2,2,3), so that the
+// viewer of the demo shows the tree of the demo's reports (demo_reports.h),
+// their formats and shades. Prints what it wrote: the number of files, their bytes and the
 // time it took.
 #include <chrono>
 #include <cstdio>
@@ -22,6 +21,7 @@
 
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_masters.h"
+#include "server/demo/demo_reports.h"
 
 namespace {
 
@@ -55,32 +55,51 @@ std::string master(const char* name, const std::vector<std::string>& cols, const
     return s;
 }
 
+// The tree: Financials, the reports by their codes, the two folders.
+std::vector<std::string> treerows() {
+    std::vector<std::string> rows = {"0100000|Financials|||0"};
+    for (const demoreports::report& r : demoreports::reports())
+        if (*r.code) rows.push_back(std::string(r.code) + "|" + r.title + "|" + r.file + "|" + r.type + "|0");
+    rows.emplace_back("9800000|Favourites|||0");
+    rows.emplace_back("9900000|User reports|||0");
+    return rows;
+}
+
+// A report list row for each report and format: its shade, whether the
+// viewer may keep it (the balance sheet, by currency and exchange), its
+// data descriptions with years, the same file for every kind of entity.
+std::vector<std::string> listrows() {
+    std::vector<std::string> rows;
+    for (const demoreports::report& r : demoreports::reports()) {
+        const std::string f = r.file;
+        const bool keep = f == "balsheet";
+        rows.push_back(f + "|" + r.shade + "|" + r.unique + (keep ? "|1|ce|1|H1|" : "|0||1|H1|") + f + "|" +
+                       f + "|" + f + "|" + f + "|H2|H3");
+    }
+    return rows;
+}
+
 bool writetext(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
 }
 
-// The report tree (Financials with Balance Sheet of class I in two formats,
-// Key Ratios of class A, the Favourites and User reports folders), the
-// report list with the shades of the balance sheet, the shade master, the
-// company types, the maker's "Steel Set", the Sensex, two companies; the
-// balance sheet of company 123 and the indicators of the report.
+// The report tree (the reports of the demo's table of reports, the
+// statements under Financials, and the Favourites and User reports
+// folders), the report list with each report's shade, the shade master,
+// the company types, the maker's "Steel Set", the Sensex, two companies.
+// The stand-in makes the reports themselves from the database.
 int write_viewer(const std::string& out) {
-    const std::string m = out + "/masters/masters", g = out + "/files/genrep", e = out + "/files/genee";
+    const std::string m = out + "/masters/masters";
     std::error_code ec;
     std::filesystem::create_directories(m, ec);
-    std::filesystem::create_directories(g, ec);
-    std::filesystem::create_directories(e, ec);
     if (ec) return -1;
     const std::pair<std::string, std::string> files[] = {
-        {m + "/reptree.dt",
-         master("reptree",
-                {"report_code string l24", "report_title string l204", "reptree_filename string l60",
-                 "reptree_type string l200", "pos si"},
-                "*reptk1 report_code|#reptk2 ^pos reptree_filename", 2,
-                {"0100000|Financials|||0", "0101000|Balance Sheet|balsheet|-tI -variant{Default~Quarterly}|0",
-                 "1100000|Key Ratios|ratios|-tA|0", "9800000|Favourites|||0", "9900000|User reports|||0"})},
+        {m + "/reptree.dt", master("reptree",
+                                   {"report_code string l24", "report_title string l204",
+                                    "reptree_filename string l60", "reptree_type string l200", "pos si"},
+                                   "*reptk1 report_code|#reptk2 ^pos reptree_filename", 2, treerows())},
         {m + "/replist.dt",
          master(
              "replist",
@@ -89,10 +108,7 @@ int write_viewer(const std::string& out) {
               "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
               "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
               "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20"},
-             "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3,
-             {"balsheet|CO|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
-              "balsheet|SA|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
-              "ratios|DEF|ratios|0||0|R1|ratios|ratios|ratios|ratios|R2|R3"})},
+             "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3, listrows())},
         {m + "/mrshade.dt",
          master(
              "mrshade",
@@ -102,13 +118,6 @@ int write_viewer(const std::string& out) {
         {m + "/coindtype.dt",
          master("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
                 "*coindtpk co_code info_type", 2, {"123|S|1"})},
-        {g + "/balsheet_123.rcod",
-         "setrowcount 3\nsetcolcount 2\nsetwidth R0C0r1c1 120\nYearList:2024:2025\nsetst R0C0r1c1 'Total "
-         "Assets'\n"
-         "setst R0C1r1c1 1520.75\nsetst R1C0r1c1 'Total Liabilities'\nsetst R1C1r1c1 930.10\n"
-         "setst R2C0r1c1 'Net Worth'\nsetst R2C1r1c1 590.65\n"},
-        // Its indicators, which "Report Data Descriptions" lists.
-        {e + "/default", "ST:1\nTL:|Total Assets|101|Total Liabilities|102|Net Worth|103\n"},
     };
     for (const auto& [path, text] : files)
         if (!writetext(path, text)) return -1;
