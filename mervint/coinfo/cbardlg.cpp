@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -424,7 +425,7 @@ int cbardlg::recallcmd(const char* text, int mode) {
         cparse p;
         p.set(copy.data());
         while (p.skip(" \t"), p.more()) {
-            if (recalldates(p, &refdate, &outdate)) continue;
+            if (dateopts::recall(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 const char* start = nullptr;
                 int len = 0;

@@ -8,6 +8,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -381,12 +382,8 @@ int ccahdlg::recallcmd(const char* text, int mode) {
             setexprhead(value.data(), "", "", krowsep, kcolsep);
         } else if (p.keyfield("-expr", value.data(), vsize)) {
             setexpr(value.data());
-        } else if (p.keyfield("-refyear", value.data(), vsize)) {
-            if (refyear.GetSafeHwnd()) refyear.settext(value.data(), 0);
-        } else if (p.keyfield("-refhistory", value.data(), vsize)) {
-            if (refyear.GetSafeHwnd()) refyear.sethistory(value.data(), krowsep);
-        } else if (p.keyfield("-outhistory", value.data(), vsize)) {
-            if (outyear.GetSafeHwnd()) outyear.sethistory(value.data(), krowsep);
+        } else if (dateopts::recall(p, &refyear, &outyear)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
@@ -276,7 +277,7 @@ int cifcsdlg::recallcmd(const char* text, int mode) {
         if (p.key("-ficexprlist"))
             takefield(p, list.data(), kcmdsize, "-ficexprlist");
         else if (p.key("-refyear"))
-            takefield(p, yeartext, kyearsize, "-refyear");
+            dateopts::take(p, yeartext, "-refyear");
         else if (p.key("-type"))
             takefield(p, type, ktypesize, "-type");
         else

@@ -7,6 +7,7 @@
 
 #include "core/rtc.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -195,18 +196,8 @@ int cstkddlg::recallcmd(const char* text, int mode) {
                         break;
                     }
             }
-        } else if (p.key("-outyear")) {
-            if (takefield(p, value, ktextsize, "-outyear") && outdate.GetSafeHwnd())
-                outdate.settext(value, 0);
-        } else if (p.key("-refyear")) {
-            if (takefield(p, value, ktextsize, "-refyear") && refdate.GetSafeHwnd())
-                refdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (takefield(p, value, klistsize, "-refhistory") && refdate.GetSafeHwnd())
-                refdate.sethistory(value, krowsep);
-        } else if (p.key("-outhistory")) {
-            if (takefield(p, value, klistsize, "-outhistory") && outdate.GetSafeHwnd())
-                outdate.sethistory(value, krowsep);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

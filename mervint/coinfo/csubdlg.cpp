@@ -12,6 +12,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -200,7 +201,7 @@ int csubdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
-        if (!recalldates(p, &refdate, &outdate)) {
+        if (!dateopts::recall(p, &refdate, &outdate)) {
             p.step();
         }
     }

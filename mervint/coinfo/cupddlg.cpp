@@ -8,6 +8,7 @@
 
 #include "core/cglob.h"
 #include "core/rtc.h"
+#include "qkit/dateopts.h"
 #include "shared/frameutil.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
@@ -382,10 +383,12 @@ int cupddlg::recallcmd(const char* text, int mode) {
                         break;
                     }
             }
-        } else if (p.keyfield("-refyear", value.data(), 2000)) {
-            if (date.GetSafeHwnd()) date.settext(value.data(), 0);
-        } else if (p.keyfield("-outhistory", value.data(), 2000)) {
-            if (date.GetSafeHwnd()) date.sethistory(value.data(), khistsep);
+        } else if (p.key("-refyear")) {
+            char d[dateopts::kdatesize];
+            if (dateopts::take(p, d, "-refyear") && date.GetSafeHwnd()) date.settext(d, 0);
+        } else if (p.key("-outhistory")) {
+            const std::string list = dateopts::takehistory(p);
+            if (date.GetSafeHwnd()) date.sethistory(list.c_str(), khistsep);
         } else {
             p.step();
         }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
@@ -405,7 +406,7 @@ int ccnddlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         int which = -1;
         for (int i = 0; i < 3 && which < 0; ++i)
             if (p.key(keys[i])) which = i;

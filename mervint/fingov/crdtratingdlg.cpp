@@ -11,6 +11,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -587,7 +588,7 @@ int ccrdtratingdlg::recallcmd(const char* text, int mode) {
             if (hasctl(kto)) SetDlgItemText(kto, fieldof(p).c_str());
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(std::atoi(fieldof(p).c_str()));
-        } else if (!recalldates(p, &refdate, &outdate)) {
+        } else if (!dateopts::recall(p, &refdate, &outdate)) {
             p.step();
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qkit/cnamesrch.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/namepaste.h"
@@ -413,7 +414,7 @@ int cdebtprcdlg::recallcmd(const char* text, int mode) {
     p.set(copy.c_str());
     std::vector<char> value(kcmdmax);
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.keyfield("-isincode", value.data(), kcmdmax)) {
             codes = value.data();
         } else if (p.keyfield("-exprlist", value.data(), kcmdmax)) {

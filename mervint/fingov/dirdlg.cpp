@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
@@ -334,7 +335,7 @@ int cdirdlg::recallcmd(const char* text, int mode) {
             return std::string(start && len > 0 ? start : "", len > 0 ? static_cast<std::size_t>(len) : 0);
         };
         while (p.skip(" \t"), p.more()) {
-            if (recalldates(p, &refdate, &outdate)) continue;
+            if (dateopts::recall(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 kept = span();
             } else if (p.key("-exprlist")) {

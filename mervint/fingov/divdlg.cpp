@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
@@ -203,7 +204,7 @@ int cdivdlg::recallcmd(const char* text, int mode) {
     std::string list;
     bool haslist = false;
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-exprlist")) {
             // read whole: a cut list would tick a partial selection
             list = fieldof(p);

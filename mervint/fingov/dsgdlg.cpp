@@ -276,7 +276,7 @@ int cdsgdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-exprlist")) {
             // Read whole: a cut list would tick a partial selection.
             const std::string rows = fieldof(p);

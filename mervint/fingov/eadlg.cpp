@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
@@ -542,10 +543,8 @@ int ceadlg::recallcmd(const char* text, int mode) {
             nic = codes(fieldof(p));
         } else if (p.key("-prdcodes")) {
             prd = codes(fieldof(p));
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (const int all = p.key("-showall"); all || p.key("-showcode")) {
             const int id = all ? kshowall : kshowcode;
             const int value = std::atoi(trim(fieldof(p)).c_str());

@@ -11,6 +11,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"
@@ -417,7 +418,7 @@ int cengdlg::recallcmd(const char* text, int mode) {
     std::string sheet;
     bool hassheet = false;
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-engcodes")) {
             const std::string value = fieldof(p);
             if (qdesc::on && !value.empty()) qdesc::append(" for the specified energy codes");

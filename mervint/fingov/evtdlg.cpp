@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "expr/cfenc.h"
@@ -237,10 +238,8 @@ int cevtdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p, kfieldsize).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.splittext(fieldof(p, kfieldsize).c_str(), krowsep);
+        if (dateopts::recall(p, &refdate, nullptr)) {
+            continue;
         } else if (p.key("-event")) {
             markpurposes(fieldof(p, kfieldsize).c_str());
         } else if (p.key("-repeatcompinaws")) {

@@ -10,6 +10,7 @@
 #include "mfc/wnd/controls.h"
 #include "pwrp/cqsidialog.h"
 #include "pwrp/cqstgidialog.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -222,18 +223,25 @@ int cficdlg::recallcmd(const char* text, int mode) {
             setexpr(value);
         } else if (p.key("-zanttpt_tq") || p.key("-usertpt_tq")) {
             // the template choice is not recalled; its value is stepped over
-        } else if (p.keyfield("-refyear", value, kcmdsize)) {
-            setrefyear(value);
-        } else if (p.keyfield("-outyear", value, kcmdsize)) {
-            setoutyear(value);
+        } else if (p.key("-refyear") || p.key("-outyear")) {
+            const bool ref = std::strcmp(p.lastkey(), "-refyear") == 0;
+            char date[dateopts::kdatesize];
+            if (!dateopts::take(p, date, p.lastkey())) continue;
+            if (ref)
+                setrefyear(date);
+            else
+                setoutyear(date);
         } else if (p.keyfield("-ot", value, kcommonsize)) {
             // the output type is recalled by cqdialog
         } else if (p.keyfield("-source", value, kcmdsize)) {
             setsource(value);
-        } else if (p.keyfield("-refhistory", value, kcmdsize)) {
-            setrefyears(value, "@");
-        } else if (p.keyfield("-outhistory", value, kcmdsize)) {
-            setoutyears(value, "@");
+        } else if (p.key("-refhistory") || p.key("-outhistory")) {
+            const bool ref = std::strcmp(p.lastkey(), "-refhistory") == 0;
+            const std::string list = dateopts::takehistory(p);
+            if (ref)
+                setrefyears(list.c_str(), "@");
+            else
+                setoutyears(list.c_str(), "@");
         } else if (p.keyfield("-refmths", value, kcmdsize)) {
             setrefmths(value);
         } else if (p.keyfield("-outmths", value, kcmdsize)) {

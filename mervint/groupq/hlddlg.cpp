@@ -18,6 +18,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "link/net/webtask.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
@@ -574,7 +575,7 @@ int chlddlg::recallcmd(const char* text, int mode) {
                 exprgrid.settext(expr.data(), "@", "|", 1);
                 putdata();
             }
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());

@@ -13,6 +13,7 @@
 #include "groupq/recall.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "settings/cwini.h"
@@ -456,19 +457,8 @@ int ciconsdlg::recallcmd(const char* text, int mode) {
             break;
         }
         if (listed) continue;
-        char value[khistorysize] = "";
-        if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd())
-                refdate.settext(value, 0);
-        } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd())
-                outdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (groupq::recallfield(p, value, "-refhistory") == 0 && refdate.GetSafeHwnd())
-                refdate.sethistory(value, "@");
-        } else if (p.key("-outhistory")) {
-            if (groupq::recallfield(p, value, "-outhistory") == 0 && outdate.GetSafeHwnd())
-                outdate.sethistory(value, "@");
+        if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-ot")) {
             const char* at = nullptr;
             int len = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qkit/cnamesrch.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
@@ -591,7 +592,7 @@ int cinvstdlg::recallcmd(const char* text, int mode) {
     while (p.skip(" \t"), p.more()) {
         if (p.key("-invscos")) {
             groupq::recallfield(p, codes.data(), klist, "-invscos");
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.GetSafeHwnd()) {

@@ -14,6 +14,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -317,7 +318,7 @@ int cittdlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.isready())
                 exprgrid.settext(expr.data(), "@", "|", 1);
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());

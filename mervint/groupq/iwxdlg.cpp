@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "pwrp/cselmenu.h"
 #include "core/rtc.h"
@@ -280,15 +281,6 @@ int ciwxdlg::validate(const char* code) {
 
 // ---- recall and clearing ------------------------------------------------------------------------
 
-namespace {
-
-void recalldate(cparse& p, cycombo& box, const char* option) {
-    char date[cqdialog::ktextsize] = "";
-    if (groupq::recallfield(p, date, option) == 0 && box.GetSafeHwnd()) box.settext(date, 0);
-}
-
-}  // namespace
-
 int ciwxdlg::recallcmd(const char* text, int mode) {
     cqdialog::recallcmd(text, mode);
     std::string copy = text ? text : "";
@@ -298,10 +290,8 @@ int ciwxdlg::recallcmd(const char* text, int mode) {
     while (p.skip(" \t"), p.more()) {
         if (p.key("-indcode")) {
             groupq::recallfield(p, codes.data(), kcodessize, "-indcode");
-        } else if (p.key("-refyear")) {
-            recalldate(p, refdate, "-refyear");
-        } else if (p.key("-outyear")) {
-            recalldate(p, outdate, "-outyear");
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-exprlist")) {
             std::vector<char> list(kcodessize);
             if (groupq::recallfield(p, list.data(), kcodessize, "-exprlist") == 0) {

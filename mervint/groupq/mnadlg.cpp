@@ -16,6 +16,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "streams/fdio.h"
@@ -313,15 +314,6 @@ int cmnadlg::validate(const char* code) {
 
 // ---- recall and clearing ------------------------------------------------------------------------
 
-namespace {
-
-void recalldate(cparse& p, cycombo& box, const char* option) {
-    char date[cqdialog::ktextsize] = "";
-    if (groupq::recallfield(p, date, option) == 0 && box.GetSafeHwnd()) box.settext(date, 0);
-}
-
-}  // namespace
-
 int cmnadlg::recallcmd(const char* text, int mode) {
     CWaitCursor wait;
     cqdialog::recallcmd(text, mode);
@@ -373,10 +365,8 @@ int cmnadlg::recallcmd(const char* text, int mode) {
                     SetDlgItemText(kto, f[2].c_str());
                 }
             }
-        } else if (p.key("-refyear")) {
-            recalldate(p, refdate, "-refyear");
-        } else if (p.key("-outyear")) {
-            recalldate(p, outdate, "-outyear");
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
@@ -227,8 +228,8 @@ int cowndlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-showall")) {
             if (hasctl(kshowall)) CheckDlgButton(kshowall, p.getint() ? BST_CHECKED : BST_UNCHECKED);
         } else if (p.key("-refyear")) {
-            char date[ktextsize] = "";
-            if (groupq::recallfield(p, date, "-refyear") == 0 && date[0] && refdate.GetSafeHwnd())
+            char date[dateopts::kdatesize];
+            if (dateopts::take(p, date, "-refyear") && date[0] && refdate.GetSafeHwnd())
                 refdate.settext(date, 0);
         } else {
             p.step();

@@ -8,6 +8,7 @@
 
 #include "mfc/wnd/cursor.h"
 #include "products/pendlg.h"
+#include "qkit/dateopts.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -174,10 +175,8 @@ int cpendlg::recallcmd(const char* text, int mode) {
             picker.unselectall();
             if (prd) markcodes(value.c_str());
             showselcount();
-        } else if (p.key("-outyear") || p.key("-refyear")) {
-            cycombo& c = std::strcmp(p.lastkey(), "-refyear") == 0 ? refdate : outdate;
-            const std::string value = takevalue(p);
-            if (c.GetSafeHwnd()) c.settext(value.c_str(), 0);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-exprlist")) {
             // Fields the first part lacks are left empty ("All Units" for
             // the unit); nothing is read past them.
@@ -188,10 +187,6 @@ int cpendlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-showdata") || p.key("-dispprod")) {
             const int id = std::strcmp(p.lastkey(), "-showdata") == 0 ? kshowdata : kdispprod;
             CheckDlgButton(id, p.getint() ? BST_CHECKED : BST_UNCHECKED);
-        } else if (p.key("-refhistory") || p.key("-outhistory")) {
-            cycombo& c = std::strcmp(p.lastkey(), "-refhistory") == 0 ? refdate : outdate;
-            const std::string value = takevalue(p);
-            if (c.GetSafeHwnd()) c.sethistory(value.c_str(), "@");
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

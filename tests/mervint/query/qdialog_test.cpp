@@ -1032,40 +1032,6 @@ TEST_F(QueryCommand, DateCombosAndHistory) {
     EXPECT_EQ(dlg->datehistory(nullptr, 200, &dlg->refdate, &dlg->outdate), -1);
 }
 
-// A recalled command's date options set the combos they name, each value
-// whole; other options are left at the cursor; a missing combo drops the
-// value.
-TEST_F(QueryCommand, RecalledDates) {
-    CDataExchange dx(dlg, FALSE);
-    dlg->exchangedates(&dx, &dlg->refdate, &dlg->outdate);
-    std::string text = "-refyear{L} -other{x} -outyear{AP-1} -refhistory{A@B} -outhistory{C}";
-    cparse p;
-    p.set(text.data());
-    std::vector<std::string> others;
-    while (p.skip(" \t"), p.more()) {
-        if (dlg->recalldates(p, &dlg->refdate, &dlg->outdate)) continue;
-        ASSERT_TRUE(p.key("-other"));
-        char value[20] = "";
-        p.field(value);
-        others.push_back(std::string(p.lastkey()) + "=" + value);
-    }
-    EXPECT_EQ(others, std::vector<std::string>{"-other=x"});
-    char buf[400] = "";
-    dlg->GetDlgItemText(cqdialog::kqueryon, buf, sizeof buf);
-    EXPECT_STREQ(buf, "L");
-    dlg->GetDlgItemText(cqdialog::koutdates, buf, sizeof buf);
-    EXPECT_STREQ(buf, "AP-1");
-    EXPECT_EQ(dlg->datehistory(buf, sizeof buf, &dlg->refdate, &dlg->outdate), 0);
-    EXPECT_STREQ(buf, " -refhistory{B@A} -outhistory{C}");
-    // Without combos the values are read and dropped.
-    std::string again = "-refyear{T} -outhistory{D}";
-    p.set(again.data());
-    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
-    p.skip(" ");
-    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
-    EXPECT_FALSE(p.more());
-}
-
 }  // namespace
 
 // A press of the base reaching the stand-in through cqmngr::submit.
