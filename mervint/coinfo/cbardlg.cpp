@@ -358,12 +358,8 @@ int cbardlg::getoptions(char* buf, int size) {
     std::string part = " -names{" + std::string(list.data()) + "} -qt{" + std::string(1, letter) + "}";
     if (!w.add(part, 20)) return -1;
     if (kind != kregistrar) {
-        char date[kdate] = "";
-        if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-        if (!w.add(" -refyear{" + std::string(date) + "}", 20)) return -1;
-        date[0] = 0;
-        if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-        if (!w.add(" -outyear{" + std::string(date) + "}", 20)) return -1;
+        const dateopts::dates dates = dateopts::read(refdate, outdate);
+        if (!w.add(dateopts::refoption(dates), 20) || !w.add(dateopts::outoption(dates), 20)) return -1;
     }
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);

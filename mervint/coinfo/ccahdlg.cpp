@@ -294,9 +294,8 @@ int ccahdlg::getoptions(char* buf, int size) {
         return true;
     };
     if (!put(std::string(" -question{") + list + "}", static_cast<int>(std::strlen(list)) + 20)) return -1;
-    char ref[ktextsize] = "";
-    if (refyear.GetSafeHwnd()) refyear.gettext(ref, sizeof ref);
-    if (!put(std::string(" -refyear{") + ref + "}", static_cast<int>(std::strlen(ref)) + 20)) return -1;
+    const dateopts::dates dates = dateopts::readref(refyear);
+    if (!put(dateopts::refoption(dates), static_cast<int>(std::strlen(dates.ref)) + 20)) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ace") != 0) return -1;
     if (!put(common, static_cast<int>(std::strlen(common)) + 20)) return -1;

@@ -222,9 +222,7 @@ int cifcsdlg::getoptions(char* buf, int size) {
     std::vector<char> v(kcmdsize);
     page->getlist(v.data(), kcmdsize, krowsep, kcolsep);
     if (!out.put("ficexprlist", v.data())) return -1;
-    char yeartext[kyearsize] = "";
-    if (year.GetSafeHwnd()) year.gettext(yeartext, kyearsize);
-    if (!out.put("refyear", yeartext)) return -1;
+    if (!out.put(dateopts::refoption(dateopts::readref(year)))) return -1;
     v[0] = 0;
     if (getoutputopts(v.data(), kcmdsize) != 0 || !out.put(v.data())) return -1;
     if (!idlgcmd::putcommon(this, out, "ace")) return -1;

@@ -138,14 +138,10 @@ int csubdlg::getoptions(char* buf, int size) {
     }
     std::string text = page.data();
     if (static_cast<int>(text.size()) + 20 >= size) return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    text += " -refyear{" + std::string(date) + "}";
-    if (tab == 0) {
-        date[0] = 0;
-        if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-        text += " -outyear{" + std::string(date) + "}";
-    }
+    if (tab == 0)
+        text += dateopts::options(dateopts::read(refdate, outdate));
+    else
+        text += dateopts::refoption(dateopts::readref(refdate));
     if (static_cast<int>(text.size()) + 20 >= size) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);

@@ -320,10 +320,10 @@ int cupddlg::getoptions(char* buf, int size) {
     };
     // Every checked code goes in, or the options fail: a list is never cut.
     if (!put(" -infotype{" + checkedcodes() + "}")) return -1;
-    char ref[ktextsize] = "", trimmed[ktextsize] = "";
-    if (date.GetSafeHwnd()) date.gettext(ref, sizeof ref);
-    strtrimlr(trimmed, ref, " \t");
-    if (!put(std::string(" -refyear{") + trimmed + "}")) return -1;
+    const dateopts::dates typed = dateopts::readref(date);
+    dateopts::dates dates;
+    strtrimlr(dates.ref, typed.ref, " \t");
+    if (!put(dateopts::refoption(dates))) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ce") != 0 || !put(common)) return -1;
     std::vector<char> ot(2000);

@@ -364,12 +364,8 @@ BOOL cdebtprcdlg::OnCommand(WPARAM wp, LPARAM lp) {
 int cdebtprcdlg::getoptions(char* buf, int size) {
     if (!buf || size <= 0) return -1;
     idlgcmd::appender out(buf, size);
-    char date[ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, ktext);
-    if (!out.put(" -refyear{" + std::string(date) + "} ")) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, ktext);
-    if (!out.put(" -outyear{" + std::string(date) + "} ")) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates) + " ") || !out.put(dateopts::outoption(dates) + " ")) return -1;
     std::vector<char> list(kcmdmax);
     if (exprgrid.getcmd(list.data(), kcmdmax, krowsep, kcolsep, 1) != 0) return -1;
     if (!out.put("exprlist", list.data())) return -1;

@@ -38,7 +38,6 @@ namespace {
 
 constexpr char krowsep[] = "@";
 constexpr char kcolsep[] = "|";
-constexpr int kdate = 200;
 
 constexpr struct {
     int id;
@@ -275,12 +274,8 @@ int cdirdlg::getoptions(char* buf, int size) {
     if (getsellist(list.data(), room < kexprmax ? room : kexprmax, "0", "|", ",") != 0) return -1;
     idlgcmd::appender out(buf, size);
     if (!out.put(" -names{" + std::string(list.data()) + "} -qt{D}")) return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!out.put("refyear", date)) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!out.put("outyear", date)) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates)) || !out.put(dateopts::outoption(dates))) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     if (!out.put("awstmpl", spec)) return -1;

@@ -156,12 +156,8 @@ int cdivdlg::getoptions(char* buf, int size) {
     if (!out.put(std::string(" -exprlist{") + list.GetString() + "} -datetype{" +
                  (ann ? "divanndt" : "exdivdt") + "}"))
         return -1;
-    char text[cycombo::ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(text, sizeof text);
-    if (!out.put(std::string(" -refyear{") + text + "}")) return -1;
-    text[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(text, sizeof text);
-    if (!out.put(std::string(" -outyear{") + text + "}")) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates)) || !out.put(dateopts::outoption(dates))) return -1;
     char type[20] = "", column[ktextsize] = "", spec[ktextsize] = "";
     getseltype(type, sizeof type);
     if (hasgrid()) {

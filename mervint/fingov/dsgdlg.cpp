@@ -219,9 +219,8 @@ int cdsgdlg::getoptions(char* buf, int size) {
     if (hasgrid()) grid.getselspec(tmpl, sizeof tmpl);
     std::vector<char> list(kcmdmax);
     if (exprgrid.GetSafeHwnd()) exprgrid.getselbuf(list.data(), kcmdmax, krowsep, kcolsep, 1);
-    if (!put(std::string(" -refyear{") + dates.ref + "}") ||
-        !put(std::string(" -outyear{") + dates.out + "}") || !put(std::string(" -awstmpl{") + tmpl + "}") ||
-        !put(std::string(" -exprlist{") + list.data() + "}"))
+    if (!put(dateopts::refoption(dates)) || !put(dateopts::outoption(dates)) ||
+        !put(std::string(" -awstmpl{") + tmpl + "}") || !put(std::string(" -exprlist{") + list.data() + "}"))
         return -1;
     work += " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
     if (static_cast<int>(work.size()) < kworkroom) {

@@ -472,14 +472,14 @@ int ceadlg::getoptions(char* buf, int size) {
     if (!put(std::string(" -niccodes{") + codes.data() + "}")) return -1;
     if (const int rc = getcodes(kprd, codes.data(), size); rc != 0) return rc;
     if (!put(std::string(" -prdcodes{") + codes.data() + "}")) return -1;
-    char ref[ktextsize] = "", interval[21] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
+    const dateopts::dates dates = dateopts::readref(refdate);
+    char interval[21] = "";
     if (auto* c = static_cast<CComboBox*>(GetDlgItem(kinterval)); c && c->GetCurSel() >= 0) {
         CString s;
         c->GetLBText(c->GetCurSel(), s);
         strncpyz(interval, s.GetString());
     }
-    if (!put(std::string(" -refyear{") + ref + "} -reffreq{" + interval + "}")) return -1;
+    if (!put(dateopts::refoption(dates) + " -reffreq{" + interval + "}")) return -1;
     auto on = [this](int id) { return hasctl(id) && IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; };
     if (!put(" -showall{" + std::to_string(on(kshowall)) + "} -showcode{" + std::to_string(on(kshowcode)) +
              "}"))

@@ -201,9 +201,7 @@ int cevtdlg::getoptions(char* buf, int size) {
         codes += code;
     }
     if (!out.put(" -event{" + codes + "}")) return -1;
-    char date[kfieldsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
-    if (!out.put(std::string(" -refyear{") + date + "}")) return -1;
+    if (!out.put(dateopts::refoption(dateopts::readref(refdate)))) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ae") != 0 || !out.put(common)) return -1;
     char tmpl[ktextsize] = "";

@@ -11,6 +11,7 @@
 #include "pwrp/cqsidialog.h"
 #include "pwrp/cqstgidialog.h"
 #include "qkit/dateopts.h"
+#include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -21,26 +22,6 @@
 namespace {
 
 constexpr int ktypelist = 200;  // the statement-type list
-
-// Appends pieces while the text so far, the piece and 20 more stay below
-// the size; a piece that does not fit fails (nothing of it is written).
-class cappender {
-public:
-    cappender(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
-    bool put(const std::string& piece) noexcept {
-        const int n = static_cast<int>(piece.size());
-        if (len_ + n + 20 >= size_) return false;
-        std::memcpy(buf_ + len_, piece.c_str(), piece.size() + 1);
-        len_ += n;
-        return true;
-    }
-    bool put(const char* key, const char* value) { return put(std::string(" -") + key + "{" + value + "}"); }
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
 
 }  // namespace
 
@@ -128,7 +109,7 @@ int cficdlg::setsource(const char*) { return 0; }
 // exchange, currency and annualisation.
 int cficdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
-    cappender out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::vector<char> v(kcmdsize);
     const int tab = getcursel();
     if (!out.put(std::string(" ") + getqtopt())) return -1;
@@ -142,12 +123,7 @@ int cficdlg::getoptions(char* buf, int size) {
         getexprhead(v.data(), kcmdsize, nullptr, 0, "@", "$");
         if (!out.put("exprhead", v.data())) return -1;
     }
-    v[0] = 0;
-    getrefyear(v.data(), kcmdsize);
-    if (!out.put("refyear", v.data())) return -1;
-    v[0] = 0;
-    getoutyear(v.data(), kcmdsize);
-    if (!out.put("outyear", v.data())) return -1;
+    if (!idlgcmd::putyears(this, out)) return -1;
     v[0] = 0;
     if (getoutputopts(v.data(), kcmdsize) != 0 || !out.put(v.data())) return -1;
     if (tab != 0) {

@@ -350,16 +350,15 @@ int ciconsdlg::getoptions(char* buf, int size) {
             MX_STRING_WARNINGS_ON
         }
     }
-    char date[kdatesize] = "";
     if ((datemode == 1 || datemode == 3) && refdate.GetSafeHwnd()) {
-        refdate.gettext(date, kdatesize);
-        if (!fits(std::strlen(date))) return -1;
-        text += " -refyear{" + std::string(date) + "}";
+        const dateopts::dates dates = dateopts::readref(refdate);
+        if (!fits(std::strlen(dates.ref))) return -1;
+        text += dateopts::refoption(dates);
     }
     if ((datemode == 2 || datemode == 3) && outdate.GetSafeHwnd()) {
-        outdate.gettext(date, kdatesize);
-        if (!fits(std::strlen(date))) return -1;
-        text += " -outyear{" + std::string(date) + "}";
+        const dateopts::dates dates = dateopts::readout(outdate);
+        if (!fits(std::strlen(dates.out))) return -1;
+        text += dateopts::outoption(dates);
     }
     char output[knamesize + 2 * ktextsize];
     if (getoutputopts(output, static_cast<int>(sizeof output)) != 0) return -1;

@@ -252,14 +252,10 @@ int cittdlg::getoptions(char* buf, int size) {
         part = std::string(" -exprlist{") + expr.data() + "}";
         if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(expr.data())))) return -1;
     }
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    part = std::string(" -refyear{") + date + "}";
-    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    part = std::string(" -outyear{") + date + "}";
-    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.putroom(dateopts::refoption(dates).c_str(), static_cast<int>(std::strlen(dates.ref))) ||
+        !out.putroom(dateopts::outoption(dates).c_str(), static_cast<int>(std::strlen(dates.out))))
+        return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     part = std::string(" -awstmpl{") + spec + "}";

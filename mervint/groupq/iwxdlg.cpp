@@ -234,10 +234,9 @@ int ciwxdlg::getoptions(char* buf, int size) {
     if (getcodes(codes.data(), kcodessize, &entries) != 0) return -1;
     CString exprs;
     exprgrid.getseltext(exprs, krowsep, kcolsep, 1);
-    char spec[ktextsize] = "", ref[ktextsize] = "", out[ktextsize] = "", common[ktextsize] = "";
+    char spec[ktextsize] = "", common[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (addcommonopts(common, sizeof common, "ac") != 0) return -1;
     char repeat[40];
     std::snprintf(repeat, sizeof repeat, " -repeatcompinaws{%d}", getrepeatcomp());
@@ -245,8 +244,8 @@ int ciwxdlg::getoptions(char* buf, int size) {
         std::string(" -indcode{") + codes.data() + "}",
         std::string(" -exprlist{") + static_cast<const char*>(exprs) + "}",
         std::string(" -awstmpl{") + spec + "}",
-        std::string(" -refyear{") + ref + "}",
-        std::string(" -outyear{") + out + "}",
+        dateopts::refoption(dates),
+        dateopts::outoption(dates),
         repeat,
         common,
     };

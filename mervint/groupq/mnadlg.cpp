@@ -277,14 +277,11 @@ int cmnadlg::getoptions(char* buf, int size) {
     dealexprlist(grid2, sizeof grid2);
     out += std::string(" -exprlist{Cash Consideration|") + from + "|" + to + "|C" + (grid2[0] ? "@" : "") +
            grid2 + "}";
-    char date[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
-    if (static_cast<int>(std::strlen(date) + out.size()) + 20 >= size) return -1;
-    out += std::string(" -refyear{") + date + "}";
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, sizeof date);
-    if (static_cast<int>(std::strlen(date) + out.size()) + 20 >= size) return -1;
-    out += std::string(" -outyear{") + date + "}";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (static_cast<int>(std::strlen(dates.ref) + out.size()) + 20 >= size) return -1;
+    out += dateopts::refoption(dates);
+    if (static_cast<int>(std::strlen(dates.out) + out.size()) + 20 >= size) return -1;
+    out += dateopts::outoption(dates);
     char spec[ktextsize] = "", common[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     out += std::string(" -awstmpl{") + spec + "} -repeatcompinaws{" + std::to_string(getrepeatcomp()) + "}";

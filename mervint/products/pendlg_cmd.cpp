@@ -81,9 +81,8 @@ int cpendlg::getoptions(char* buf, int size) {
         unit = std::string(s.GetString()).substr(0, kqtysize - 1);
     }
     const int ownunit = ison(kshowunits) && !unit.empty() && !strieq(unit.c_str(), kallunits);
-    char ref[2000] = "", out[2000] = "", spec[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, static_cast<int>(sizeof ref));
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, static_cast<int>(sizeof out));
+    char spec[ktextsize] = "";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (hasgrid()) grid.getselspec(spec, static_cast<int>(sizeof spec));
     const std::string exprs = ownunit ? " -exprlist{Quantity|" + from + "|" + to + "|" + unit + "}"
                                       : " -exprlist{Quantity|" + from + "|" + to + "|@Quantity Unit|||}";
@@ -91,8 +90,7 @@ int cpendlg::getoptions(char* buf, int size) {
                        w.add(" -engcodes{" + checkedenergies(nullptr) + "}", 20) || w.add(exprs, 40) ||
                        w.add(" -dispprod{" + std::to_string(ison(kdispprod)) + "}", 20) ||
                        w.add(" -showdata{" + std::to_string(ison(kshowdata)) + "}", 20) ||
-                       w.add(std::string(" -refyear{") + ref + "}", 20) ||
-                       w.add(std::string(" -outyear{") + out + "}", 20);
+                       w.add(dateopts::refoption(dates), 20) || w.add(dateopts::outoption(dates), 20);
     if (failed) return buf[0] = 0, -1;
     w.add(std::string(" -awstmpl{") + spec + "}", 20);
     char common[ktextsize * 2] = "";

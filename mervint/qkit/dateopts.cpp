@@ -17,9 +17,21 @@ dates read(cycombo& ref, cycombo& out) {
     return d;
 }
 
-std::string options(const dates& d) {
-    return std::string(" -refyear{") + d.ref + "} -outyear{" + d.out + "}";
+dates readref(cycombo& ref) {
+    dates d;
+    if (ref.GetSafeHwnd()) ref.gettext(d.ref, kdatesize);
+    return d;
 }
+
+dates readout(cycombo& out) {
+    dates d;
+    if (out.GetSafeHwnd()) out.gettext(d.out, kdatesize);
+    return d;
+}
+
+std::string options(const dates& d) { return refoption(d) + outoption(d); }
+std::string refoption(const dates& d) { return std::string(" -refyear{") + d.ref + "}"; }
+std::string outoption(const dates& d) { return std::string(" -outyear{") + d.out + "}"; }
 
 bool take(cparse& p, char (&date)[kdatesize], const char* key) {
     const char* start = nullptr;

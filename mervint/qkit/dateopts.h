@@ -28,8 +28,16 @@ struct dates {
 
 // The texts of the Query-on box ref and the Output box out, in that order.
 dates read(cycombo& ref, cycombo& out);
+// The text of the Query-on box alone (out "") or of the Output box alone
+// (ref ""): the other box, unread, keeps its history as it is.
+dates readref(cycombo& ref);
+dates readout(cycombo& out);
 // " -refyear{<ref>} -outyear{<out>}".
 std::string options(const dates& d);
+// " -refyear{<ref>}" and " -outyear{<out>}", for a dialog that puts them
+// one by one or sends only the first.
+std::string refoption(const dates& d);
+std::string outoption(const dates& d);
 
 // The recalled date at the cursor (just behind its key) into date, whole:
 // true. A date of kdatesize characters or more is passed over whole (a log

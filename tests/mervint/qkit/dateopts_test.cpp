@@ -59,6 +59,15 @@ TEST(DateOptions, WrittenFromTheBoxes) {
     EXPECT_EQ(dateopts::options(d), " -refyear{L} -outyear{AP-1}");
     cycombo none{""};
     EXPECT_EQ(dateopts::options(dateopts::read(none, none)), " -refyear{} -outyear{}");
+    // One box alone: the other is not read, so its history stays as it is.
+    datehost one;
+    one.ref.settext("T-1", 0);
+    one.out.settext("AP", 0);
+    EXPECT_EQ(dateopts::refoption(dateopts::readref(one.ref)), " -refyear{T-1}");
+    EXPECT_EQ(one.out.GetCount(), 0);
+    EXPECT_EQ(dateopts::outoption(dateopts::readout(one.out)), " -outyear{AP}");
+    EXPECT_EQ(combo_items(one.out.m_hWnd), "AP");
+    EXPECT_STREQ(dateopts::readout(one.out).ref, "");
 }
 
 // Each recalled date option sets the box it names, its value whole;
