@@ -386,10 +386,7 @@ int cbardlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int cbardlg::optionsfailed(int rc) {
-    AfxMessageBox("Please reduce some selections");
-    return rc;
-}
+int cbardlg::optionsfailed(int rc) { return refuse(rc, {{-1, 0, "Please reduce some selections"}}, true); }
 
 int cbardlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;

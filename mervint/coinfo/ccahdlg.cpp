@@ -307,11 +307,10 @@ int ccahdlg::getoptions(char* buf, int size) {
 }
 
 int ccahdlg::optionsfailed(int rc) {
-    if (rc == -2)
-        AfxMessageBox("Multiple questions are not allowed. \nSelect only one question !!!");
-    else if (rc == -3)
-        AfxMessageBox("Select one question");
-    return rc;
+    return refuse(rc,
+                  {{-2, 0, "Multiple questions are not allowed. \nSelect only one question !!!"},
+                   {-3, 0, "Select one question"}},
+                  true);
 }
 
 int ccahdlg::validate(const char* code) {

@@ -573,11 +573,7 @@ int csegdlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int csegdlg::optionsfailed(int rc) {
-    if (rc == -2) showqueryerr(14, 0, "Product/Services");
-    if (rc == -1) showqueryerr(8, 0, "");
-    return -1;
-}
+int csegdlg::optionsfailed(int rc) { return refuse(rc, {{-2, 14, "Product/Services"}}); }
 
 int csegdlg::validate(const char* code) {
     if (ison(kbyproducts) && picker.selected.GetSafeHwnd() && picker.selected.GetItemCount() == 0 &&

@@ -218,7 +218,8 @@ public:
     // through refuse.
     virtual int optionsfailed(int rc);
     // A refusal of a leaf's getoptions: its answer rc shows query message
-    // msg with word.
+    // msg with word, or for msg 0 the text word as it stands (a box of the
+    // leaf's own words).
     struct refusal {
         int rc;
         int msg;

@@ -988,6 +988,34 @@ TEST_F(QueryCommand, FormsAndRefusedOptions) {
     }
 }
 
+// The refusal table: an entry's query message with its word, an entry of
+// message 0 its text as it stands, query message 8 for an rc the table
+// lacks; the answer is rc with keeprc, else -1.
+TEST(QueryRefusals, TableOfMessagesAndTexts) {
+    const struct {
+        int rc;
+        bool keeprc;
+        const char* box;
+        int answer;
+    } rows[] = {
+        {-2, false,
+         "The selected Product codes have exceeded the permissible selection limit.\nPlease scale down it to "
+         "execute the query. [14]",
+         -1},
+        {-3, true, "Select one question", -3},
+        {-1, true, kmsg8, -1},
+        {-4, false, kmsg8, -1},
+    };
+    for (const auto& r : rows) {
+        mxtest::responder rsp({{mx::modal_kind::message_box, "", r.box, mxtest::answer(IDOK)}});
+        EXPECT_EQ(
+            cqdialog::refuse(r.rc, {{-2, 14, "Product codes"}, {-3, 0, "Select one question"}}, r.keeprc),
+            r.answer)
+            << r.rc;
+        EXPECT_EQ(rsp.seen(), 1u) << r.rc;
+    }
+}
+
 // Head, blank and options must stay below 20000 characters together: one
 // more is refused with query message 8, nothing made.
 TEST_F(QueryCommand, LengthLimitOfTheJoinedForm) {
