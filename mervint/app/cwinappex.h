@@ -323,7 +323,6 @@ public:
     static void focusview(CFrameWnd* frame);
     void onsettings();
     void onfreezereports();
-    void onselectlayout();
     void onplanmode();
     void onannualise();
     void onexchange();

@@ -15,7 +15,6 @@
 #include "core/svc/svcmainwnd.h"
 #include "core/svc/svcoutput.h"
 #include "core/svc/svcquery.h"
-#include "core/svc/svcviewer.h"
 #include "link/net/user.h"
 #include "link/net/webtask.h"
 #include "mfc/base/cmdids.h"
@@ -177,8 +176,6 @@ BEGIN_MESSAGE_MAP(cwinappex, CWinAppEx)
     ON_COMMAND(ID_SETTING, &cwinappex::onsettings)
     ON_COMMAND(ID_FREEZEREPCHART, &cwinappex::onfreezereports)
     ON_UPDATE_COMMAND_UI(ID_FREEZEREPCHART, &cwinappex::updfreeze)
-    ON_COMMAND(ID_SELREPCHART_LAYOUT, &cwinappex::onselectlayout)
-    ON_UPDATE_COMMAND_UI(ID_SELREPCHART_LAYOUT, &cwinappex::updalways)
     ON_COMMAND(ID_LOADREPCHART_LAYOUT, &cwinappex::onloadlayout)
     ON_UPDATE_COMMAND_UI(ID_LOADREPCHART_LAYOUT, &cwinappex::updalways)
     ON_COMMAND(ID_ITERATEVIEWS, &cwinappex::togglerepviewer)
@@ -280,8 +277,6 @@ void cwinappex::onfreezereports() {
     }
     applyfreeze();
 }
-
-void cwinappex::onselectlayout() { svc::viewer().createlayouttemplate(m_pMainWnd); }
 
 void cwinappex::onplanmode() {
     cmfcribbonbar* bar = getribbon();

@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -357,12 +358,8 @@ int cbardlg::getoptions(char* buf, int size) {
     std::string part = " -names{" + std::string(list.data()) + "} -qt{" + std::string(1, letter) + "}";
     if (!w.add(part, 20)) return -1;
     if (kind != kregistrar) {
-        char date[kdate] = "";
-        if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-        if (!w.add(" -refyear{" + std::string(date) + "}", 20)) return -1;
-        date[0] = 0;
-        if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-        if (!w.add(" -outyear{" + std::string(date) + "}", 20)) return -1;
+        const dateopts::dates dates = dateopts::read(refdate, outdate);
+        if (!w.add(dateopts::refoption(dates), 20) || !w.add(dateopts::outoption(dates), 20)) return -1;
     }
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
@@ -389,10 +386,7 @@ int cbardlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int cbardlg::optionsfailed(int rc) {
-    AfxMessageBox("Please reduce some selections");
-    return rc;
-}
+int cbardlg::optionsfailed(int rc) { return refuse(rc, {{-1, 0, "Please reduce some selections"}}, true); }
 
 int cbardlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
@@ -424,7 +418,7 @@ int cbardlg::recallcmd(const char* text, int mode) {
         cparse p;
         p.set(copy.data());
         while (p.skip(" \t"), p.more()) {
-            if (recalldates(p, &refdate, &outdate)) continue;
+            if (dateopts::recall(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 const char* start = nullptr;
                 int len = 0;

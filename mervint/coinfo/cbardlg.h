@@ -94,7 +94,8 @@ public:
     // The verb of the kind and the radio, then the base's press (the
     // selected list emptied once the command is made).
     int execute(const char* code) override;
-    // "Please reduce some selections"; rc.
+    // Through the base's refusals: "Please reduce some selections" for -1
+    // (the one failure of getoptions), query message 8 else; rc.
     int optionsfailed(int rc) override;
     // With "All Companies" or the code "n" a name at least (message 6
     // with the type); then the base's.

@@ -8,6 +8,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -293,9 +294,8 @@ int ccahdlg::getoptions(char* buf, int size) {
         return true;
     };
     if (!put(std::string(" -question{") + list + "}", static_cast<int>(std::strlen(list)) + 20)) return -1;
-    char ref[ktextsize] = "";
-    if (refyear.GetSafeHwnd()) refyear.gettext(ref, sizeof ref);
-    if (!put(std::string(" -refyear{") + ref + "}", static_cast<int>(std::strlen(ref)) + 20)) return -1;
+    const dateopts::dates dates = dateopts::readref(refyear);
+    if (!put(dateopts::refoption(dates), static_cast<int>(std::strlen(dates.ref)) + 20)) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ace") != 0) return -1;
     if (!put(common, static_cast<int>(std::strlen(common)) + 20)) return -1;
@@ -307,11 +307,10 @@ int ccahdlg::getoptions(char* buf, int size) {
 }
 
 int ccahdlg::optionsfailed(int rc) {
-    if (rc == -2)
-        AfxMessageBox("Multiple questions are not allowed. \nSelect only one question !!!");
-    else if (rc == -3)
-        AfxMessageBox("Select one question");
-    return rc;
+    return refuse(rc,
+                  {{-2, 0, "Multiple questions are not allowed. \nSelect only one question !!!"},
+                   {-3, 0, "Select one question"}},
+                  true);
 }
 
 int ccahdlg::validate(const char* code) {
@@ -381,12 +380,8 @@ int ccahdlg::recallcmd(const char* text, int mode) {
             setexprhead(value.data(), "", "", krowsep, kcolsep);
         } else if (p.keyfield("-expr", value.data(), vsize)) {
             setexpr(value.data());
-        } else if (p.keyfield("-refyear", value.data(), vsize)) {
-            if (refyear.GetSafeHwnd()) refyear.settext(value.data(), 0);
-        } else if (p.keyfield("-refhistory", value.data(), vsize)) {
-            if (refyear.GetSafeHwnd()) refyear.sethistory(value.data(), krowsep);
-        } else if (p.keyfield("-outhistory", value.data(), vsize)) {
-            if (outyear.GetSafeHwnd()) outyear.sethistory(value.data(), krowsep);
+        } else if (dateopts::recall(p, &refyear, &outyear)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

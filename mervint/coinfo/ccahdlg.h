@@ -51,7 +51,9 @@ public:
     // " -repeatcompinaws{}": 0; -3 no question, -2 more than one, -1 a
     // part that does not fit.
     int getoptions(char* buf, int size) override;
-    // -2 and -3 tell the user; other failures return silently.
+    // Through the base's refusals: -2 and -3 tell the user in the
+    // dialog's words, any other failure (a part that does not fit) query
+    // message 8; rc.
     int optionsfailed(int rc) override;
     // The grid's range check, then the base's.
     int validate(const char* code) override;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
@@ -221,9 +222,7 @@ int cifcsdlg::getoptions(char* buf, int size) {
     std::vector<char> v(kcmdsize);
     page->getlist(v.data(), kcmdsize, krowsep, kcolsep);
     if (!out.put("ficexprlist", v.data())) return -1;
-    char yeartext[kyearsize] = "";
-    if (year.GetSafeHwnd()) year.gettext(yeartext, kyearsize);
-    if (!out.put("refyear", yeartext)) return -1;
+    if (!out.put(dateopts::refoption(dateopts::readref(year)))) return -1;
     v[0] = 0;
     if (getoutputopts(v.data(), kcmdsize) != 0 || !out.put(v.data())) return -1;
     if (!idlgcmd::putcommon(this, out, "ace")) return -1;
@@ -276,7 +275,7 @@ int cifcsdlg::recallcmd(const char* text, int mode) {
         if (p.key("-ficexprlist"))
             takefield(p, list.data(), kcmdsize, "-ficexprlist");
         else if (p.key("-refyear"))
-            takefield(p, yeartext, kyearsize, "-refyear");
+            dateopts::take(p, yeartext, "-refyear");
         else if (p.key("-type"))
             takefield(p, type, ktypesize, "-type");
         else

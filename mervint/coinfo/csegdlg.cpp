@@ -12,6 +12,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "pwrp/prdpickdlg.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -572,11 +573,7 @@ int csegdlg::execute(const char* code) {
     return cqdialog::execute(code);
 }
 
-int csegdlg::optionsfailed(int rc) {
-    if (rc == -2) showqueryerr(14, 0, "Product/Services");
-    if (rc == -1) showqueryerr(8, 0, "");
-    return -1;
-}
+int csegdlg::optionsfailed(int rc) { return refuse(rc, {{-2, 14, "Product/Services"}}); }
 
 int csegdlg::validate(const char* code) {
     if (ison(kbyproducts) && picker.selected.GetSafeHwnd() && picker.selected.GetItemCount() == 0 &&
@@ -636,8 +633,9 @@ int csegdlg::recallcmd(const char* text, int mode) {
             if (qdesc::on) qdesc::append(" for the specified Product / Services codes");
         } else if (p.key("-refyear") || p.key("-outyear")) {
             const int ref = std::strcmp(p.lastkey(), "-refyear") == 0;
-            if (!takefield(p, value.data(), kdatemax + 1, p.lastkey())) continue;
-            settext(ref ? refdate : outdate, value.data());
+            char date[dateopts::kdatesize];
+            if (!dateopts::take(p, date, p.lastkey())) continue;
+            settext(ref ? refdate : outdate, date);
             if (ref) {
                 onrefdateedit();
                 OnRefKillFocus();

@@ -93,7 +93,7 @@ public:
     int getoptions(char* buf, int size) override;
     // The histories and the verb, then the base's press, the options first.
     int execute(const char* code) override;
-    // Query message 14 for -2, 8 for -1, none for another failure; -1.
+    // Through the base's refusals: query message 14 for -2, 8 else; -1.
     int optionsfailed(int rc) override;
     // Products with nothing selected under "All Companies" or "n": message
     // 13; then the base's.

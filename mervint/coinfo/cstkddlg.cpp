@@ -7,6 +7,7 @@
 
 #include "core/rtc.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -121,18 +122,15 @@ const char* cstkddlg::exchange() const { return firstchecked(kexchanges, kexchva
 
 int cstkddlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
-    char list[klistsize] = "", ref[ktextsize] = "", out[ktextsize] = "", spec[ktextsize] = "",
-         common[ktextsize] = "";
+    char list[klistsize] = "", spec[ktextsize] = "", common[ktextsize] = "";
     if (exprgrid.getcmd(list, sizeof list, krowsep, kcolsep, 1) != 0) return -1;
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    const std::string dates = dateopts::options(dateopts::read(refdate, outdate));
     grid.getselspec(spec, sizeof spec);
     if (addcommonopts(common, sizeof common, "ac") != 0) return -1;
     const int n =
         std::snprintf(buf, static_cast<std::size_t>(size),
-                      " -dealtype{%s} -exchange{%s} -exprlist{%s} -refyear{%s} -outyear{%s} -awstmpl{%s} "
-                      "-repeatcompinaws{%d} %s",
-                      dealtype(), exchange(), list, ref, out, spec, getrepeatcomp() > 0 ? 1 : 0, common);
+                      " -dealtype{%s} -exchange{%s} -exprlist{%s}%s -awstmpl{%s} -repeatcompinaws{%d} %s",
+                      dealtype(), exchange(), list, dates.c_str(), spec, getrepeatcomp() > 0 ? 1 : 0, common);
     if (n < 0 || n >= size) {
         buf[0] = 0;
         return -1;
@@ -195,18 +193,8 @@ int cstkddlg::recallcmd(const char* text, int mode) {
                         break;
                     }
             }
-        } else if (p.key("-outyear")) {
-            if (takefield(p, value, ktextsize, "-outyear") && outdate.GetSafeHwnd())
-                outdate.settext(value, 0);
-        } else if (p.key("-refyear")) {
-            if (takefield(p, value, ktextsize, "-refyear") && refdate.GetSafeHwnd())
-                refdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (takefield(p, value, klistsize, "-refhistory") && refdate.GetSafeHwnd())
-                refdate.sethistory(value, krowsep);
-        } else if (p.key("-outhistory")) {
-            if (takefield(p, value, klistsize, "-outhistory") && outdate.GetSafeHwnd())
-                outdate.sethistory(value, krowsep);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

@@ -12,6 +12,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -137,14 +138,10 @@ int csubdlg::getoptions(char* buf, int size) {
     }
     std::string text = page.data();
     if (static_cast<int>(text.size()) + 20 >= size) return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    text += " -refyear{" + std::string(date) + "}";
-    if (tab == 0) {
-        date[0] = 0;
-        if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-        text += " -outyear{" + std::string(date) + "}";
-    }
+    if (tab == 0)
+        text += dateopts::options(dateopts::read(refdate, outdate));
+    else
+        text += dateopts::refoption(dateopts::readref(refdate));
     if (static_cast<int>(text.size()) + 20 >= size) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
@@ -200,7 +197,7 @@ int csubdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
-        if (!recalldates(p, &refdate, &outdate)) {
+        if (!dateopts::recall(p, &refdate, &outdate)) {
             p.step();
         }
     }

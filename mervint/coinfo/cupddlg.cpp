@@ -8,6 +8,7 @@
 
 #include "core/cglob.h"
 #include "core/rtc.h"
+#include "qkit/dateopts.h"
 #include "shared/frameutil.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
@@ -319,10 +320,10 @@ int cupddlg::getoptions(char* buf, int size) {
     };
     // Every checked code goes in, or the options fail: a list is never cut.
     if (!put(" -infotype{" + checkedcodes() + "}")) return -1;
-    char ref[ktextsize] = "", trimmed[ktextsize] = "";
-    if (date.GetSafeHwnd()) date.gettext(ref, sizeof ref);
-    strtrimlr(trimmed, ref, " \t");
-    if (!put(std::string(" -refyear{") + trimmed + "}")) return -1;
+    const dateopts::dates typed = dateopts::readref(date);
+    dateopts::dates dates;
+    strtrimlr(dates.ref, typed.ref, " \t");
+    if (!put(dateopts::refoption(dates))) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ce") != 0 || !put(common)) return -1;
     std::vector<char> ot(2000);
@@ -382,10 +383,12 @@ int cupddlg::recallcmd(const char* text, int mode) {
                         break;
                     }
             }
-        } else if (p.keyfield("-refyear", value.data(), 2000)) {
-            if (date.GetSafeHwnd()) date.settext(value.data(), 0);
-        } else if (p.keyfield("-outhistory", value.data(), 2000)) {
-            if (date.GetSafeHwnd()) date.sethistory(value.data(), khistsep);
+        } else if (p.key("-refyear")) {
+            char d[dateopts::kdatesize];
+            if (dateopts::take(p, d, "-refyear") && date.GetSafeHwnd()) date.settext(d, 0);
+        } else if (p.key("-outhistory")) {
+            const std::string list = dateopts::takehistory(p);
+            if (date.GetSafeHwnd()) date.sethistory(list.c_str(), khistsep);
         } else {
             p.step();
         }

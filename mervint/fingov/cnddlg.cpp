@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
@@ -348,12 +349,8 @@ int ccnddlg::getoptions(char* buf, int size) {
     if (!out.put("names", list.data()) || !out.put("committee", marked(committees).c_str()) ||
         !out.put("designations", marked(designations).c_str()))
         return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!out.put("refyear", date)) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!out.put("outyear", date)) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates)) || !out.put(dateopts::outoption(dates))) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     if (!out.put("awstmpl", spec)) return -1;
@@ -405,7 +402,7 @@ int ccnddlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         int which = -1;
         for (int i = 0; i < 3 && which < 0; ++i)
             if (p.key(keys[i])) which = i;

@@ -11,6 +11,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -519,14 +520,9 @@ int ccrdtratingdlg::getoptions(char* buf, int size) {
     if (!put(std::string(" -ratingstatus{") + codes.data() + "}", std::strlen(codes.data()))) return -1;
     if (hasctl(kcoperating) && IsDlgButtonChecked(kcoperating) == BST_CHECKED && !put(" -coperating{Y}", 0))
         return -1;
-    char text[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(text, sizeof text);
-    if (!put(std::string(" -refyear{") + text + "}", std::strlen(text))) return -1;
-    if (!islatest()) {
-        text[0] = 0;
-        if (outdate.GetSafeHwnd()) outdate.gettext(text, sizeof text);
-        if (!put(std::string(" -outyear{") + text + "}", std::strlen(text))) return -1;
-    }
+    const dateopts::dates dates = islatest() ? dateopts::readref(refdate) : dateopts::read(refdate, outdate);
+    if (!put(dateopts::refoption(dates), std::strlen(dates.ref))) return -1;
+    if (!islatest() && !put(dateopts::outoption(dates), std::strlen(dates.out))) return -1;
     char spec[ktextsize] = "";
     if (hasgrid()) grid.getselspec(spec, sizeof spec);
     if (!put(std::string(" -awstmpl{") + spec + "}", std::strlen(spec))) return -1;
@@ -587,7 +583,7 @@ int ccrdtratingdlg::recallcmd(const char* text, int mode) {
             if (hasctl(kto)) SetDlgItemText(kto, fieldof(p).c_str());
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(std::atoi(fieldof(p).c_str()));
-        } else if (!recalldates(p, &refdate, &outdate)) {
+        } else if (!dateopts::recall(p, &refdate, &outdate)) {
             p.step();
         }
     }

@@ -12,6 +12,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/screen.h"
+#include "qkit/dateopts.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
@@ -174,8 +175,10 @@ int cctrnsdlg::recallcmd(const char* text, int mode) {
                 if (pieces[i] && *pieces[i] && static_cast<int>(history.size()) < khistmax)
                     history.emplace_back(pieces[i]);
             if (dates.GetSafeHwnd()) dates.fillhistory();
-        } else if (p.keyfield("-outyear", value, kcmdmax)) {
-            if (dates.GetSafeHwnd()) dates.SetWindowText(value);
+        } else if (p.key("-outyear")) {
+            char date[dateopts::kdatesize];
+            if (!dateopts::take(p, date, "-outyear")) continue;
+            if (dates.GetSafeHwnd()) dates.SetWindowText(date);
             oneditchange();
             onkillfocus();
         } else if (p.keyfield("-merge", value, kcmdmax)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qkit/cnamesrch.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/namepaste.h"
@@ -363,12 +364,8 @@ BOOL cdebtprcdlg::OnCommand(WPARAM wp, LPARAM lp) {
 int cdebtprcdlg::getoptions(char* buf, int size) {
     if (!buf || size <= 0) return -1;
     idlgcmd::appender out(buf, size);
-    char date[ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, ktext);
-    if (!out.put(" -refyear{" + std::string(date) + "} ")) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, ktext);
-    if (!out.put(" -outyear{" + std::string(date) + "} ")) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates) + " ") || !out.put(dateopts::outoption(dates) + " ")) return -1;
     std::vector<char> list(kcmdmax);
     if (exprgrid.getcmd(list.data(), kcmdmax, krowsep, kcolsep, 1) != 0) return -1;
     if (!out.put("exprlist", list.data())) return -1;
@@ -413,7 +410,7 @@ int cdebtprcdlg::recallcmd(const char* text, int mode) {
     p.set(copy.c_str());
     std::vector<char> value(kcmdmax);
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.keyfield("-isincode", value.data(), kcmdmax)) {
             codes = value.data();
         } else if (p.keyfield("-exprlist", value.data(), kcmdmax)) {

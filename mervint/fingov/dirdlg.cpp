@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "fingov/dirnames.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr char krowsep[] = "@";
 constexpr char kcolsep[] = "|";
-constexpr int kdate = 200;
 
 constexpr struct {
     int id;
@@ -274,12 +274,8 @@ int cdirdlg::getoptions(char* buf, int size) {
     if (getsellist(list.data(), room < kexprmax ? room : kexprmax, "0", "|", ",") != 0) return -1;
     idlgcmd::appender out(buf, size);
     if (!out.put(" -names{" + std::string(list.data()) + "} -qt{D}")) return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!out.put("refyear", date)) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!out.put("outyear", date)) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates)) || !out.put(dateopts::outoption(dates))) return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     if (!out.put("awstmpl", spec)) return -1;
@@ -334,7 +330,7 @@ int cdirdlg::recallcmd(const char* text, int mode) {
             return std::string(start && len > 0 ? start : "", len > 0 ? static_cast<std::size_t>(len) : 0);
         };
         while (p.skip(" \t"), p.more()) {
-            if (recalldates(p, &refdate, &outdate)) continue;
+            if (dateopts::recall(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 kept = span();
             } else if (p.key("-exprlist")) {

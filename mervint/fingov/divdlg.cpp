@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
@@ -155,12 +156,8 @@ int cdivdlg::getoptions(char* buf, int size) {
     if (!out.put(std::string(" -exprlist{") + list.GetString() + "} -datetype{" +
                  (ann ? "divanndt" : "exdivdt") + "}"))
         return -1;
-    char text[cycombo::ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(text, sizeof text);
-    if (!out.put(std::string(" -refyear{") + text + "}")) return -1;
-    text[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(text, sizeof text);
-    if (!out.put(std::string(" -outyear{") + text + "}")) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.put(dateopts::refoption(dates)) || !out.put(dateopts::outoption(dates))) return -1;
     char type[20] = "", column[ktextsize] = "", spec[ktextsize] = "";
     getseltype(type, sizeof type);
     if (hasgrid()) {
@@ -203,7 +200,7 @@ int cdivdlg::recallcmd(const char* text, int mode) {
     std::string list;
     bool haslist = false;
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-exprlist")) {
             // read whole: a cut list would tick a partial selection
             list = fieldof(p);

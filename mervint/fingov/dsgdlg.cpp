@@ -219,9 +219,8 @@ int cdsgdlg::getoptions(char* buf, int size) {
     if (hasgrid()) grid.getselspec(tmpl, sizeof tmpl);
     std::vector<char> list(kcmdmax);
     if (exprgrid.GetSafeHwnd()) exprgrid.getselbuf(list.data(), kcmdmax, krowsep, kcolsep, 1);
-    if (!put(std::string(" -refyear{") + dates.ref + "}") ||
-        !put(std::string(" -outyear{") + dates.out + "}") || !put(std::string(" -awstmpl{") + tmpl + "}") ||
-        !put(std::string(" -exprlist{") + list.data() + "}"))
+    if (!put(dateopts::refoption(dates)) || !put(dateopts::outoption(dates)) ||
+        !put(std::string(" -awstmpl{") + tmpl + "}") || !put(std::string(" -exprlist{") + list.data() + "}"))
         return -1;
     work += " -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}";
     if (static_cast<int>(work.size()) < kworkroom) {
@@ -276,7 +275,7 @@ int cdsgdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-exprlist")) {
             // Read whole: a cut list would tick a partial selection.
             const std::string rows = fieldof(p);

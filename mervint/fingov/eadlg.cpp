@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/controls.h"
@@ -471,14 +472,14 @@ int ceadlg::getoptions(char* buf, int size) {
     if (!put(std::string(" -niccodes{") + codes.data() + "}")) return -1;
     if (const int rc = getcodes(kprd, codes.data(), size); rc != 0) return rc;
     if (!put(std::string(" -prdcodes{") + codes.data() + "}")) return -1;
-    char ref[ktextsize] = "", interval[21] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
+    const dateopts::dates dates = dateopts::readref(refdate);
+    char interval[21] = "";
     if (auto* c = static_cast<CComboBox*>(GetDlgItem(kinterval)); c && c->GetCurSel() >= 0) {
         CString s;
         c->GetLBText(c->GetCurSel(), s);
         strncpyz(interval, s.GetString());
     }
-    if (!put(std::string(" -refyear{") + ref + "} -reffreq{" + interval + "}")) return -1;
+    if (!put(dateopts::refoption(dates) + " -reffreq{" + interval + "}")) return -1;
     auto on = [this](int id) { return hasctl(id) && IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; };
     if (!put(" -showall{" + std::to_string(on(kshowall)) + "} -showcode{" + std::to_string(on(kshowcode)) +
              "}"))
@@ -542,10 +543,8 @@ int ceadlg::recallcmd(const char* text, int mode) {
             nic = codes(fieldof(p));
         } else if (p.key("-prdcodes")) {
             prd = codes(fieldof(p));
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (const int all = p.key("-showall"); all || p.key("-showcode")) {
             const int id = all ? kshowall : kshowcode;
             const int value = std::atoi(trim(fieldof(p)).c_str());

@@ -11,6 +11,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"
@@ -378,12 +379,8 @@ int cengdlg::getoptions(char* buf, int size) {
     if (hasgrid()) grid.getselspec(spec, sizeof spec);
     std::string sheet;
     if (!sheetoptions(spec, sheet) || !put(sheet)) return -1;
-    char text[cycombo::ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(text, sizeof text);
-    if (!put(std::string(" -refyear{") + text + "}")) return -1;
-    text[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(text, sizeof text);
-    if (!put(std::string(" -outyear{") + text + "}")) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!put(dateopts::refoption(dates)) || !put(dateopts::outoption(dates))) return -1;
     if (!put(" -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}")) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ac") != 0 || !put(common)) return -1;
@@ -417,7 +414,7 @@ int cengdlg::recallcmd(const char* text, int mode) {
     std::string sheet;
     bool hassheet = false;
     while (p.skip(" \t"), p.more()) {
-        if (recalldates(p, &refdate, &outdate)) continue;
+        if (dateopts::recall(p, &refdate, &outdate)) continue;
         if (p.key("-engcodes")) {
             const std::string value = fieldof(p);
             if (qdesc::on && !value.empty()) qdesc::append(" for the specified energy codes");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "core/rtc.h"
 #include "expr/cfenc.h"
@@ -200,9 +201,7 @@ int cevtdlg::getoptions(char* buf, int size) {
         codes += code;
     }
     if (!out.put(" -event{" + codes + "}")) return -1;
-    char date[kfieldsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
-    if (!out.put(std::string(" -refyear{") + date + "}")) return -1;
+    if (!out.put(dateopts::refoption(dateopts::readref(refdate)))) return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ae") != 0 || !out.put(common)) return -1;
     char tmpl[ktextsize] = "";
@@ -237,10 +236,8 @@ int cevtdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p, kfieldsize).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.splittext(fieldof(p, kfieldsize).c_str(), krowsep);
+        if (dateopts::recall(p, &refdate, nullptr)) {
+            continue;
         } else if (p.key("-event")) {
             markpurposes(fieldof(p, kfieldsize).c_str());
         } else if (p.key("-repeatcompinaws")) {

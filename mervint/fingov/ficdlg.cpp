@@ -10,6 +10,8 @@
 #include "mfc/wnd/controls.h"
 #include "pwrp/cqsidialog.h"
 #include "pwrp/cqstgidialog.h"
+#include "qkit/dateopts.h"
+#include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -20,26 +22,6 @@
 namespace {
 
 constexpr int ktypelist = 200;  // the statement-type list
-
-// Appends pieces while the text so far, the piece and 20 more stay below
-// the size; a piece that does not fit fails (nothing of it is written).
-class cappender {
-public:
-    cappender(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
-    bool put(const std::string& piece) noexcept {
-        const int n = static_cast<int>(piece.size());
-        if (len_ + n + 20 >= size_) return false;
-        std::memcpy(buf_ + len_, piece.c_str(), piece.size() + 1);
-        len_ += n;
-        return true;
-    }
-    bool put(const char* key, const char* value) { return put(std::string(" -") + key + "{" + value + "}"); }
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
 
 }  // namespace
 
@@ -127,7 +109,7 @@ int cficdlg::setsource(const char*) { return 0; }
 // exchange, currency and annualisation.
 int cficdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
-    cappender out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::vector<char> v(kcmdsize);
     const int tab = getcursel();
     if (!out.put(std::string(" ") + getqtopt())) return -1;
@@ -141,12 +123,7 @@ int cficdlg::getoptions(char* buf, int size) {
         getexprhead(v.data(), kcmdsize, nullptr, 0, "@", "$");
         if (!out.put("exprhead", v.data())) return -1;
     }
-    v[0] = 0;
-    getrefyear(v.data(), kcmdsize);
-    if (!out.put("refyear", v.data())) return -1;
-    v[0] = 0;
-    getoutyear(v.data(), kcmdsize);
-    if (!out.put("outyear", v.data())) return -1;
+    if (!idlgcmd::putyears(this, out)) return -1;
     v[0] = 0;
     if (getoutputopts(v.data(), kcmdsize) != 0 || !out.put(v.data())) return -1;
     if (tab != 0) {
@@ -222,18 +199,25 @@ int cficdlg::recallcmd(const char* text, int mode) {
             setexpr(value);
         } else if (p.key("-zanttpt_tq") || p.key("-usertpt_tq")) {
             // the template choice is not recalled; its value is stepped over
-        } else if (p.keyfield("-refyear", value, kcmdsize)) {
-            setrefyear(value);
-        } else if (p.keyfield("-outyear", value, kcmdsize)) {
-            setoutyear(value);
+        } else if (p.key("-refyear") || p.key("-outyear")) {
+            const bool ref = std::strcmp(p.lastkey(), "-refyear") == 0;
+            char date[dateopts::kdatesize];
+            if (!dateopts::take(p, date, p.lastkey())) continue;
+            if (ref)
+                setrefyear(date);
+            else
+                setoutyear(date);
         } else if (p.keyfield("-ot", value, kcommonsize)) {
             // the output type is recalled by cqdialog
         } else if (p.keyfield("-source", value, kcmdsize)) {
             setsource(value);
-        } else if (p.keyfield("-refhistory", value, kcmdsize)) {
-            setrefyears(value, "@");
-        } else if (p.keyfield("-outhistory", value, kcmdsize)) {
-            setoutyears(value, "@");
+        } else if (p.key("-refhistory") || p.key("-outhistory")) {
+            const bool ref = std::strcmp(p.lastkey(), "-refhistory") == 0;
+            const std::string list = dateopts::takehistory(p);
+            if (ref)
+                setrefyears(list.c_str(), "@");
+            else
+                setoutyears(list.c_str(), "@");
         } else if (p.keyfield("-refmths", value, kcmdsize)) {
             setrefmths(value);
         } else if (p.keyfield("-outmths", value, kcmdsize)) {

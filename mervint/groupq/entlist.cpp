@@ -76,24 +76,4 @@ int needdates(cycombo& ref, cycombo& out) {
     return 0;
 }
 
-int recalldate(cparse& p, cycombo& ref, cycombo& out) {
-    char value[kdate] = "";
-    if (p.key("-refyear")) {
-        if (recallfield(p, value, "-refyear") == 0 && ref.GetSafeHwnd()) ref.settext(value, 0);
-    } else if (p.key("-outyear")) {
-        if (recallfield(p, value, "-outyear") == 0 && out.GetSafeHwnd()) out.settext(value, 0);
-    } else if (p.key("-refhistory")) {
-        std::vector<char> history(cqdialog::kcmdmax);
-        if (recallfield(p, history.data(), cqdialog::kcmdmax, "-refhistory") == 0 && ref.GetSafeHwnd())
-            ref.sethistory(history.data(), "@");
-    } else if (p.key("-outhistory")) {
-        std::vector<char> history(cqdialog::kcmdmax);
-        if (recallfield(p, history.data(), cqdialog::kcmdmax, "-outhistory") == 0 && out.GetSafeHwnd())
-            out.sethistory(history.data(), "@");
-    } else {
-        return 0;
-    }
-    return 1;
-}
-
 }  // namespace groupq

@@ -34,11 +34,5 @@ int hasrange(const char* list);
 // -1 after "Please enter Reference date" or "Please enter Output date",
 // for the first empty one. A box without a window counts as empty.
 int needdates(cycombo& ref, cycombo& out);
-// The recalled date option at the cursor into its box: -refyear and
-// -outyear (at most 199 characters) as the box's text, -refhistory and
-// -outhistory ("@"-joined) as its history. 1 when the key was one of them
-// (the cursor past its field; a value too long or a box without a window
-// changes nothing); 0 else, the cursor left for the other keys.
-int recalldate(cparse& p, cycombo& ref, cycombo& out);
 
 }  // namespace groupq

@@ -503,12 +503,8 @@ int cgrpdlg::recallcmd(const char* text, int mode) {
             hasinfo = groupq::recallfield(p, info.data(), kcmdmax, "-groupinfo") == 0;
         } else if (p.key("-unitinfo")) {
             hasunits = groupq::recallfield(p, units.data(), kcmdmax, "-unitinfo") == 0;
-        } else if (p.key("-refyear")) {
-            char d[kdatesize] = "";
-            if (groupq::recallfield(p, d, "-refyear") == 0 && refdate.GetSafeHwnd()) refdate.settext(d, 0);
-        } else if (p.key("-outyear")) {
-            char d[kdatesize] = "";
-            if (groupq::recallfield(p, d, "-outyear") == 0 && outdate.GetSafeHwnd()) outdate.settext(d, 0);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else {
             p.step();
         }

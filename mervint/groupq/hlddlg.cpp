@@ -18,6 +18,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "link/net/webtask.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
@@ -510,12 +511,10 @@ int chlddlg::getoptions(char* buf, int size) {
         part = std::string(" -exprlist{") + text.data() + "}";
         if (!out.putroom(part.c_str(), 0)) return -1;
     }
-    std::vector<char> date(ktext);
-    if (refdate.GetSafeHwnd()) refdate.gettext(date.data(), ktext);
-    if (!out.putroom((std::string(" -refyear{") + date.data() + "}").c_str(), 0)) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date.data(), ktext);
-    if (!out.putroom((std::string(" -outyear{") + date.data() + "}").c_str(), 0)) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.putroom(dateopts::refoption(dates).c_str(), 0) ||
+        !out.putroom(dateopts::outoption(dates).c_str(), 0))
+        return -1;
     char common[ktextsize] = "";
     if (addcommonopts(common, sizeof common, "ac") != 0 || !out.putroom(common, 0)) return -1;
     char spec[ktextsize] = "";
@@ -574,7 +573,7 @@ int chlddlg::recallcmd(const char* text, int mode) {
                 exprgrid.settext(expr.data(), "@", "|", 1);
                 putdata();
             }
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());

@@ -13,6 +13,7 @@
 #include "groupq/recall.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "settings/cwini.h"
@@ -349,16 +350,15 @@ int ciconsdlg::getoptions(char* buf, int size) {
             MX_STRING_WARNINGS_ON
         }
     }
-    char date[kdatesize] = "";
     if ((datemode == 1 || datemode == 3) && refdate.GetSafeHwnd()) {
-        refdate.gettext(date, kdatesize);
-        if (!fits(std::strlen(date))) return -1;
-        text += " -refyear{" + std::string(date) + "}";
+        const dateopts::dates dates = dateopts::readref(refdate);
+        if (!fits(std::strlen(dates.ref))) return -1;
+        text += dateopts::refoption(dates);
     }
     if ((datemode == 2 || datemode == 3) && outdate.GetSafeHwnd()) {
-        outdate.gettext(date, kdatesize);
-        if (!fits(std::strlen(date))) return -1;
-        text += " -outyear{" + std::string(date) + "}";
+        const dateopts::dates dates = dateopts::readout(outdate);
+        if (!fits(std::strlen(dates.out))) return -1;
+        text += dateopts::outoption(dates);
     }
     char output[knamesize + 2 * ktextsize];
     if (getoutputopts(output, static_cast<int>(sizeof output)) != 0) return -1;
@@ -456,19 +456,8 @@ int ciconsdlg::recallcmd(const char* text, int mode) {
             break;
         }
         if (listed) continue;
-        char value[khistorysize] = "";
-        if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd())
-                refdate.settext(value, 0);
-        } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd())
-                outdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (groupq::recallfield(p, value, "-refhistory") == 0 && refdate.GetSafeHwnd())
-                refdate.sethistory(value, "@");
-        } else if (p.key("-outhistory")) {
-            if (groupq::recallfield(p, value, "-outhistory") == 0 && outdate.GetSafeHwnd())
-                outdate.sethistory(value, "@");
+        if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-ot")) {
             const char* at = nullptr;
             int len = 0;

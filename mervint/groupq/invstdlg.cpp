@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qkit/cnamesrch.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
@@ -67,7 +68,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kdate = 200;
 constexpr int klist = 20000;
 constexpr int kexprlist = 2000;
 constexpr char kseccode[] = "-seccode";
@@ -536,12 +536,10 @@ int cinvstdlg::getoptions(char* buf, int size) {
         return out.putroom(part.c_str(), static_cast<int>(std::strlen(value)));
     };
     if (!put(" -type{%s}", text.data())) return -1;
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!put(" -refyear{%s} ", date)) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!put(" -outyear{%s} ", date)) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.putroom((dateopts::refoption(dates) + " ").c_str(), static_cast<int>(std::strlen(dates.ref))) ||
+        !out.putroom((dateopts::outoption(dates) + " ").c_str(), static_cast<int>(std::strlen(dates.out))))
+        return -1;
     if (exprgrid.GetSafeHwnd() && exprgrid.gettext(text.data(), klist, "@", "|", 1) != 0) return -1;
     if (!exprgrid.GetSafeHwnd()) text[0] = 0;
     if (!put(" -exprlist{%s}", text.data())) return -1;
@@ -591,7 +589,7 @@ int cinvstdlg::recallcmd(const char* text, int mode) {
     while (p.skip(" \t"), p.more()) {
         if (p.key("-invscos")) {
             groupq::recallfield(p, codes.data(), klist, "-invscos");
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.GetSafeHwnd()) {

@@ -14,6 +14,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
@@ -251,14 +252,10 @@ int cittdlg::getoptions(char* buf, int size) {
         part = std::string(" -exprlist{") + expr.data() + "}";
         if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(expr.data())))) return -1;
     }
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    part = std::string(" -refyear{") + date + "}";
-    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    part = std::string(" -outyear{") + date + "}";
-    if (!out.putroom(part.c_str(), static_cast<int>(std::strlen(date)))) return -1;
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (!out.putroom(dateopts::refoption(dates).c_str(), static_cast<int>(std::strlen(dates.ref))) ||
+        !out.putroom(dateopts::outoption(dates).c_str(), static_cast<int>(std::strlen(dates.out))))
+        return -1;
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     part = std::string(" -awstmpl{") + spec + "}";
@@ -317,7 +314,7 @@ int cittdlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.isready())
                 exprgrid.settext(expr.data(), "@", "|", 1);
-        } else if (groupq::recalldate(p, refdate, outdate)) {
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
             // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());

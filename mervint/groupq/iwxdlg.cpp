@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "pwrp/cselmenu.h"
 #include "core/rtc.h"
@@ -233,10 +234,9 @@ int ciwxdlg::getoptions(char* buf, int size) {
     if (getcodes(codes.data(), kcodessize, &entries) != 0) return -1;
     CString exprs;
     exprgrid.getseltext(exprs, krowsep, kcolsep, 1);
-    char spec[ktextsize] = "", ref[ktextsize] = "", out[ktextsize] = "", common[ktextsize] = "";
+    char spec[ktextsize] = "", common[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, sizeof ref);
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (addcommonopts(common, sizeof common, "ac") != 0) return -1;
     char repeat[40];
     std::snprintf(repeat, sizeof repeat, " -repeatcompinaws{%d}", getrepeatcomp());
@@ -244,8 +244,8 @@ int ciwxdlg::getoptions(char* buf, int size) {
         std::string(" -indcode{") + codes.data() + "}",
         std::string(" -exprlist{") + static_cast<const char*>(exprs) + "}",
         std::string(" -awstmpl{") + spec + "}",
-        std::string(" -refyear{") + ref + "}",
-        std::string(" -outyear{") + out + "}",
+        dateopts::refoption(dates),
+        dateopts::outoption(dates),
         repeat,
         common,
     };
@@ -280,15 +280,6 @@ int ciwxdlg::validate(const char* code) {
 
 // ---- recall and clearing ------------------------------------------------------------------------
 
-namespace {
-
-void recalldate(cparse& p, cycombo& box, const char* option) {
-    char date[cqdialog::ktextsize] = "";
-    if (groupq::recallfield(p, date, option) == 0 && box.GetSafeHwnd()) box.settext(date, 0);
-}
-
-}  // namespace
-
 int ciwxdlg::recallcmd(const char* text, int mode) {
     cqdialog::recallcmd(text, mode);
     std::string copy = text ? text : "";
@@ -298,10 +289,8 @@ int ciwxdlg::recallcmd(const char* text, int mode) {
     while (p.skip(" \t"), p.more()) {
         if (p.key("-indcode")) {
             groupq::recallfield(p, codes.data(), kcodessize, "-indcode");
-        } else if (p.key("-refyear")) {
-            recalldate(p, refdate, "-refyear");
-        } else if (p.key("-outyear")) {
-            recalldate(p, outdate, "-outyear");
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-exprlist")) {
             std::vector<char> list(kcodessize);
             if (groupq::recallfield(p, list.data(), kcodessize, "-exprlist") == 0) {

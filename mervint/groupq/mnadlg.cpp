@@ -16,6 +16,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "streams/fdio.h"
@@ -276,14 +277,11 @@ int cmnadlg::getoptions(char* buf, int size) {
     dealexprlist(grid2, sizeof grid2);
     out += std::string(" -exprlist{Cash Consideration|") + from + "|" + to + "|C" + (grid2[0] ? "@" : "") +
            grid2 + "}";
-    char date[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
-    if (static_cast<int>(std::strlen(date) + out.size()) + 20 >= size) return -1;
-    out += std::string(" -refyear{") + date + "}";
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, sizeof date);
-    if (static_cast<int>(std::strlen(date) + out.size()) + 20 >= size) return -1;
-    out += std::string(" -outyear{") + date + "}";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
+    if (static_cast<int>(std::strlen(dates.ref) + out.size()) + 20 >= size) return -1;
+    out += dateopts::refoption(dates);
+    if (static_cast<int>(std::strlen(dates.out) + out.size()) + 20 >= size) return -1;
+    out += dateopts::outoption(dates);
     char spec[ktextsize] = "", common[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     out += std::string(" -awstmpl{") + spec + "} -repeatcompinaws{" + std::to_string(getrepeatcomp()) + "}";
@@ -312,15 +310,6 @@ int cmnadlg::validate(const char* code) {
 }
 
 // ---- recall and clearing ------------------------------------------------------------------------
-
-namespace {
-
-void recalldate(cparse& p, cycombo& box, const char* option) {
-    char date[cqdialog::ktextsize] = "";
-    if (groupq::recallfield(p, date, option) == 0 && box.GetSafeHwnd()) box.settext(date, 0);
-}
-
-}  // namespace
 
 int cmnadlg::recallcmd(const char* text, int mode) {
     CWaitCursor wait;
@@ -373,10 +362,8 @@ int cmnadlg::recallcmd(const char* text, int mode) {
                     SetDlgItemText(kto, f[2].c_str());
                 }
             }
-        } else if (p.key("-refyear")) {
-            recalldate(p, refdate, "-refyear");
-        } else if (p.key("-outyear")) {
-            recalldate(p, outdate, "-outyear");
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

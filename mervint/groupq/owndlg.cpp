@@ -13,6 +13,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
 #include "query/datecheck.h"
 #include "query/qdesc.h"
@@ -179,17 +180,15 @@ int cowndlg::getoptions(char* buf, int size) {
     buf[0] = 0;
     std::vector<char> codes(kcodessize);
     if (const int rc = picker.getcodes(codes.data(), kcodessize); rc != 0) return rc == -2 ? -2 : -1;
-    char date[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
-    if (streq(cmdname, kown) && std::strpbrk(date, "-,")) return -3;
+    const dateopts::dates dates = dateopts::readref(refdate);
+    if (streq(cmdname, kown) && std::strpbrk(dates.ref, "-,")) return -3;
     idlgcmd::appender out(buf, size);
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     std::vector<char> part(kcodessize + 2 * ktextsize);
     std::snprintf(part.data(), part.size(), " -ownercodes{%s}  -awstmpl{%s}", codes.data(), spec);
     if (!out.putroom(part.data(), static_cast<int>(std::strlen(codes.data()) + std::strlen(spec)))) return -1;
-    std::snprintf(part.data(), part.size(), " -refyear{%s}", date);
-    if (!out.putroom(part.data(), static_cast<int>(std::strlen(date)))) return -1;
+    if (!out.putroom(dateopts::refoption(dates).c_str(), static_cast<int>(std::strlen(dates.ref)))) return -1;
     if (streq(cmdname, kown)) {
         const int on = hasctl(kshowall) && IsDlgButtonChecked(kshowall) == BST_CHECKED;
         if (!out.putroom(on ? " -showall{1}" : " -showall{0}", 1)) return -1;
@@ -227,8 +226,8 @@ int cowndlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-showall")) {
             if (hasctl(kshowall)) CheckDlgButton(kshowall, p.getint() ? BST_CHECKED : BST_UNCHECKED);
         } else if (p.key("-refyear")) {
-            char date[ktextsize] = "";
-            if (groupq::recallfield(p, date, "-refyear") == 0 && date[0] && refdate.GetSafeHwnd())
+            char date[dateopts::kdatesize];
+            if (dateopts::take(p, date, "-refyear") && date[0] && refdate.GetSafeHwnd())
                 refdate.settext(date, 0);
         } else {
             p.step();

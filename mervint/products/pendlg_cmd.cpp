@@ -8,6 +8,7 @@
 
 #include "mfc/wnd/cursor.h"
 #include "products/pendlg.h"
+#include "qkit/dateopts.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -80,9 +81,8 @@ int cpendlg::getoptions(char* buf, int size) {
         unit = std::string(s.GetString()).substr(0, kqtysize - 1);
     }
     const int ownunit = ison(kshowunits) && !unit.empty() && !strieq(unit.c_str(), kallunits);
-    char ref[2000] = "", out[2000] = "", spec[ktextsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(ref, static_cast<int>(sizeof ref));
-    if (outdate.GetSafeHwnd()) outdate.gettext(out, static_cast<int>(sizeof out));
+    char spec[ktextsize] = "";
+    const dateopts::dates dates = dateopts::read(refdate, outdate);
     if (hasgrid()) grid.getselspec(spec, static_cast<int>(sizeof spec));
     const std::string exprs = ownunit ? " -exprlist{Quantity|" + from + "|" + to + "|" + unit + "}"
                                       : " -exprlist{Quantity|" + from + "|" + to + "|@Quantity Unit|||}";
@@ -90,8 +90,7 @@ int cpendlg::getoptions(char* buf, int size) {
                        w.add(" -engcodes{" + checkedenergies(nullptr) + "}", 20) || w.add(exprs, 40) ||
                        w.add(" -dispprod{" + std::to_string(ison(kdispprod)) + "}", 20) ||
                        w.add(" -showdata{" + std::to_string(ison(kshowdata)) + "}", 20) ||
-                       w.add(std::string(" -refyear{") + ref + "}", 20) ||
-                       w.add(std::string(" -outyear{") + out + "}", 20);
+                       w.add(dateopts::refoption(dates), 20) || w.add(dateopts::outoption(dates), 20);
     if (failed) return buf[0] = 0, -1;
     w.add(std::string(" -awstmpl{") + spec + "}", 20);
     char common[ktextsize * 2] = "";
@@ -174,10 +173,8 @@ int cpendlg::recallcmd(const char* text, int mode) {
             picker.unselectall();
             if (prd) markcodes(value.c_str());
             showselcount();
-        } else if (p.key("-outyear") || p.key("-refyear")) {
-            cycombo& c = std::strcmp(p.lastkey(), "-refyear") == 0 ? refdate : outdate;
-            const std::string value = takevalue(p);
-            if (c.GetSafeHwnd()) c.settext(value.c_str(), 0);
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-exprlist")) {
             // Fields the first part lacks are left empty ("All Units" for
             // the unit); nothing is read past them.
@@ -188,10 +185,6 @@ int cpendlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-showdata") || p.key("-dispprod")) {
             const int id = std::strcmp(p.lastkey(), "-showdata") == 0 ? kshowdata : kdispprod;
             CheckDlgButton(id, p.getint() ? BST_CHECKED : BST_UNCHECKED);
-        } else if (p.key("-refhistory") || p.key("-outhistory")) {
-            cycombo& c = std::strcmp(p.lastkey(), "-refhistory") == 0 ? refdate : outdate;
-            const std::string value = takevalue(p);
-            if (c.GetSafeHwnd()) c.sethistory(value.c_str(), "@");
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

@@ -88,14 +88,8 @@ int cprdrawdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
-        if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).substr(0, kdatesize - 1).c_str(), 0);
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).substr(0, kdatesize - 1).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).substr(0, 1999).c_str(), "@");
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).substr(0, 1999).c_str(), "@");
+        if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-category")) {
             category = fieldof(p).substr(0, 19);
         } else {

@@ -248,14 +248,8 @@ int crbidlg::recallcmd(const char* text, int mode) {
                 exprgrid.ShowWindow(SW_SHOW);
                 exprgrid.setcmd(rows.c_str(), krowsep, kcolsep, 1);
             }
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).substr(0, 199).c_str(), 0);
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).substr(0, 199).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).substr(0, 1999).c_str(), "@");
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).substr(0, 1999).c_str(), "@");
+        } else if (dateopts::recall(p, &refdate, &outdate)) {
+            continue;
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {

@@ -8,6 +8,7 @@
 #include "idialog/cqtedialog.h"
 #include "mfc/wnd/controls.h"
 #include "pwrp/cidialogex.h"
+#include "qkit/dateopts.h"
 #include "query/showqueryerr.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
@@ -95,14 +96,21 @@ bool recallshared(cidialog* dlg, cparse& p, char* value, int n, const char* list
         dlg->setexprhead(value, nullptr, nullptr, "@", "$");
     } else if (p.keyfield("-expr", value, n)) {
         dlg->setexpr(value);
-    } else if (p.keyfield("-refyear", value, n)) {
-        dlg->setrefyear(value);
-    } else if (p.keyfield("-outyear", value, n)) {
-        dlg->setoutyear(value);
-    } else if (p.keyfield("-refhistory", value, n)) {
-        dlg->setrefyears(value, "@");
-    } else if (p.keyfield("-outhistory", value, n)) {
-        dlg->setoutyears(value, "@");
+    } else if (p.key("-refyear") || p.key("-outyear")) {
+        const bool ref = std::strcmp(p.lastkey(), "-refyear") == 0;
+        char date[dateopts::kdatesize];
+        if (!dateopts::take(p, date, p.lastkey())) return true;
+        if (ref)
+            dlg->setrefyear(date);
+        else
+            dlg->setoutyear(date);
+    } else if (p.key("-refhistory") || p.key("-outhistory")) {
+        const bool ref = std::strcmp(p.lastkey(), "-refhistory") == 0;
+        const std::string list = dateopts::takehistory(p);
+        if (ref)
+            dlg->setrefyears(list.c_str(), "@");
+        else
+            dlg->setoutyears(list.c_str(), "@");
     } else {
         return false;
     }

@@ -218,7 +218,8 @@ public:
     // through refuse.
     virtual int optionsfailed(int rc);
     // A refusal of a leaf's getoptions: its answer rc shows query message
-    // msg with word.
+    // msg with word, or for msg 0 the text word as it stands (a box of the
+    // leaf's own words).
     struct refusal {
         int rc;
         int msg;
@@ -240,12 +241,6 @@ public:
     // joined by "@"; a null or unattached combo gives an empty list) into
     // buf: 0, or -1 for a null buf or a text that does not fit size.
     int datehistory(char* buf, int size, cycombo* ref, cycombo* out);
-    // A recalled date option at the cursor: "-refyear" and "-outyear" set
-    // the text, "-refhistory" and "-outhistory" the list ("@"-joined) of
-    // the combo they name, each value read whole (a null or unattached
-    // combo: read and dropped). true when the cursor held one of them
-    // (then past its value); false with the cursor where it was.
-    bool recalldates(cparse& p, cycombo* ref, cycombo* out);
 
     // ---- command building (non-virtual) ----
     // Items 1-4 of the command: head, domain, option, dump file. 0 or -1.

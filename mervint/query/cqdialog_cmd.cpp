@@ -85,7 +85,9 @@ int cqdialog::refuse(int rc, std::initializer_list<refusal> list, bool keeprc) {
             shown = &r;
             break;
         }
-    if (shown)
+    if (shown && shown->msg == 0)
+        AfxMessageBox(shown->word ? shown->word : "");
+    else if (shown)
         showqueryerr(shown->msg, 0, shown->word ? shown->word : "");
     else
         showqueryerr(8, 0, "");

@@ -7,7 +7,6 @@
 #include "frame/cycombo.h"
 #include "mfc/wnd/ddx.h"
 #include "query/cqdialog.h"
-#include "textutil/cursor.h"
 
 void cqdialog::exchangedates(CDataExchange* dx, cycombo* ref, cycombo* out) {
     if (ref && hasctl(kqueryon) && !ref->GetSafeHwnd()) DDX_Control(dx, kqueryon, *ref);
@@ -27,32 +26,4 @@ int cqdialog::datehistory(char* buf, int size, cycombo* ref, cycombo* out) {
     if (text.size() >= static_cast<std::size_t>(size)) return -1;
     std::memcpy(buf, text.c_str(), text.size() + 1);
     return 0;
-}
-
-bool cqdialog::recalldates(cparse& p, cycombo* ref, cycombo* out) {
-    static constexpr struct {
-        const char* key;
-        bool ref;
-        bool history;
-    } kkeys[] = {{"-refyear", true, false},
-                 {"-outyear", false, false},
-                 {"-refhistory", true, true},
-                 {"-outhistory", false, true}};
-    for (const auto& k : kkeys) {
-        if (!p.key(k.key)) continue;
-        const char* start = nullptr;
-        int len = 0;
-        p.fieldspan(&start, &len);
-        const std::string value =
-            start && len > 0 ? std::string(start, static_cast<std::size_t>(len)) : std::string();
-        cycombo* box = k.ref ? ref : out;
-        if (box && box->GetSafeHwnd()) {
-            if (k.history)
-                box->sethistory(value.c_str(), "@");
-            else
-                box->settext(value.c_str(), 0);
-        }
-        return true;
-    }
-    return false;
 }

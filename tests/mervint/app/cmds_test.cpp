@@ -130,7 +130,8 @@ TEST_F(Commands, ExchangeAndCurrency) {
 }
 
 TEST_F(Commands, UpdateHandlers) {
-    for (UINT id : {102u, 32841u, 32842u, 32947u}) EXPECT_TRUE(update(id).m_enabled) << id;
+    // Select Layout Template (32841) is the viewer's: its suite checks it.
+    for (UINT id : {102u, 32842u, 32947u}) EXPECT_TRUE(update(id).m_enabled) << id;
     // Clear Report Cache: only with a cached report.
     EXPECT_FALSE(update(32810).m_enabled);
     std::ofstream(folder("userreps") + "/r.rcod") << "x";

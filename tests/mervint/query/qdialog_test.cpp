@@ -988,6 +988,34 @@ TEST_F(QueryCommand, FormsAndRefusedOptions) {
     }
 }
 
+// The refusal table: an entry's query message with its word, an entry of
+// message 0 its text as it stands, query message 8 for an rc the table
+// lacks; the answer is rc with keeprc, else -1.
+TEST(QueryRefusals, TableOfMessagesAndTexts) {
+    const struct {
+        int rc;
+        bool keeprc;
+        const char* box;
+        int answer;
+    } rows[] = {
+        {-2, false,
+         "The selected Product codes have exceeded the permissible selection limit.\nPlease scale down it to "
+         "execute the query. [14]",
+         -1},
+        {-3, true, "Select one question", -3},
+        {-1, true, kmsg8, -1},
+        {-4, false, kmsg8, -1},
+    };
+    for (const auto& r : rows) {
+        mxtest::responder rsp({{mx::modal_kind::message_box, "", r.box, mxtest::answer(IDOK)}});
+        EXPECT_EQ(
+            cqdialog::refuse(r.rc, {{-2, 14, "Product codes"}, {-3, 0, "Select one question"}}, r.keeprc),
+            r.answer)
+            << r.rc;
+        EXPECT_EQ(rsp.seen(), 1u) << r.rc;
+    }
+}
+
 // Head, blank and options must stay below 20000 characters together: one
 // more is refused with query message 8, nothing made.
 TEST_F(QueryCommand, LengthLimitOfTheJoinedForm) {
@@ -1030,40 +1058,6 @@ TEST_F(QueryCommand, DateCombosAndHistory) {
     EXPECT_EQ(dlg->datehistory(buf, static_cast<int>(both.size()), &dlg->refdate, &dlg->outdate), -1);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(dlg->datehistory(nullptr, 200, &dlg->refdate, &dlg->outdate), -1);
-}
-
-// A recalled command's date options set the combos they name, each value
-// whole; other options are left at the cursor; a missing combo drops the
-// value.
-TEST_F(QueryCommand, RecalledDates) {
-    CDataExchange dx(dlg, FALSE);
-    dlg->exchangedates(&dx, &dlg->refdate, &dlg->outdate);
-    std::string text = "-refyear{L} -other{x} -outyear{AP-1} -refhistory{A@B} -outhistory{C}";
-    cparse p;
-    p.set(text.data());
-    std::vector<std::string> others;
-    while (p.skip(" \t"), p.more()) {
-        if (dlg->recalldates(p, &dlg->refdate, &dlg->outdate)) continue;
-        ASSERT_TRUE(p.key("-other"));
-        char value[20] = "";
-        p.field(value);
-        others.push_back(std::string(p.lastkey()) + "=" + value);
-    }
-    EXPECT_EQ(others, std::vector<std::string>{"-other=x"});
-    char buf[400] = "";
-    dlg->GetDlgItemText(cqdialog::kqueryon, buf, sizeof buf);
-    EXPECT_STREQ(buf, "L");
-    dlg->GetDlgItemText(cqdialog::koutdates, buf, sizeof buf);
-    EXPECT_STREQ(buf, "AP-1");
-    EXPECT_EQ(dlg->datehistory(buf, sizeof buf, &dlg->refdate, &dlg->outdate), 0);
-    EXPECT_STREQ(buf, " -refhistory{B@A} -outhistory{C}");
-    // Without combos the values are read and dropped.
-    std::string again = "-refyear{T} -outhistory{D}";
-    p.set(again.data());
-    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
-    p.skip(" ");
-    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
-    EXPECT_FALSE(p.more());
 }
 
 }  // namespace

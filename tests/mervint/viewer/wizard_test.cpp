@@ -231,6 +231,12 @@ TEST_F(Wizard, ComposeSaveAndLoad) {
                               press(d, IDOK);
                           }),
                           dlg::IDD}});
+    // Select Layout Template is the viewer's own command, enabled on the
+    // frame's route without the application mapping it.
+    CCmdUI ui;
+    ui.m_nID = kselect;
+    ui.DoUpdate(frame, TRUE);
+    EXPECT_TRUE(ui.m_enabled);
     frame->SendMessage(WM_COMMAND, kselect);
     ASSERT_EQ(r.seen(), 1u);
     const std::string path = userfile("my-desk.mqv");
