@@ -8,8 +8,8 @@
 // requests; a favourite report added from the tree's menu and cleared by
 // the ribbon for good; reports printed to a PDF and exported to a
 // workbook by Multi Print / Export, read back by pdftotext and
-// LibreOffice; a chart exported to the output view and turned to 3D and
-// back. Each road sits between its own marks, and every one of its steps
+// LibreOffice; a chart exported to the output view, turned to 3D and back,
+// and a series deleted from it. Each road sits between its own marks, and every one of its steps
 // must do its work.
 #include <gtest/gtest.h>
 
@@ -195,6 +195,18 @@ constexpr char kDrive[] =
     "aspect\n"
     "command 32871\n"
     "aspect\n"
+    // Delete Series on the chart sheet: the series picked in its list goes.
+    "mark \"delete series\"\n"
+    "charts\n"
+    "cmdstate 32971\n"
+    "command 32971\n"  // Delete Series
+    "wait dialog \"Delete series\" 30\n"
+    "key 1415 \"{Home}\" \"Delete series\"\n"
+    "click 1 \"Delete series\"\n"
+    "charts\n"
+    "close\n"
+    "wait file \"{transcript}\" \"destroyed 5050\" 30\n"
+    "charts\n"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -215,6 +227,7 @@ constexpr char kResponder[] =
     "dialog 335 \"\" -> type 1009 \"Heading\" press IDOK\n"
     "dialog 30052 \"\" -> show\n"
     "dialog 318 \"\" -> show\n"
+    "dialog 5050 \"\" -> show\n"
     "menu * \"\" -> command 33242\n"
     "print * \"\" -> tofile \"{printed}\"\n";
 
@@ -288,7 +301,7 @@ struct RibbonMoreAccess {
 
 TEST_F(RibbonMore, EveryRoadRanAndEveryStepDidItsWork) {
     for (const char* name : {"app menu", "save as", "style", "remote save", "file type", "chart export",
-                             "observation", "favourites", "multi", "3d"}) {
+                             "observation", "favourites", "multi", "3d", "delete series"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road(name);
         EXPECT_FALSE(steps.empty());
@@ -496,6 +509,31 @@ TEST_F(RibbonMore, ThreeDimensionalChartTogglesTheSheetsChart) {
     EXPECT_EQ(details("chart export", "outsheets"), words{"\"Chart\",\"Company Sheet\""});
     EXPECT_EQ(details("3d", "cmdstate 32871"), words{"enabled"});
     EXPECT_EQ(details("3d", "aspect"), (words{"2d 2d", "2d 3d", "2d 2d"}));
+}
+
+// Delete Series takes the series picked in its list (the first, the close
+// price) from the output view's chart sheet, and from no other chart.
+TEST_F(RibbonMore, DeleteSeriesTakesThePickedSeries) {
+    EXPECT_EQ(details("delete series", "cmdstate 32971"), std::vector<std::string>{"enabled"});
+    const std::vector<std::string> charts = details("delete series", "charts");
+    ASSERT_EQ(charts.size(), 3u);
+    const std::string plotter = "\"Chart Plotter: Chart list, Entity list, Chart display\" 2 series: ";
+    const std::string close = "Demo Steel Ltd{Close - Bse}[261]=",
+                      volume = "Demo Steel Ltd{Volume - Bse}[261]=";
+    std::vector<std::string> sheets;
+    for (const std::string& c : charts) {
+        const std::size_t bar = c.find(" | \"Output View\" ");
+        ASSERT_NE(bar, std::string::npos) << c;
+        EXPECT_EQ(c.rfind(plotter + close, 0), 0u) << c;
+        EXPECT_EQ(c.substr(0, bar), charts[0].substr(0, charts[0].find(" | ")))
+            << "the plotter's chart changed";
+        const std::string sheet = c.substr(bar + 3);
+        // The sheet's chart: its count of series and its first series.
+        sheets.push_back(sheet.substr(0, sheet.find('=') + 1));
+    }
+    EXPECT_EQ(sheets, (std::vector<std::string>{"\"Output View\" 2 series: " + close,
+                                                "\"Output View\" 1 series: " + volume,
+                                                "\"Output View\" 1 series: " + volume}));
 }
 
 TEST_F(RibbonMore, NoUnexpectedModal) {
