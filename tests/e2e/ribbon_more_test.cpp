@@ -190,6 +190,8 @@ constexpr char kDrive[] =
     "wait front coutview 30\n"
     "outsheets\n"
     "aspect\n"
+    "cmdstate 32869\n"  // Change Type
+    "cmdstate 32847\n"  // Change Type, Line
     "cmdstate 32871\n"
     "command 32871\n"  // 3D Chart
     "aspect\n"
@@ -503,10 +505,14 @@ TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
 
 // A chart exported to the output view is its chart sheet in front: 3D
 // Chart turns that chart (and no other) to three dimensions and back.
+// "Change Type" is enabled with the chart sheet in front; its items but
+// "Bar" (the 3D command) have no handler and stay disabled.
 TEST_F(RibbonMore, ThreeDimensionalChartTogglesTheSheetsChart) {
     using words = std::vector<std::string>;
     EXPECT_EQ(details("chart export", "cmdstate 33067"), words{"enabled"});
     EXPECT_EQ(details("chart export", "outsheets"), words{"\"Chart\",\"Company Sheet\""});
+    EXPECT_EQ(details("3d", "cmdstate 32869"), words{"enabled"});
+    EXPECT_EQ(details("3d", "cmdstate 32847"), words{"disabled"});
     EXPECT_EQ(details("3d", "cmdstate 32871"), words{"enabled"});
     EXPECT_EQ(details("3d", "aspect"), (words{"2d 2d", "2d 3d", "2d 2d"}));
 }
