@@ -1,16 +1,16 @@
 // More ribbon commands, combos and application-menu items run where they
 // are enabled, in one session, each with its effect read back: the
 // application menu's windows brought forward, its About box and the
-// version notice; a worksheet saved under a new name and opened again; a
-// cell style saved and picked for another cell; a planner row saved to
-// remote storage (what the stand-in stored) and downloaded again through
-// the file-type combo's kind; the observation combo's count in the report
-// requests; a favourite report added from the tree's menu and cleared by
-// the ribbon for good; reports printed to a PDF and exported to a
-// workbook by Multi Print / Export, read back by pdftotext and
-// LibreOffice; a chart exported to the output view, turned to 3D and back,
-// and a series deleted from it. Each road sits between its own marks, and every one of its steps
-// must do its work.
+// version notice; a worksheet saved under a new name and opened again,
+// and its print preview; a cell style saved and picked for another cell;
+// a planner row saved to remote storage (what the stand-in stored) and
+// downloaded again through the file-type combo's kind; the observation
+// combo's count in the report requests; a favourite report added from
+// the tree's menu and cleared by the ribbon for good; reports printed to a
+// PDF and exported to a workbook by Multi Print / Export, read back by
+// pdftotext and LibreOffice; a chart exported to the output view, turned
+// to 3D and back, and a series deleted from it. Each road sits between its
+// own marks, and every one of its steps must do its work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +72,15 @@ constexpr char kDrive[] =
     "wscell 1 1\n"
     "wscell 2 1\n"
     "cellshown 3 1\n"
+    // The worksheet's print preview, shown and closed from its tool bar.
+    "mark \"print preview\"\n"
+    "cmdstate 0xE109\n"
+    "command 0xE109\n"  // Print Preview
+    "wait file \"{transcript}\" \"created 30723\" 30\n"
+    "click 0xE300\n"  // Close
+    "wait file \"{transcript}\" \"destroyed 30723\" 30\n"
+    "wait front casview 30\n"
+    "front\n"
     // A cell's style saved under a name; picked for another cell.
     "mark \"style\"\n"
     "select 1 1 1 1\n"
@@ -303,7 +312,7 @@ struct RibbonMoreAccess {
 
 TEST_F(RibbonMore, EveryRoadRanAndEveryStepDidItsWork) {
     for (const char* name : {"app menu", "save as", "style", "remote save", "file type", "chart export",
-                             "observation", "favourites", "multi", "3d", "delete series"}) {
+                             "observation", "favourites", "multi", "3d", "delete series", "print preview"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road(name);
         EXPECT_FALSE(steps.empty());
@@ -346,6 +355,16 @@ TEST_F(RibbonMore, SaveAsWritesTheSheetThatOpenBringsBack) {
 // is in the style box, and picked there for another cell it gives that
 // cell the font and size (the boxes show them when the cursor is back on
 // it), its value untouched. "style.ini" holds the one style.
+// Print Preview shows the worksheet's first page with its tool bar; the
+// tool bar's Close brings the worksheet back in front.
+TEST_F(RibbonMore, PrintPreviewShowsThePageAndCloses) {
+    using words = std::vector<std::string>;
+    EXPECT_EQ(details("print preview", "cmdstate 0xE109"), words{"enabled"});
+    EXPECT_EQ(during("print preview", "command 0xE109", "text 30723 "),
+              (words{"text 30723 30978 \"Page 1\"", "text 30723 58113 \"&Two Page\""}));
+    EXPECT_EQ(details("print preview", "front"), words{"\"Work Sheet\" \"WS Sheet\" \"casview\""});
+}
+
 TEST_F(RibbonMore, SavedStyleIsPickedForAnotherCell) {
     auto shown = [](const std::vector<std::string>& d) {
         std::vector<std::string> out;
