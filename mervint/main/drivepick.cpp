@@ -7,6 +7,9 @@
 //                                   a visible window whose caption holds
 //                                   CAPTION: pressed and released on its
 //                                   label, as a user clicks it
+//   rpick ID "TEXT" ["CAPTION"]     a right click on that item's label of
+//                                   tree ID, the mouse pointer moved there
+//                                   first: the tree's context menu
 //   pickicon ID "TEXT" ["CAPTION"]  the same on a tree item's image (the
 //                                   trees whose images are check marks)
 //   report                          every visible report viewer: the
@@ -134,6 +137,25 @@ std::string pickwith(const std::vector<std::string>& args, std::string* detail, 
         return "no tab " + mxtest::black_box_quote(args[1]);
     }
     return "control " + args[0] + " is no tree or tab";
+}
+
+// rpick: a right click on a tree item's label.
+std::string rpick(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], &id))
+        return "rpick needs a control id and a text";
+    auto* tree = dynamic_cast<CTreeCtrl*>(control(static_cast<int>(id), args.size() > 2 ? args[2] : ""));
+    if (!tree) return "no visible tree " + args[0];
+    HTREEITEM item = treeitem(tree, args[1]);
+    if (!item) return "no item " + mxtest::black_box_quote(args[1]);
+    tree->EnsureVisible(item);
+    RECT label{};
+    if (!tree->GetItemRect(item, &label, TRUE)) return "the item shows nowhere";
+    *detail = mxtest::black_box_quote(tree->GetItemText(item).GetString());
+    return mxtest::drive_right_click_at(tree->m_hWnd, (label.left + label.right) / 2,
+                                        (label.top + label.bottom) / 2)
+               ? ""
+               : "the control has no widget";
 }
 
 std::string pick(const std::vector<std::string>& args, std::string* detail) {
@@ -328,6 +350,7 @@ struct registrar {
         mxtest::black_box_add_parts(&gridparts);
         mxtest::drive_add_verb("gridclick", &gridclick);
         mxtest::drive_add_verb("pick", &pick);
+        mxtest::drive_add_verb("rpick", &rpick);
         mxtest::drive_add_verb("pickicon", &pickicon);
         mxtest::drive_add_verb("report", &report);
         mxtest::drive_add_verb("picture", &picture);

@@ -33,6 +33,8 @@
 //                                 caption holds CAPTION on the screen, and
 //                                 the main window's ribbon beside it:
 //                                 "X,Y WxH ribbon X,Y WxH"
+//   aspect                        every visible chart window: 3d when it
+//                                 is drawn in three dimensions, else 2d
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
@@ -163,6 +165,17 @@ std::string legend(const std::vector<std::string>& args, std::string* detail) {
                                                       : a >= 0 && a < 4 ? ksides[a]
                                                                         : "?");
     }
+    if (out.empty()) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+// aspect: each visible chart's view, 3d or 2d, blank separated.
+std::string aspect(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "aspect takes nothing";
+    std::string out;
+    for (CTCHTChart* chart : visiblecharts())
+        out.append(out.empty() ? "" : " ").append(chart->chart().aspect().view3D() ? "3d" : "2d");
     if (out.empty()) return "no visible chart";
     *detail = out;
     return "";
@@ -347,6 +360,7 @@ struct registrar {
         mxtest::drive_add_verb("gridcell", &gridcell);
         mxtest::drive_add_verb("charts", &charts);
         mxtest::drive_add_verb("legend", &legend);
+        mxtest::drive_add_verb("aspect", &aspect);
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);

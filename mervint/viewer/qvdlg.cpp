@@ -360,8 +360,6 @@ void cqvdlg::treecommand(UINT id) {
         }
     } else if (id == kdeleteall) {
         OnEditClearFavourite();
-        savefavourites();
-        notifyfavourites();
     } else if (id == kaddfav) {
         addfavourite();
     } else if (id == kcollapse) {

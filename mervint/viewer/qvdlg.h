@@ -300,6 +300,8 @@ public:
     // ---- commands ---------------------------------------------------------------
     void OnEditClearSelCpy();
     void OnEditClearAllCpy();
+    // Empties the favourites folder, saves the empty list and gives the
+    // document the favourites hint (every viewer reloads the folder).
     void OnEditClearFavourite();
     crepdoc* document() const;
     // Hint 98 to the document with an update of its views, then hint 0.

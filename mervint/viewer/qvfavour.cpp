@@ -91,10 +91,16 @@ void cqvdlg::OnEditClearSelCpy() {
     if (entities.GetItemCount() == 0) setwatermark(1);
 }
 
+// The favourites folder emptied, and the empty list saved and told to the
+// document's other viewers, whether the ribbon or the tree's menu asked:
+// favourites cleared in the tree alone would come back from the file (and
+// the server's copy, uploaded at exit) in the next session.
 void cqvdlg::OnEditClearFavourite() {
     if (HTREEITEM fav = favouritesroot())
         while (HTREEITEM c = tree.GetChildItem(fav))
             if (!tree.DeleteItem(c)) break;
+    savefavourites();
+    notifyfavourites();
     Invalidate();
 }
 

@@ -205,9 +205,13 @@ void crepview::OnReload() {
     resetchecks();
 }
 
+// The count picked in the report tab's own "Observation" box: the query
+// builder's tab holds a box of the same command, which stays empty, and the
+// first found on the whole ribbon would turn every pick into a count of 0.
 void crepview::OnRepObs() {
     cmfcribbonbar* bar = theapp.getribbon();
-    auto* combo = bar ? dynamic_cast<CMFCRibbonComboBox*>(bar->FindByID(33230, FALSE)) : nullptr;
+    CMFCRibbonCategory* cat = bar ? bar->GetCategory(glob.catreport) : nullptr;
+    auto* combo = cat ? dynamic_cast<CMFCRibbonComboBox*>(cat->FindByID(33230)) : nullptr;
     if (!combo) return;
     const int sel = combo->GetCurSel();
     CString text = sel >= 0 ? CString(combo->GetItem(sel)) : combo->GetEditText();

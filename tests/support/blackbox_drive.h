@@ -73,6 +73,10 @@ void drive_insert(const std::vector<std::vector<std::string>>& steps);
 // A left click at x, y of the window's own coordinates, as the mouse gives
 // it: pressed, then released. False when the window has no widget.
 bool drive_click_at(HWND w, int x, int y);
+// A right click at x, y of the window's own coordinates, with the mouse
+// pointer moved there first (a context menu opens where the pointer is):
+// pressed, then released. False when the window has no widget.
+bool drive_right_click_at(HWND w, int x, int y);
 // n left clicks at x, y of the window's own coordinates queued as the
 // window system queues a user's quick clicks: every press and release is
 // posted first, then they are delivered in order, the later ones waiting

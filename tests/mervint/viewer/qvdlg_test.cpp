@@ -326,6 +326,17 @@ TEST_F(Qv, DragCopyAndFavourites) {
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(children(later, item(later, "Favourites")),
               (std::vector<std::string>{"Balance Sheet", "Key Ratios"}));
+
+    // Clear Favourite Report, as the ribbon forwards it by name: the folder
+    // is emptied and so is the file, and a viewer opened afterwards (the
+    // next session's) finds no favourite.
+    cvu::argcur none;
+    EXPECT_EQ(later->vcmd(nullptr, "OnEditClearFavourite", none), 0);
+    EXPECT_TRUE(children(later, item(later, "Favourites")).empty());
+    EXPECT_EQ(favfile(), "");
+    cqvdlg* next = openviewer("ReportContainer -type{MR}");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(children(next, item(next, "Favourites")).empty());
 }
 
 TEST_F(Qv, ReportSearchHitAndWrap) {

@@ -301,10 +301,20 @@ TEST_F(Window, CloseOneAsksOnceForAll) {
     for (int i = 0; i < 2; ++i) ASSERT_EQ(open(kreport), 0);
 }
 
+// The count is the report tab's box's pick; the query builder's tab holds
+// an empty box of the same command, which is found first on the ribbon and
+// must not turn the pick into a count of 0.
 TEST_F(Window, ObservationCount) {
     ASSERT_EQ(open(kreport), 0);
-    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(frame->ribbon.FindByID(33230, FALSE));
+    CMFCRibbonCategory* report = frame->ribbon.GetCategory(glob.catreport);
+    CMFCRibbonCategory* query = frame->ribbon.GetCategory(glob.catquery);
+    ASSERT_TRUE(report && query);
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(report->FindByID(33230));
+    auto* empty = dynamic_cast<CMFCRibbonComboBox*>(query->FindByID(33230));
     ASSERT_NE(combo, nullptr);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(combo, empty);
+    empty->RemoveAllItems();
     const struct {
         const char* item;
         int count;

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -684,6 +685,20 @@ bool drive_click_at(HWND w, int x, int y) {
     QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &down);
     QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+    return true;
+}
+
+bool drive_right_click_at(HWND w, int x, int y) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || !r->widget) return false;
+    QWidget* widget = r->widget;
+    const QPointF local(x, y), global = widget->mapToGlobal(local);
+    QCursor::setPos(global.toPoint());
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &up);
     return true;
 }
