@@ -80,6 +80,7 @@ int cbatchopdlg::download() {
         pd.ShowWindow(SW_SHOW);
     }
     int handled = 0, acked = 0, textdone = 0;
+    bool failed = false;  // a download failed: no later key is acknowledged
     for (const pick& p : picks) {
         if (shown && pd.stop) break;
         const std::string key = grid_.GetValueRowCol(p.row, plio::qcmdkey).GetString();
@@ -126,19 +127,22 @@ int cbatchopdlg::download() {
         }
         ++handled;
         if (shown) pd.stepit(8, 0);
-        // A download that failed stops the downloads with a warning naming
-        // the output: the connection broke off, or the server answered with
-        // an error or with bytes that are no output.
+        // A download that failed gets a warning naming the output: the
+        // connection broke off (which ends the downloads), or the server
+        // answered with an error or with bytes that are no output (the next
+        // rows still load: another output may well come).
         const char* why = rc == cwebtask::kConnectionLoss ? "Connection Loss"
                           : rc == ccmdexec::kfetchfailed  ? "a Server Error"
                                                           : nullptr;
         // The server offers no command at or below an acknowledged key
-        // again: a row's newer key is acknowledged once its action ran, and
-        // a row whose download failed is not, so that it stays offered.
-        // Only an acknowledgement the server took counts (and lets the
-        // new-outputs marker go); the page then holds that key as taken, so
-        // a row downloaded again is not acknowledged twice.
-        if (!why && web) {
+        // again: a row's newer key is acknowledged once its action ran; a
+        // row whose download failed is not, and neither is any row after
+        // it, so that the failed one stays offered. Only an acknowledgement
+        // the server took counts (and lets the new-outputs marker go); the
+        // page then holds that key as taken, so a row downloaded again is
+        // not acknowledged twice.
+        if (why) failed = true;
+        if (!failed && web) {
             const long k = std::atol(key.c_str());
             if (k > lastcmdkey_ && web->setclientdata("", key.c_str(), nullptr) == 0) {
                 acked = 1;
@@ -149,7 +153,7 @@ int cbatchopdlg::download() {
             char msg[2200];
             std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", lost.c_str(), why);
             MessageBox(msg, "Warning", MB_OK | MB_ICONWARNING);
-            break;
+            if (rc == cwebtask::kConnectionLoss) break;
         }
     }
     if (shown) pd.DestroyWindow();

@@ -1,6 +1,7 @@
 // Faults after the login, on the roads a user takes once the program is
 // up: a query sent, the queue asked for its outputs, a master fetched for
-// a dialog, an output downloaded into the Output View and a report run.
+// a dialog, an output downloaded into the Output View (from the Output
+// Downloader and from the planner's queue page) and a report run.
 // One client run a fault kind serves every road: while the run goes on,
 // the test puts the fault in the stand-in's rules just before a road and
 // takes it out once the program has answered it, so each fault meets one
@@ -56,12 +57,12 @@ const Fault kFaults[] = {
     // The server answers with an error status (the downloader tries its
     // other profiles first), or with bytes that are not the protocol's
     // answer but hold both marker lines of a reply file.
-    {"Status500", "status 500\nbody Internal Server Error\n", "send poll download masters report", "",
+    {"Status500", "status 500\nbody Internal Server Error\n", "send poll download masters report planner", "",
      "a Server Error"},
     {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n",
      "send poll download masters report", "", "a Server Error"},
     {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n",
-     "send poll download masters"},
+     "send poll download masters planner"},
     {"ServerGone", "drop\n", "send poll download masters"},
     // A reply that never comes within the shortest time-out the settings
     // offer (one minute): waited out on the query send only, where the user
@@ -132,6 +133,31 @@ const Road kRoads[] = {
      "wait report \"balsheet\" 60\n",
      "Failed to load the report 'Balance Sheet' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
      "Server!"},
+    // A query's output downloaded from the planner's queue page: the
+    // default query of "Mergers & Acquisitions" sent (its masters came on
+    // the masters road), the page refreshed until it shows the output
+    // done and ticked as new, then Download; downloaded again, it reaches
+    // the Output View as a sheet of its own.
+    {"planner", "field type rcs\n",
+     "open \"Mergers & Acquisitions\"\n"
+     "wait ready 90\n"
+     "wait window \"Send to &new OS\" 60\n"
+     "click 1463\n"
+     "wait ready 60\n"
+     "tab \"Commands History\"\n"
+     "wait ready 30\n"
+     "click 1169\n"  // Refresh
+     "wait ready 60\n"
+     "wait queuedone 3 60\n"
+     "queue\n"
+     "click 1004\n"  // Download
+     "wait ready 60\n",
+     "tab \"Commands History\"\n"
+     "wait ready 30\n"
+     "click 1004\n"
+     "wait ready 60\n"
+     "wait sheets 3 60\n",
+     "[dm000003] file download failed due to {why}"},
 };
 
 // The steps of one run: the start-up's waiting output continued, then
@@ -299,6 +325,8 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     for (const auto& [guide, n] : acks) EXPECT_EQ(n, 1) << guide;
     if (seen.count("download"))
         EXPECT_EQ(acks.count("-cmdkey[2]"), 1u) << "the output the fault met, once it came";
+    if (seen.count("planner"))
+        EXPECT_EQ(acks.count("-cmdkey[3]"), 1u) << "the planner's output the fault met, once it came";
     // The query sent once the fault was lifted is queued once; the one the
     // fault met is not queued. No command is queued twice.
     const std::vector<std::string> sent = run.sent_commands();

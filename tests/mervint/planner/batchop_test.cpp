@@ -427,33 +427,36 @@ TEST_F(BatchOp, ConnectionLossStopsTheDownloadAndKeepsTheTicks) {
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
 }
 
-TEST_F(BatchOp, ServerErrorStopsTheDownloadAndKeepsTheTicks) {
+TEST_F(BatchOp, ServerErrorWarnsKeepsTheTickAndAcknowledgesNothingPastIt) {
     // A download the server answered with an error or with bytes that are
-    // no output: the same as a lost connection, in its own words.
+    // no output: a warning in its own words; the next rows still load.
     start(sheet(3, "S") + sheet(4, "T") + sheet(5, "U"), "2");
     exec.lostat = 2;
     exec.lostrc = ccmdexec::kfetchfailed;
-    mxtest::responder r{{mx::modal_kind::message_box, "Warning",
-                         "[T] file download failed due to a Server Error", mxtest::answer(IDOK)}};
-    EXPECT_EQ(page->download(), 2);
-    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out", "out"}));
+    {
+        mxtest::responder r{{mx::modal_kind::message_box, "Warning",
+                             "[T] file download failed due to a Server Error", mxtest::answer(IDOK)}};
+        EXPECT_EQ(page->download(), 3);
+    }
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out", "out", "out"}));
     EXPECT_EQ(cell(1, plio::qsheetbox), "0");
     EXPECT_EQ(cell(2, plio::qsheetbox), "1");
-    EXPECT_EQ(cell(3, plio::qsheetbox), "1");
-    // The output that came is acknowledged; the one that failed is not, and
-    // nor is the one after it: the server offers both again.
+    EXPECT_EQ(cell(3, plio::qsheetbox), "0");
+    // The output before it is acknowledged; the one that failed is not, nor
+    // the one after it, whose key would take the failed one off the
+    // server's offer.
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
-    // The download again, the server working: each is acknowledged once it
-    // came, and only once.
+    EXPECT_EQ(page->lastcmdkey(), 3);
+    // The download again, the server working: the output is acknowledged
+    // once it came, and only once.
     exec.lostat = 0;
-    EXPECT_EQ(page->download(), 2);
-    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]", "-cmdkey[4]", "-cmdkey[5]"}));
-    for (ROWCOL r : {1u, 2u, 3u}) EXPECT_EQ(cell(r, plio::qsheetbox), "0") << r;
-    EXPECT_EQ(page->lastcmdkey(), 5);
-    // Ticked and downloaded once more: nothing is acknowledged twice.
+    EXPECT_EQ(page->download(), 1);
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]", "-cmdkey[4]"}));
+    EXPECT_EQ(cell(2, plio::qsheetbox), "0");
+    EXPECT_EQ(page->lastcmdkey(), 4);
     page->grid().SetValueRange(CGXRange(2, plio::qsheetbox), "1");
     EXPECT_EQ(page->download(), 1);
-    EXPECT_EQ(acks().size(), 3u);
+    EXPECT_EQ(acks().size(), 2u);
 }
 
 TEST_F(BatchOp, HeaderClickTogglesEveryWritableBoxOfTheColumn) {

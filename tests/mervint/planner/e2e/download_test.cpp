@@ -181,13 +181,21 @@ TEST_F(PlannerDownload, OutputsLandInTheViewTheWorksheetsAndTheTextFolder) {
     EXPECT_EQ(bar->GetActiveCategory(), bar->GetCategory(glob.ribboncategory.worksheet));
 }
 
-// A result the server lacks: the row stays ticked, the next rows still load.
+// A result the server lacks: a warning names it, the row stays ticked and
+// its key unacknowledged (the server offers it again), the next rows
+// still load.
 TEST_F(PlannerDownload, AMissingResultKeepsItsTickAndTheRestLoads) {
     std::filesystem::remove(run.file("results/MS000123.f"));
     std::filesystem::remove(run.file("results/MS000123.v"));
     openpage();
     tick(3, plio::qtextbox);
-    EXPECT_EQ(page->download(), 2);
+    {
+        mxtest::responder r{{mx::modal_kind::message_box, "Warning",
+                             "[MS000123] file download failed due to a Server Error", mxtest::answer(IDOK)}};
+        EXPECT_EQ(page->download(), 2);
+    }
+    for (const std::string& g : srv->brain().client_data())
+        EXPECT_EQ(g.find("cmdkey["), std::string::npos) << g;
     EXPECT_EQ(cell(1, plio::qsheetbox), "1");
     EXPECT_EQ(view->dlg.tab.getcount(), 0);
     EXPECT_EQ(mxtest::TempDir::read(textdir + "/out.txt"), "line one\nline two\n");
