@@ -673,6 +673,51 @@ TEST_F(DemoAnswers, EquityOwnersAreFoundByName) {
     }
 }
 
+// The holders' dialog's check of pasted names (upper-cased, one a line)
+// and of recalled "code,type" lines: the known owners come back in the
+// order asked as "type|name|code", an unknown one is left out, and the
+// owner type of the guide narrows the names.
+TEST_F(DemoAnswers, PastedAndRecalledEquityOwnersAreChecked) {
+    const auto check = [this](const std::string& upload, const std::string& guide) {
+        return post({{"kall", "worker", ""},
+                     {"loginid", "demo", ""},
+                     {"uid", "D1", ""},
+                     {"work", "ug", ""},
+                     {"ext", "txt", ""},
+                     {"type", "validateeqowners", ""},
+                     {"filename", upload, "tmp.txt"},
+                     {"guide", guide, ""}});
+    };
+    const auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const auto line = [](const demodb::holder& h) {
+        return h.type + "|" + h.name + "|" + std::to_string(h.code) + "\n";
+    };
+    ASSERT_GE(db().holders.size(), 3u);
+    const demodb::holder &a = db().holders[0], &b = db().holders[db().holders.size() - 1],
+                         &c = db().holders[1];
+    ASSERT_NE(a.type, b.type);
+    const struct {
+        std::string upload, guide, want;
+    } cases[] = {
+        {upper(b.name) + "\nNO SUCH HOLDER LTD\n" + upper(a.name) + "\n", "-eqownertype[ALL]",
+         line(b) + line(a)},
+        {upper(a.name) + "\r\n", "-eqownertype[" + a.type + "]", line(a)},
+        {upper(a.name) + "\n", "-eqownertype[" + b.type + "]", ""},
+        {std::to_string(c.code) + "," + c.type + "\n99999," + c.type + "\n" + std::to_string(c.code) +
+             ",No Such Type\n",
+         " -isvalidatecode[1]", line(c)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.upload + k.guide);
+        const auto got = check(k.upload, k.guide);
+        EXPECT_NE(got.content_type.find("txt"), std::string::npos) << got.content_type;
+        EXPECT_EQ(got.body, k.want);
+    }
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {

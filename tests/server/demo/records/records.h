@@ -122,5 +122,11 @@ std::vector<family> texts();
 // search; "*" ignored), case ignored, of the holder type asked ("ALL"
 // every type), one "type|name|code" a line.
 std::string eqowners(const std::string& text, const std::string& type, bool pattern);
+// The holders' dialog's check ("validateeqowners") of the names it
+// uploads, one a line (guide "-eqownertype[TYPE]", "ALL" every type), or
+// of recalled "code,type" lines (guide "-isvalidatecode[1]"): the known
+// owners in the order asked, one "type|name|code" a line; an unknown
+// name or code is left out.
+std::string checkeqowners(const std::string& upload, const std::string& guide);
 
 }  // namespace demorecords
