@@ -673,6 +673,53 @@ TEST_F(DemoAnswers, EquityOwnersAreFoundByName) {
     }
 }
 
+// The VORSA family of the index selection ("04", "04xx") names the same
+// indices as the index classification ("03", "03xx"): the constituents
+// and their changes of the twin codes are those of the indices.
+TEST_F(DemoAnswers, TheVorsaCodesPickTheSameIndices) {
+    ASSERT_GE(db().indices.size(), 2u);
+    const auto mv = [](int code) {
+        const std::size_t c = static_cast<std::size_t>(code - 101);
+        return std::round(db().prices[c].back().close * db().companies[c].shares * 100.0) / 100.0;
+    };
+    const auto members = [mv](std::size_t x) {
+        const demodb::index_t& ix = db().indices[x];
+        double total = 0;
+        for (int code : ix.constituents) total += mv(code);
+        rows r;
+        for (int code : ix.constituents)
+            r.push_back({lead(code), nameof(code), ix.name, num2(mv(code) / total * 100.0), num2(mv(code))});
+        return r;
+    };
+    const auto changes = [](auto pred) {
+        rows r;
+        for (const auto& c : db().indexchanges)
+            if (pred(static_cast<std::size_t>(c.index))) r.push_back(change(c));
+        return bycompany(r);
+    };
+    const std::vector<std::string> kMembers = {"Index", "Weight (%)", "Market Capitalisation (Rs. Crore)"};
+    check(*this,
+          {
+              {"the second index's constituents by its VORSA twin",
+               "QueryOnIndexConstituents -l{o} -ol{x}   -indcode{0402}   -ot{COMPANY} -source{NONE} ",
+               kMembers, [&] { return bycompany(members(1)); }},
+              {"every index's constituents by the VORSA family",
+               "QueryOnIndexConstituents -l{o} -ol{x} -indcode{04} -ot{COMPANY} -source{NONE} ", kMembers,
+               [&] {
+                   rows r;
+                   for (std::size_t x = 0; x < db().indices.size(); ++x)
+                       for (auto& row : members(x)) r.push_back(row);
+                   return bycompany(r);
+               }},
+              {"the second index's changes by its VORSA twin",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x}   -indcode{0402}   ", kChange,
+               [&] { return changes([](std::size_t x) { return x == 1; }); }},
+              {"the first index's changes by both of its codes (each change once)",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x} -indcode{0301|0401} ", kChange,
+               [&] { return changes([](std::size_t x) { return x == 0; }); }},
+          });
+}
+
 // The holders' dialog's check of pasted names (upper-cased, one a line)
 // and of recalled "code,type" lines: the known owners come back in the
 // order asked as "type|name|code", an unknown one is left out, and the
