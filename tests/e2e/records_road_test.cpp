@@ -3,8 +3,9 @@
 // steel billets ticked in the tree of "Main Product / Services Group" and
 // sent, the stand-in's computed answer fetched through the output queue
 // and shown in the output view; the equity owners of the holders' dialog
-// searched on the server and sent with their holding ticked. The rows expected are counted here
-// from the demo's tables.
+// searched on the server and sent with their holding ticked, and names
+// pasted into its found list checked on the server. The rows expected are
+// counted here from the demo's tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,11 @@ const char kDrive[] =
     "wait items 1160 1 \"\" 30\n"
     "count 1160 \"\"\n"
     "click 1175\n"
+    // Names pasted into the found list (its context menu's Clear, then
+    // Paste): the server knows one of them.
+    "listmenu 1160 33159 \"\"\n"
+    "clip \"demo overseas fund|No Such Holder Ltd\"\n"
+    "listmenu 1160 33158 \"\"\n"
     // The holding ticked under its opened group (the query asks for one).
     "gridclick 1327 \"Holders\" 1\n"
     "gridclick 1327 \"Holding\" 2\n"
@@ -124,6 +130,16 @@ TEST_F(RecordsRoad, TheHoldersFoundOnTheServerAreSent) {
     const std::string codes = "|" + sent[0].substr(at + 7, end - at - 7) + "|";
     for (const std::string& f : funds) EXPECT_NE(codes.find("|" + f + "|"), std::string::npos) << sent[0];
     EXPECT_EQ(std::count(codes.begin(), codes.end(), '|'), static_cast<long>(funds.size()) + 1) << sent[0];
+}
+
+// Pasted names are checked on the server: the demo's holder comes back
+// under its own name, the unknown name is left out.
+TEST_F(RecordsRoad, PastedNamesAreCheckedOnTheServer) {
+    std::string known;
+    for (const demodb::holder& h : demodb::get().holders)
+        if (h.name == "Demo Overseas Fund") known = h.name;
+    ASSERT_FALSE(known.empty()) << "the demo has no holder of that name";
+    EXPECT_EQ(detail("listmenu 1160 33158 \"\""), "1 rows " + e2e::quoted(known));
 }
 
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
