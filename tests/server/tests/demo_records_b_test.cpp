@@ -673,6 +673,25 @@ TEST_F(DemoAnswers, EquityOwnersAreFoundByName) {
     }
 }
 
+// The annual reports' texts and the call transcripts come in a kind the
+// client's output view makes (its text and transcript kinds it never
+// makes), the text a column of its own.
+TEST_F(DemoAnswers, TextsComeAsSheetsTheOutputViewMakes) {
+    for (const char* command : {"QueryOnCompanyText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "QueryOnCorporateGovernanceText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "QueryOnDirectorText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "CallTranscripts -l{o} -ol{x}-outyear{LO1} "}) {
+        SCOPED_TRACE(command);
+        const standin::QueueRecord rec = ask(command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, "Company Sheet");
+        ASSERT_GE(g.size(), 3u);
+        EXPECT_NE(g[2].back().find(' '), std::string::npos) << g[2].back();
+    }
+}
+
 // The VORSA family of the index selection ("04", "04xx") names the same
 // indices as the index classification ("03", "03xx"): the constituents
 // and their changes of the twin codes are those of the indices.
