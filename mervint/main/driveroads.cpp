@@ -29,6 +29,12 @@
 //   legend                        every visible chart window: where its
 //                                 legend stands (left, right, top,
 //                                 bottom) or none when it is hidden
+//   clip "TEXT"                   the clipboard holds TEXT, as a copy in
+//                                 another program leaves it
+//   listmenu ID CMD "CAPTION"     the command CMD of list ID's context menu
+//                                 (found as by count) picked: its window
+//                                 runs it; the list's rows afterwards, as
+//                                 count gives them
 //   place "CAPTION"               the visible top-level window whose
 //                                 caption holds CAPTION on the screen, and
 //                                 the main window's ribbon beside it:
@@ -54,6 +60,7 @@
 #include "mfc/wnd/listctrl.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/treectrl.h"
+#include "rcs/clipboard.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"
 
@@ -339,6 +346,27 @@ std::string place(const std::vector<std::string>& args, std::string* detail) {
     return "no visible window holding " + mxtest::black_box_quote(args[0]);
 }
 
+std::string listmenu(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, cmd = 0;
+    if (args.size() != 3 || !number(args[0], &id) || !number(args[1], &cmd))
+        return "listmenu needs a control id, a command id and a caption";
+    CWnd* control = rowcontrol(static_cast<int>(id), args[2]);
+    CWnd* owner = control ? control->GetParent() : nullptr;
+    if (!owner) return "no list " + args[0] + " in a window holding " + args[2];
+    owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(cmd), 0), 0);
+    return count({args[0], args[2]}, detail);
+}
+
+// clip "TEXT": the clipboard's text becomes TEXT.
+std::string clip(const std::vector<std::string>& args, std::string*) {
+    if (args.size() != 1) return "clip needs a text";
+    cclipboard c;
+    if (c.open("w") != 0) return "the clipboard does not open";
+    const int put = c.puttext(args[0].c_str());
+    c.close();
+    return put < 0 ? "the clipboard did not take the text" : "";
+}
+
 // charted N: a visible chart window has at least N series.
 bool charted(const std::vector<std::string>& args) {
     long want = 1;
@@ -365,6 +393,8 @@ struct registrar {
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);
         mxtest::drive_add_verb("place", &place);
+        mxtest::drive_add_verb("clip", &clip);
+        mxtest::drive_add_verb("listmenu", &listmenu);
         mxtest::drive_add_verb("look", &look);
         mxtest::drive_add_verb("lists", &lists);
         mxtest::drive_add_condition("items", &items);

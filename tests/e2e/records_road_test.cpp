@@ -3,16 +3,21 @@
 // steel billets ticked in the tree of "Main Product / Services Group" and
 // sent, the stand-in's computed answer fetched through the output queue
 // and shown in the output view; the equity owners of the holders' dialog
-// searched on the server and sent with their holding ticked. The rows expected are counted here
-// from the demo's tables.
+// searched on the server and sent with their holding ticked, and names
+// pasted into its found list checked on the server. The rows expected are
+// counted here from the demo's tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "client.h"
+#include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
+#include "server/packing.h"
 
 namespace recordsroad {
 
@@ -57,6 +62,11 @@ const char kDrive[] =
     "wait items 1160 1 \"\" 30\n"
     "count 1160 \"\"\n"
     "click 1175\n"
+    // Names pasted into the found list (its context menu's Clear, then
+    // Paste): the server knows one of them.
+    "listmenu 1160 33159 \"\"\n"
+    "clip \"demo overseas fund|No Such Holder Ltd\"\n"
+    "listmenu 1160 33158 \"\"\n"
     // The holding ticked under its opened group (the query asks for one).
     "gridclick 1327 \"Holders\" 1\n"
     "gridclick 1327 \"Holding\" 2\n"
@@ -126,6 +136,16 @@ TEST_F(RecordsRoad, TheHoldersFoundOnTheServerAreSent) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), '|'), static_cast<long>(funds.size()) + 1) << sent[0];
 }
 
+// Pasted names are checked on the server: the demo's holder comes back
+// under its own name, the unknown name is left out.
+TEST_F(RecordsRoad, PastedNamesAreCheckedOnTheServer) {
+    std::string known;
+    for (const demodb::holder& h : demodb::get().holders)
+        if (h.name == "Demo Overseas Fund") known = h.name;
+    ASSERT_FALSE(known.empty()) << "the demo has no holder of that name";
+    EXPECT_EQ(detail("listmenu 1160 33158 \"\""), "1 rows " + e2e::quoted(known));
+}
+
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(RecordsRoad, EndsCleanly) {
@@ -134,5 +154,86 @@ TEST_F(RecordsRoad, EndsCleanly) {
     EXPECT_EQ(run_->sanitizer_report(), "");
     EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
 }
+
+// The call transcripts on their road to the output view: the demo's answer
+// to the transcripts dialog's command for the latest call of each company,
+// finished on the server beside the demo's waiting output, downloaded at
+// start-up and read in the sheet in front.
+const char kTranscriptsCommand[] = "CallTranscripts -l{o} -ol{x}-outyear{LO1} ";
+
+std::string addtranscripts(const std::string& fixture) {
+    const std::string name = "calls1", base = fixture + "/results/" + name;
+    std::error_code ec;
+    std::filesystem::create_directories(fixture + "/results", ec);
+    const democompute::answer a = democompute::query(kTranscriptsCommand, base);
+    if (!a.ok || !a.sheet) return "the demo did not answer the transcripts: " + a.error;
+    std::string f, v;
+    if (!standin::read_file(base + ".f", f) || !standin::read_file(base + ".v", v) ||
+        !standin::write_file(base + ".zip",
+                             standin::zip_pack({{name + ".f", std::move(f)}, {name + ".v", std::move(v)}})))
+        return "cannot write the transcripts' archive";
+    std::ofstream q(fixture + "/queues/outq.txt", std::ios::app);
+    q << "SOCU\ncmdkey=3\ncommand=" << kTranscriptsCommand << "\nqtcmdtxt=Call Transcripts: the latest\n"
+      << "status=OK\nerrormsg=\ncmdwork=-work{displaydata} -outdata{|" << name << "|" << a.kind << "|"
+      << a.title << "|0}\ntime=20260105 10:17:02|20260105 10:17:09\ndbupdttime=20260105_101709\nEOCU\n";
+    return q ? "" : "cannot add the queue record";
+}
+
+const char kTranscriptsDrive[] =
+    "mark \"started\"\n"
+    "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 2 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 150\n"
+    "wait sheets 2 60\n"
+    "outsheets\n"
+    "cell 2 5\n"
+    "cell 3 2\n"
+    "cell 3 5\n"
+    "exit\n"
+    "pause 10000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+class TranscriptsRoad : public e2e::SharedRun<TranscriptsRoad> {
+protected:
+    static void SetUpTestSuite() {
+        e2e::RunSpec spec{"transcriptsroad",         kResponder, kTranscriptsDrive, "",
+                          std::chrono::seconds(180), ""};
+        spec.prepare = &addtranscripts;
+        start(spec);
+    }
+    static std::string detail(const std::string& words) {
+        const StepLine* s = run_->step(words);
+        return s && s->ok ? s->detail : "";
+    }
+};
+
+// The transcripts reach the output view as text: a row for each company
+// with a call on its quarters' results (the demo's companies whose code
+// leaves 2 over by 3 hold none), the transcript a sentence of its own
+// column.
+TEST_F(TranscriptsRoad, TheTranscriptsReachTheOutputViewAsText) {
+    const demodb::db& db = demodb::get();
+    std::vector<const demodb::company*> called;
+    for (const demodb::company& c : db.companies) {
+        if (c.code % 3 == 2) continue;
+        for (const demodb::boardmeeting& m : db.meetings)
+            if (m.cocode == c.code && m.purpose == "01") {
+                called.push_back(&c);
+                break;
+            }
+    }
+    ASSERT_FALSE(called.empty());
+    const std::string size = " of " + std::to_string(called.size() + 2) + "x5";
+    EXPECT_EQ(detail("cell 2 5"), e2e::quoted("Transcript") + size) << detail("outsheets");
+    EXPECT_EQ(detail("cell 3 2"), e2e::quoted(called.front()->name) + size);
+    const std::string text = detail("cell 3 5");
+    EXPECT_EQ(text.rfind("\"Call on the results of the quarter to ", 0), 0u) << text;
+    EXPECT_NE(text.find(" crore.\" of "), std::string::npos) << text;
+}
+
+TEST_F(TranscriptsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 }  // namespace recordsroad

@@ -806,6 +806,14 @@ Reply Brain::upload_get(const Recorded& req) {
     std::string type = lower(req.field("type")), ext = req.field("ext"), guide = req.field("guide");
     if (type == "validatecmd") return validation(req);
     if (type == "techchart" && compute_) return techchart(req);
+    if (type == "validateeqowners" && compute_) {
+        // The holders' dialog's check of pasted names or recalled codes.
+        const Part* f = req.part("filename");
+        Reply r;
+        r.content_type = "text/txt";  // the client keeps a txt reply only with "txt" in the type
+        r.body = demorecords::checkeqowners(f ? f->data : std::string(), guide);
+        return r;
+    }
     std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
     // The demo computes its availability checks, which are done when the
     // status is asked.

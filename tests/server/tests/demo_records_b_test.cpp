@@ -673,6 +673,117 @@ TEST_F(DemoAnswers, EquityOwnersAreFoundByName) {
     }
 }
 
+// The annual reports' texts and the call transcripts come in a kind the
+// client's output view makes (its text and transcript kinds it never
+// makes), the text a column of its own.
+TEST_F(DemoAnswers, TextsComeAsSheetsTheOutputViewMakes) {
+    for (const char* command : {"QueryOnCompanyText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "QueryOnCorporateGovernanceText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "QueryOnDirectorText -l{o} -ol{x} -cocodes{101} -refyear{L}",
+                                "CallTranscripts -l{o} -ol{x}-outyear{LO1} "}) {
+        SCOPED_TRACE(command);
+        const standin::QueueRecord rec = ask(command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, "Company Sheet");
+        ASSERT_GE(g.size(), 3u);
+        EXPECT_NE(g[2].back().find(' '), std::string::npos) << g[2].back();
+    }
+}
+
+// The VORSA family of the index selection ("04", "04xx") names the same
+// indices as the index classification ("03", "03xx"): the constituents
+// and their changes of the twin codes are those of the indices.
+TEST_F(DemoAnswers, TheVorsaCodesPickTheSameIndices) {
+    ASSERT_GE(db().indices.size(), 2u);
+    const auto mv = [](int code) {
+        const std::size_t c = static_cast<std::size_t>(code - 101);
+        return std::round(db().prices[c].back().close * db().companies[c].shares * 100.0) / 100.0;
+    };
+    const auto members = [mv](std::size_t x) {
+        const demodb::index_t& ix = db().indices[x];
+        double total = 0;
+        for (int code : ix.constituents) total += mv(code);
+        rows r;
+        for (int code : ix.constituents)
+            r.push_back({lead(code), nameof(code), ix.name, num2(mv(code) / total * 100.0), num2(mv(code))});
+        return r;
+    };
+    const auto changes = [](auto pred) {
+        rows r;
+        for (const auto& c : db().indexchanges)
+            if (pred(static_cast<std::size_t>(c.index))) r.push_back(change(c));
+        return bycompany(r);
+    };
+    const std::vector<std::string> kMembers = {"Index", "Weight (%)", "Market Capitalisation (Rs. Crore)"};
+    check(*this,
+          {
+              {"the second index's constituents by its VORSA twin",
+               "QueryOnIndexConstituents -l{o} -ol{x}   -indcode{0402}   -ot{COMPANY} -source{NONE} ",
+               kMembers, [&] { return bycompany(members(1)); }},
+              {"every index's constituents by the VORSA family",
+               "QueryOnIndexConstituents -l{o} -ol{x} -indcode{04} -ot{COMPANY} -source{NONE} ", kMembers,
+               [&] {
+                   rows r;
+                   for (std::size_t x = 0; x < db().indices.size(); ++x)
+                       for (auto& row : members(x)) r.push_back(row);
+                   return bycompany(r);
+               }},
+              {"the second index's changes by its VORSA twin",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x}   -indcode{0402}   ", kChange,
+               [&] { return changes([](std::size_t x) { return x == 1; }); }},
+              {"the first index's changes by both of its codes (each change once)",
+               "QueryOnChangesInIndexConstituents -l{o} -ol{x} -indcode{0301|0401} ", kChange,
+               [&] { return changes([](std::size_t x) { return x == 0; }); }},
+          });
+}
+
+// The holders' dialog's check of pasted names (upper-cased, one a line)
+// and of recalled "code,type" lines: the known owners come back in the
+// order asked as "type|name|code", an unknown one is left out, and the
+// owner type of the guide narrows the names.
+TEST_F(DemoAnswers, PastedAndRecalledEquityOwnersAreChecked) {
+    const auto check = [this](const std::string& upload, const std::string& guide) {
+        return post({{"kall", "worker", ""},
+                     {"loginid", "demo", ""},
+                     {"uid", "D1", ""},
+                     {"work", "ug", ""},
+                     {"ext", "txt", ""},
+                     {"type", "validateeqowners", ""},
+                     {"filename", upload, "tmp.txt"},
+                     {"guide", guide, ""}});
+    };
+    const auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const auto line = [](const demodb::holder& h) {
+        return h.type + "|" + h.name + "|" + std::to_string(h.code) + "\n";
+    };
+    ASSERT_GE(db().holders.size(), 3u);
+    const demodb::holder &a = db().holders[0], &b = db().holders[db().holders.size() - 1],
+                         &c = db().holders[1];
+    ASSERT_NE(a.type, b.type);
+    const struct {
+        std::string upload, guide, want;
+    } cases[] = {
+        {upper(b.name) + "\nNO SUCH HOLDER LTD\n" + upper(a.name) + "\n", "-eqownertype[ALL]",
+         line(b) + line(a)},
+        {upper(a.name) + "\r\n", "-eqownertype[" + a.type + "]", line(a)},
+        {upper(a.name) + "\n", "-eqownertype[" + b.type + "]", ""},
+        {std::to_string(c.code) + "," + c.type + "\n99999," + c.type + "\n" + std::to_string(c.code) +
+             ",No Such Type\n",
+         " -isvalidatecode[1]", line(c)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.upload + k.guide);
+        const auto got = check(k.upload, k.guide);
+        EXPECT_NE(got.content_type.find("txt"), std::string::npos) << got.content_type;
+        EXPECT_EQ(got.body, k.want);
+    }
+}
+
 // The selections above find something in the demo, and not everything.
 TEST(DemoRecordsB, TheDemoHasRecordsOnBothSidesOfEachChoice) {
     auto count = [](const auto& table, auto pred) {

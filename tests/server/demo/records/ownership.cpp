@@ -169,4 +169,40 @@ std::string eqowners(const std::string& text, const std::string& type, bool patt
     return out;
 }
 
+std::string checkeqowners(const std::string& upload, const std::string& guide) {
+    const demodb::db& db = demodb::get();
+    // The bracketed value of name in the guide ("" when absent).
+    auto bracketed = [&guide](const std::string& name) {
+        const std::size_t at = guide.find(name + "[");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + name.size() + 1, end = guide.find(']', from);
+        return end == std::string::npos ? std::string() : guide.substr(from, end - from);
+    };
+    const bool bycode = bracketed("-isvalidatecode") == "1";
+    const std::string type = bracketed("-eqownertype");
+    auto oftype = [&type](const demodb::holder& h) {
+        return type.empty() || strcasecmp(type.c_str(), "ALL") == 0 ||
+               strcasecmp(type.c_str(), h.type.c_str()) == 0;
+    };
+    std::string out;
+    std::size_t at = 0;
+    while (at < upload.size()) {
+        std::size_t end = upload.find('\n', at);
+        if (end == std::string::npos) end = upload.size();
+        std::string line = upload.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty()) continue;
+        const std::size_t comma = line.find(',');
+        for (const demodb::holder& h : db.holders) {
+            const bool match = bycode ? comma != std::string::npos &&
+                                            std::atoi(line.substr(0, comma).c_str()) == h.code &&
+                                            strcasecmp(line.substr(comma + 1).c_str(), h.type.c_str()) == 0
+                                      : strcasecmp(line.c_str(), h.name.c_str()) == 0 && oftype(h);
+            if (match) out += h.type + "|" + h.name + "|" + std::to_string(h.code) + "\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace demorecords

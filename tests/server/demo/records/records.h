@@ -76,6 +76,11 @@ std::vector<std::string> words(const std::string& list);
 bool picked(const std::string& code, const std::vector<std::string>& levels);
 // Whether text is one of the words (case ignored): true when there are none.
 bool oneof(const std::string& text, const std::vector<std::string>& list);
+// Whether the demo's index x (its own code code) is picked by the codes:
+// its level "03xx" of the index classification, its twin "04xx" of the
+// VORSA family (the same indices), a level above either, or its own
+// code; true when none is picked.
+bool indexpicked(std::size_t x, int code, const std::vector<std::string>& codes);
 
 // The days a date text of the query pages stands for, as ranges of
 // yyyymmdd: "" "L" "LA" "ALL" "AP" every day; "T" the day of the
@@ -145,5 +150,11 @@ std::vector<family> texts();
 // search; "*" ignored), case ignored, of the holder type asked ("ALL"
 // every type), one "type|name|code" a line.
 std::string eqowners(const std::string& text, const std::string& type, bool pattern);
+// The holders' dialog's check ("validateeqowners") of the names it
+// uploads, one a line (guide "-eqownertype[TYPE]", "ALL" every type), or
+// of recalled "code,type" lines (guide "-isvalidatecode[1]"): the known
+// owners in the order asked, one "type|name|code" a line; an unknown
+// name or code is left out.
+std::string checkeqowners(const std::string& upload, const std::string& guide);
 
 }  // namespace demorecords

@@ -11,6 +11,10 @@
 //   year (companies without energy records have none).
 // One row a passage: the year, its section and its text. The calls'
 // transcripts ("CallTranscripts") below.
+// The texts come as company sheets, the text a column of its own: the
+// client's output view makes sheets of the grid kinds and charts only, and
+// names "Company Text Sheet" and "Transcript Sheet" without making them,
+// so a sheet of either kind would never be shown.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
