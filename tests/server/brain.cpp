@@ -714,8 +714,11 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         std::string code;
         option(guide, "-report_code", code);
         if (!prepared && lower(code.substr(0, 9)) != "userreps/") {
+            const demoreports::usersets sets = [this](const std::string& path, bool* found) {
+                return userset_companies(path, root_ + "/userfiles", found);
+            };
             const demoreports::answer a =
-                type == "genrep" ? demoreports::genrep(guide) : demoreports::genee(guide);
+                type == "genrep" ? demoreports::genrep(guide, sets) : demoreports::genee(guide, sets);
             if (!a.ok) return error_reply(a.error, "Report", loginid);
             return packed(a.text, ext, type + ".txt");
         }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -282,7 +283,8 @@ std::vector<int> userset_companies(const std::string& path, const std::string& s
     for (std::string line; std::getline(in, line);) {
         if (line.find(';') != std::string::npos) continue;
         const long code = std::strtol(line.c_str(), nullptr, 10);
-        if (code > 0) out.push_back(static_cast<int>(code));
+        // A number past the codes' range is no company (not another one's code).
+        if (code > 0 && code <= INT_MAX) out.push_back(static_cast<int>(code));
     }
     if (found) *found = true;
     return out;

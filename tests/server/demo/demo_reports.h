@@ -14,10 +14,12 @@
 // its periods and, per row, the rule: an expression over the indicators of
 // the period (demo_cond.h), where "prior.name" is the value of the period
 // before. The fixture program writes the tree and report list masters from
-// the same table. A set of companies ("-isagg{1} -cocode{S01}") or an index
+// the same table. A set of companies ("-isagg{1} -cocode{S01}"), a user's
+// own set ("-isagg{1} -cocode{usersets/f1/a.psu}") or an index
 // ("-cocode{5001}") gets the sums of its companies' figures. Nothing
 // throws; a request the demo cannot answer (a report, shade, company, set
 // or currency it does not have) gets its reason.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,11 +68,17 @@ struct answer {
     std::string error;
 };
 
-// The report code file of an "ExecuteReport" guide.
-answer genrep(const std::string& guide);
+// The company codes of the user's set file path ("usersets/f1/a.psu");
+// found false when the user has no such set. Null: the user has no sets.
+using usersets = std::function<std::vector<int>(const std::string& path, bool* found)>;
 
-// The Expression Explorer's information file of a "genee" guide.
-answer genee(const std::string& guide);
+// The report code file of an "ExecuteReport" guide; a set named by a path
+// under "usersets/" is read through sets.
+answer genrep(const std::string& guide, const usersets& sets = {});
+
+// The Expression Explorer's information file of a "genee" guide; sets as
+// for genrep.
+answer genee(const std::string& guide, const usersets& sets = {});
 
 // The field number of a report's row n (from 0), as the explorer's
 // indicator list carries it: the report's place in the table times 100,

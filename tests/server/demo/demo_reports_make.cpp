@@ -3,6 +3,7 @@
 // demo_reports.cpp and the demo database.
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -74,20 +75,37 @@ struct request {
     std::string currency;          // its name, "Rs. Crore" or "Rs. Million"
 };
 
-// The rows in the database's companies of an entity: a set of the demo's
-// set master (set true), else a company, or an index's constituents;
-// none for one the demo does not have.
-std::vector<std::size_t> entityrows(bool set, const std::string& cocode) {
+// The rows in the database's companies of an entity: a user's set file
+// (a path under "usersets/") or a set of the demo's set master (set true),
+// else a company, or an index's constituents; none, with why, for one the
+// demo or the user does not have.
+std::vector<std::size_t> entityrows(bool set, const std::string& cocode, const usersets& sets,
+                                    std::string& why) {
     const demodb::db& d = demodb::get();
     std::vector<std::size_t> rows;
     auto add = [&](int code) {
         if (const int at = d.coindex(code); at >= 0) rows.push_back(static_cast<std::size_t>(at));
     };
+    if (set && strncasecmp(cocode.c_str(), "usersets/", 9) == 0) {
+        bool found = false;
+        std::vector<int> codes = sets ? sets(cocode, &found) : std::vector<int>{};
+        // A company the file names twice is counted once.
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        for (int code : codes) add(code);
+        if (!found)
+            why = "The user has no set of companies \"" + cocode + "\"";
+        else if (rows.empty())
+            why = "The user's set \"" + cocode + "\" holds no company of the database";
+        return rows;
+    }
     if (set) {
         bool found = false;
         for (int code : democompute::setcompanies(cocode, &found)) add(code);
+        if (rows.empty()) why = "Unknown set of companies \"" + cocode + "\"";
         return rows;
     }
+    why = "Unknown company code \"" + cocode + "\"";
     char* end = nullptr;
     const long n = std::strtol(cocode.c_str(), &end, 10);
     if (cocode.empty() || *end || n <= 0 || n > INT_MAX) return rows;
@@ -98,7 +116,8 @@ std::vector<std::size_t> entityrows(bool set, const std::string& cocode) {
     return rows;
 }
 
-bool readrequest(const std::string& guide, const char* shadeoption, request& q, std::string& why) {
+bool readrequest(const std::string& guide, const char* shadeoption, const usersets& sets, request& q,
+                 std::string& why) {
     std::string code, shade, agg, cocode;
     demorecords::option(guide, "-report_code", code);
     demorecords::option(guide, shadeoption, shade);
@@ -115,12 +134,9 @@ bool readrequest(const std::string& guide, const char* shadeoption, request& q, 
         why = std::string("The report \"") + q.rep->title + "\" has no shade \"" + shade + "\"";
         return false;
     }
-    const bool set = !agg.empty() && agg != "0";
-    q.cos = entityrows(set, cocode);
-    if (q.cos.empty()) {
-        why = (set ? "Unknown set of companies \"" : "Unknown company code \"") + cocode + "\"";
-        return false;
-    }
+    q.cos = entityrows(!agg.empty() && agg != "0", cocode, sets, why);
+    if (q.cos.empty()) return false;
+    why.clear();
     q.scale = perCrore(q.currency);
     if (q.scale == 0) {
         why = "No figures in \"" + q.currency + "\": the reports are in Rs. Crore or Rs. Million";
@@ -228,10 +244,10 @@ long fieldno(const report& rep, std::size_t n) {
     return static_cast<long>(&rep - reports().data() + 1) * 100 + static_cast<long>(n) + 1;
 }
 
-answer genrep(const std::string& guide) {
+answer genrep(const std::string& guide, const usersets& sets) {
     answer a;
     request q;
-    if (!readrequest(guide, "-rep_shade", q, a.error)) return a;
+    if (!readrequest(guide, "-rep_shade", sets, q, a.error)) return a;
     std::string years;
     demorecords::option(guide, "-noofyears", years);
     const std::vector<std::size_t> ks = periods(*q.rep, std::strtol(years.c_str(), nullptr, 10));
@@ -265,10 +281,10 @@ answer genrep(const std::string& guide) {
     return a;
 }
 
-answer genee(const std::string& guide) {
+answer genee(const std::string& guide, const usersets& sets) {
     answer a;
     request q;
-    if (!readrequest(guide, "-report_shade", q, a.error)) return a;
+    if (!readrequest(guide, "-report_shade", sets, q, a.error)) return a;
     const report& rep = *q.rep;
     std::string list;
     for (std::size_t n = 0; n < rep.rows.size(); ++n)

@@ -3,10 +3,12 @@
 // the demo's tree for a few companies, compared cell by cell with what
 // this test computes itself from the demo database's statements; the data
 // descriptions of each report; and the answers to a company, report,
-// shade, set or currency the demo does not have. A set's or an index's
-// report holds the sums of its companies' figures.
+// shade, set or currency the demo does not have, or a set file the user
+// has not saved. A set's, a user's saved set's or an index's report holds
+// the sums of its companies' figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -175,6 +177,15 @@ struct DemoReports : DemoSession {
         ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
     }
     // A report file or an information file as the client takes it (bzip2).
+    // Saves a set of the companies codes as the set dialog does, through the
+    // stand-in's user-file command.
+    void saveset(const std::string& path, const std::string& codes) {
+        ASSERT_TRUE(sttest::has(send({"UserSetsCmd -op{saveuserset} -destpath{" + path + "} -codes{" + codes +
+                                      "} -filedesc{Saved}"})
+                                    .body,
+                                "STATUS=OK"))
+            << path;
+    }
     std::string fetch(const char* type, const std::string& guide, sttest::Got* got = nullptr) {
         const sttest::Got g = gd(type, "", "bz2", guide);
         if (got) *got = g;
@@ -187,7 +198,7 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
     const struct {
         const char* file;
         const char* shade;
-        const char* entity;  // a company's code, a set's (isagg 1) or an index's
+        const char* entity;  // a company's code, a set's or a user's set file (isagg 1), an index's
         bool agg;
         const char* currency;
         int years;   // -noofyears
@@ -208,17 +219,26 @@ TEST_F(DemoReports, EveryReportHoldsItsCompanysFiguresForItsYears) {
         {"ratios", "DEF", "158", false, "Rs. Crore", 2, 2, 1},
         {"ratios", "DEF", "S01", true, "Rs. Crore", -1, 5, 1},
         {"ratios", "DEF", "5002", false, "Rs. Crore", -1, 5, 1},
+        {"balsheet", "SA", "usersets/mine/pick.psu", true, "Rs. Million", -1, 5, 10},
+        {"profitloss_quarterly", "SA", "usersets/mine/pick.psu", true, "Rs. Crore", -1, 8, 1},
+        {"ratios", "DEF", "usersets/mine/pick.psu", true, "Rs. Crore", 3, 3, 1},
     };
+    // The user's own set, 103 named twice: each company counts once.
+    const std::vector<int> picked = {101, 103, 150};
+    saveset("usersets/mine/pick.psu", "150|103|101|103");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " of " + c.entity);
         // The companies whose figures the report holds: the company, the
-        // steel companies of the maker's "Steel Set", an index's constituents.
+        // steel companies of the maker's "Steel Set", the user's set's
+        // companies, an index's constituents.
         std::vector<std::size_t> members;
         for (std::size_t x = 0; x < db().companies.size(); ++x) {
             const demodb::company& co = db().companies[x];
             const std::string industry = db().industries[static_cast<std::size_t>(co.industry)].name;
             bool in = std::to_string(co.code) == c.entity ||
-                      (std::string(c.entity) == "S01" && industry == "Steel");
+                      (std::string(c.entity) == "S01" && industry == "Steel") ||
+                      (std::string(c.entity) == "usersets/mine/pick.psu" &&
+                       std::find(picked.begin(), picked.end(), co.code) != picked.end());
             for (const demodb::index_t& ix : db().indices)
                 for (int k : ix.constituents)
                     in = in || (std::to_string(ix.code) == c.entity && k == co.code);
@@ -317,6 +337,13 @@ TEST_F(DemoReports, DataDescriptionsShowHowAFigureIsMade) {
 
 TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
     const std::string tail = " -exchange{BSE} -isannualise{0} -noofyears{-1} -desc{x:y:z}";
+    // A saved set whose only code is past the codes' range (it is not
+    // company 101 of its low bits).
+    saveset("usersets/mine/far.psu", "4294967397");
+    const auto userset = [&tail](const std::string& path) {
+        return "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{1} -cocode{" + path +
+               "} -currency{Rs. Crore}" + tail;
+    };
     const struct {
         const char* type;
         std::string guide;
@@ -348,6 +375,18 @@ TEST_F(DemoReports, WhatTheDemoDoesNotHaveIsRefusedWithItsReason) {
          "ExecuteReport -report_code{ratios} -rep_shade{DEF} -isagg{1} -cocode{S99} -currency{Rs. Crore}" +
              tail,
          "Unknown set of companies \"S99\"", ""},
+        {"genrep", userset("usersets/mine/none.psu"),
+         "The user has no set of companies \"usersets/mine/none.psu\"", ""},
+        {"genrep", userset("usersets/mine"), "The user has no set of companies \"usersets/mine\"", ""},
+        {"genrep", userset("usersets/../mine/far.psu"),
+         "The user has no set of companies \"usersets/../mine/far.psu\"", ""},
+        {"genrep", userset("usersets/mine/far.psu"),
+         "The user's set \"usersets/mine/far.psu\" holds no company of the database", ""},
+        {"genee",
+         "-report_code{ratios} -report_shade{DEF} -isagg{1} -cocode{usersets/none.psu} -currency{01} "
+         "-toplist "
+         "-isee{0}",
+         "The user has no set of companies \"usersets/none.psu\"", ""},
         {"genrep",
          "ExecuteReport -report_code{ratios} -rep_shade{DEF} -isagg{0} -cocode{123} -currency{Mln. US "
          "dollar}" +
