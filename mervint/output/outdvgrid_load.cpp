@@ -121,24 +121,30 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
         // order, each put at the end of the row.
         if (rc == 0 && i >= FR && st.C > 0)
             SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), ++datarow, gxOverride, 0, 0);
+        // Numbers are right-aligned: each run of neighbouring numbers in
+        // the row takes the alignment as one range once its values are in.
+        const ROWCOL row = static_cast<ROWCOL>(i) + 1;
+        ROWCOL run = 0;  // the first column of the open run (0: none)
         for (int j = 0; j < st.C && rc == 0; ++j) {
             ckv::kv_t v;
             text[0] = '\0';
             if (store.getcell(&v, i, j) == 0) celltext(text, &v);
             if ((i < FR || j < FC) && text[0] && stricmpn(text, "(NA)", 5) == 0) text[0] = '\0';
-            const CGXRange cell(static_cast<ROWCOL>(i) + 1, static_cast<ROWCOL>(j) + 1);
+            const ROWCOL col = static_cast<ROWCOL>(j) + 1;
             const int kind = v.kind;
             if (kind == KV_KSN || kind == KV_KSR) {
-                CGXStyle s(right);
-                s.SetValue(text);
-                SetStyleRange(cell, s, gxOverride, 0, 0);
-            } else if (text[0]) {
-                SetValueRange(cell, text, gxOverride, 0, 0);
+                SetValueRange(CGXRange(row, col), text, gxOverride, 0, 0);
+                if (run == 0) run = col;
+            } else {
+                if (run != 0) SetStyleRange(CGXRange(row, run, row, col - 1), right, gxOverride, 0, 0);
+                run = 0;
+                if (text[0]) SetValueRange(CGXRange(row, col), text, gxOverride, 0, 0);
             }
             if (i == FR && j >= FC)
-                SetValueRange(CGXRange(0, static_cast<ROWCOL>(j) + 1), static_cast<long>(j - FC + 1),
-                              gxOverride, 0, 0);
+                SetValueRange(CGXRange(0, col), static_cast<long>(j - FC + 1), gxOverride, 0, 0);
         }
+        if (run != 0)
+            SetStyleRange(CGXRange(row, run, row, static_cast<ROWCOL>(st.C)), right, gxOverride, 0, 0);
     }
     loaddecimals_ = -1;
     return rc;

@@ -11,10 +11,10 @@ namespace {
 
 // Moves every key at or after from by delta (keys are unique, so the walk
 // runs away from the direction of the move).
-template <class T>
-void shift_keys(std::map<ROWCOL, T>& m, ROWCOL from, long long delta) {
+template <class Map>
+void shift_keys(Map& m, ROWCOL from, long long delta) {
     if (delta == 0) return;
-    std::map<ROWCOL, T> moved;
+    Map moved;
     for (auto it = m.lower_bound(from); it != m.end();) {
         moved.emplace(static_cast<ROWCOL>(static_cast<long long>(it->first) + delta), std::move(it->second));
         it = m.erase(it);
@@ -22,8 +22,8 @@ void shift_keys(std::map<ROWCOL, T>& m, ROWCOL from, long long delta) {
     m.merge(moved);
 }
 
-template <class T>
-void erase_keys(std::map<ROWCOL, T>& m, ROWCOL from, ROWCOL to) {
+template <class Map>
+void erase_keys(Map& m, ROWCOL from, ROWCOL to) {
     m.erase(m.lower_bound(from), m.upper_bound(to));
 }
 
@@ -589,12 +589,12 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             // share one composition.
             std::pair<std::uint32_t, std::uint32_t> seen[16];
             int nseen = 0;
-            std::vector<gx::stored_cell> merged;
+            gx::cell_array merged;
             std::vector<ROWCOL> emptied;
             for (ROWCOL row = r.top; row <= r.bottom; ++row) {
                 // The row's missing cells of the range are made in one pass
                 // (cells stay sorted by column), not one insertion each.
-                std::vector<gx::stored_cell>& v = row_of(row)->cells;
+                gx::cell_array& v = row_of(row)->cells;
                 auto from =
                     std::lower_bound(v.begin(), v.end(), r.left,
                                      [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });

@@ -683,7 +683,7 @@ private:
     ROWCOL rows_ = 0;
     ROWCOL cols_ = 0;
     // Cells by row; row and column styles as shared attribute ids.
-    std::map<ROWCOL, gx::row_cells> cells_;
+    gx::row_map cells_;
     mutable ROWCOL last_row_key_ = GX_INVALID;
     mutable gx::row_cells* last_row_ = nullptr;
     // The stored used range, kept until the grid's size changes: cell
@@ -789,7 +789,7 @@ void CGXGridCore::ForEachStoredValue(const CGXRange& range, Fn&& fn) const {
     const ROWCOL bottom = r.bottom > rows_ ? rows_ : r.bottom, right = r.right > cols_ ? cols_ : r.right;
     if (top > bottom || left > right) return;
     for (auto it = cells_.lower_bound(top); it != cells_.end() && it->first <= bottom; ++it) {
-        const std::vector<gx::stored_cell>& row = it->second.cells;
+        const gx::cell_array& row = it->second.cells;
         auto c = std::lower_bound(row.begin(), row.end(), left,
                                   [](const gx::stored_cell& s, ROWCOL col) { return s.col() < col; });
         for (; c != row.end() && c->col() <= right; ++c)

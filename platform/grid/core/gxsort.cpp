@@ -589,8 +589,9 @@ namespace {
 // The entries of lines first..last get their new keys: their nodes are
 // taken out, renamed and put back in key order before the first entry
 // after last, so nothing is allocated and each insertion is at its hint.
-template <class T>
-void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
+template <class Map>
+void permute_keys(Map& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
+    using T = typename Map::mapped_type;
     const auto in = m.lower_bound(first);
     if (in == m.end() || in->first > last) return;  // nothing stored there
     // Every line stored (a full block): the keys stay as they are and the
@@ -607,7 +608,7 @@ void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::
         }
     }
     // Slots by new line: the permutation is dense, so no sort is needed.
-    std::vector<typename std::map<ROWCOL, T>::node_type> slots(to_new.size());
+    std::vector<typename Map::node_type> slots(to_new.size());
     bool any = false;
     for (auto it = m.lower_bound(first); it != m.end() && it->first <= last;) {
         auto node = m.extract(it++);
@@ -627,8 +628,7 @@ void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::
 // row that moves to it in its own array, so the arrays stay where they
 // were and a later walk over the rows reads memory in order. False (nothing
 // changed) when a row of the block is not stored.
-bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL last,
-                        const std::vector<ROWCOL>& order) {
+bool permute_dense_rows(gx::row_map& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& order) {
     // The rows and their counts of cells, read in one walk in the rows'
     // order (the rows lie apart).
     std::vector<gx::row_cells*> rows;

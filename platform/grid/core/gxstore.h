@@ -3,7 +3,9 @@
 // attribute sets shared by id, intervals of hidden rows or columns and the
 // covered blocks. Nothing is stored for a cell never written: a row holds
 // a sorted array of its written cells, each 24 bytes with its text inline
-// up to 14 bytes; equal attribute sets are stored once.
+// up to 14 bytes; equal attribute sets are stored once. The rows' arrays
+// and the row map's entries come from the row memory (rowmem), which
+// hands out blocks of big regions.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,38 @@
 #include "grid/core/gxstyle.h"
 
 namespace gx {
+
+// The row memory: blocks for the rows' cell arrays and the row map's
+// entries, cut from regions of 2 MiB that the system may back with huge
+// pages, so that a big sheet's first touch of its memory faults once per
+// region rather than once per page. A freed block is kept for the next
+// request of its size; the regions stay with the program. Requests above
+// kLargest bytes go to the free store. Any thread may take and give;
+// take throws std::bad_alloc as operator new does.
+namespace rowmem {
+constexpr std::size_t kLargest = 64 * 1024;
+void* take(std::size_t bytes);
+// p from take(bytes) with the same bytes; null is ignored.
+void give(void* p, std::size_t bytes) noexcept;
+// Bytes of the regions made so far (what the row memory holds).
+std::size_t region_bytes() noexcept;
+}  // namespace rowmem
+
+// A standard allocator over the row memory (stateless: all compare equal).
+template <class T>
+struct row_alloc {
+    using value_type = T;
+    row_alloc() noexcept = default;
+    template <class U>
+    row_alloc(const row_alloc<U>&) noexcept {}
+    static_assert(alignof(T) <= 16, "blocks are aligned to 16 bytes");
+    T* allocate(std::size_t n) { return static_cast<T*>(rowmem::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { rowmem::give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const row_alloc<U>&) const noexcept {
+        return true;
+    }
+};
 
 // One written cell: column, attribute set id, value and value type.
 class stored_cell {
@@ -55,14 +89,19 @@ private:
 };
 static_assert(sizeof(stored_cell) == 24);
 
+using cell_array = std::vector<stored_cell, row_alloc<stored_cell>>;
+
 // The written cells of one row, sorted by column.
 struct row_cells {
-    std::vector<stored_cell> cells;
+    cell_array cells;
     stored_cell* find(ROWCOL col) noexcept;
     const stored_cell* find(ROWCOL col) const noexcept;
     stored_cell& get(ROWCOL col);
     void erase_empty(ROWCOL col);
 };
+
+// Rows by number.
+using row_map = std::map<ROWCOL, row_cells, std::less<ROWCOL>, row_alloc<std::pair<const ROWCOL, row_cells>>>;
 
 // Attribute sets, each stored once; id 0 is the empty set. Sets are never
 // freed while the grid lives (there are few distinct ones).

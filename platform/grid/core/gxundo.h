@@ -21,7 +21,7 @@ struct grid_state {
     // Every row of cells when whole_cells; otherwise the rows changed, as
     // they were (nullopt: the row held no cell).
     bool whole_cells = true;
-    std::map<ROWCOL, row_cells> cells;
+    row_map cells;
     std::map<ROWCOL, std::optional<row_cells>> changed_rows;
     std::map<ROWCOL, std::uint32_t> row_styles, col_styles;
     std::map<ROWCOL, int> row_heights, col_widths;

@@ -137,7 +137,7 @@ int CGXGridWnd::CalcCellWidth(const CGXStyle& style, const CString& shown) {
     // label; radio choices side by side, each with the margins; a button's
     // caption inside its face.
     constexpr int kBox = 13, kGap = 4, kChoiceMargins = 5, kFace = 8;
-    const CString label = style.GetChoiceList();
+    const CString& label = style.GetChoiceList();
     switch (GetRegisteredControl(style.GetControl())->GetLook()) {
     case CGXControl::lookCheckBox: return kBox + (label.IsEmpty() ? 0 : kGap + CalcTextWidth(style, label));
     case CGXControl::lookRadio: {
