@@ -325,7 +325,6 @@ public:
     void onfreezereports();
     void onplanmode();
     void onannualise();
-    void onexchange();
     void oncurrency();
     void onnewoutputs();
     void prevsessionoutputs();

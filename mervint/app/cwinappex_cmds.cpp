@@ -1,5 +1,5 @@
 // The application-wide commands: the main frames, settings, the three
-// modes, exchange and currency, new outputs, the ribbon, the report cache,
+// modes, currency, new outputs, the ribbon, the report cache,
 // the update notice and the About box.
 #include <strings.h>
 
@@ -14,7 +14,6 @@
 #include "core/cwinidlg.h"
 #include "core/svc/svcmainwnd.h"
 #include "core/svc/svcoutput.h"
-#include "core/svc/svcquery.h"
 #include "link/net/user.h"
 #include "link/net/webtask.h"
 #include "mfc/base/cmdids.h"
@@ -32,7 +31,6 @@ namespace {
 
 constexpr UINT kplanner = ID_PLANMODE;
 constexpr UINT kannualise = ID_ANNUALISE;
-constexpr UINT kexchange = ID_EXCHANGE;
 constexpr UINT kcurrency = ID_CURRENCY;
 constexpr UINT ktoggle = ID_RIBBONTOGGLE;
 constexpr char kkeptcolour[] = "#505CD3";
@@ -79,13 +77,6 @@ void showframe(CFrameWnd* f, bool focus) {
     }
     if (focus) f->SetFocus();
 }
-
-struct exchangewalk {
-    static int visit(void*, cvu::cv* unit, const char* kind) {
-        if (kind && std::strcmp(kind, "Dividend Declarations") == 0) svc::query().exchangechanged(unit);
-        return 0;
-    }
-};
 
 // The shell's answers of 32 or less.
 const char* shellerror(int code, const char* link, char* buf, int size) {
@@ -181,7 +172,6 @@ BEGIN_MESSAGE_MAP(cwinappex, CWinAppEx)
     ON_COMMAND(ID_ITERATEVIEWS, &cwinappex::togglerepviewer)
     ON_COMMAND(ID_PLANMODE, &cwinappex::onplanmode)
     ON_COMMAND(ID_ANNUALISE, &cwinappex::onannualise)
-    ON_COMMAND(ID_EXCHANGE, &cwinappex::onexchange)
     ON_COMMAND(ID_CURRENCY, &cwinappex::oncurrency)
     ON_COMMAND(ID_NEWOUTPUTS, &cwinappex::onnewoutputs)
     ON_COMMAND(ID_RIBBONTOGGLE, &cwinappex::toggleribbon)
@@ -308,18 +298,6 @@ void cwinappex::onannualise() {
         glob.tickermsg(kannualiseline, 1, kkeptcolour, nullptr);
     }
     relayout(bar);
-}
-
-void cwinappex::onexchange() {
-    if (CMFCRibbonComboBox* c = findcombo(getribbon(), kexchange)) {
-        const int sel = c->GetCurSel();
-        const char* text = sel >= 0 ? c->GetItem(sel) : nullptr;
-        if (text && *text) {
-            glob.curexchange.number = sel;
-            strncpyz(glob.curexchange.name, text);
-        }
-    }
-    svc::output().walkunits("qddu", &exchangewalk::visit, nullptr);
 }
 
 void cwinappex::oncurrency() {

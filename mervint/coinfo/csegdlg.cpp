@@ -528,13 +528,10 @@ int csegdlg::getoptions(char* buf, int size) {
     int count = 0;
     if (picker.collect(codes.data(), size, &count) != 0 || count >= cprdpicker::kcodelimit) return -2;
     const int products = ison(kbyproducts);
-    char ref[kdatemax + 1], out[kdatemax + 1];
-    gettext(refdate, ref, static_cast<int>(sizeof ref));
-    gettext(outdate, out, static_cast<int>(sizeof out));
+    const dateopts::dates d = dateopts::read(refdate, outdate);
     std::string text = "-qtype{" + std::to_string(periodkind()) + "} " +
                        (products ? std::string("-codes{") + codes.data() + "}" : std::string()) +
-                       " -refyear{" + ref + "} -outyear{" + out + "} -club{" + (ison(kclub) ? "1" : "0") +
-                       "}";
+                       dateopts::options(d) + " -club{" + (ison(kclub) ? "1" : "0") + "}";
     if (static_cast<int>(text.size()) >= size) return -1;
     std::strcpy(buf, text.c_str());
     int len = static_cast<int>(text.size());

@@ -103,9 +103,9 @@ void cctrnsdlg::onkillfocus() {
 
 int cctrnsdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
-    char raw[kdatemax + 1], text[kdatemax + 1];
-    getdates(raw, static_cast<int>(sizeof raw));
-    strtrimlr(text, raw);
+    const dateopts::dates d = dateopts::readout(dates);
+    char text[dateopts::kdatesize];
+    strtrimlr(text, d.out);
     if (!text[0]) return -2;
     char piece[kdatemax + 32];
     const int n = std::snprintf(piece, sizeof piece, "-outyear{%s} ", text);

@@ -24,4 +24,8 @@ mainwndsvc& service() noexcept;
 // application's, the main frame's and the query kinds' services
 // (mainwndsvc_qdhost.cpp); run by the installer.
 void fillqdhost() noexcept;
+// The Exchange command (mainwndcmds.cpp): the exchange picked in the
+// ribbon's box becomes the current one (a box without a selection keeps
+// it), and the Dividend Declarations units are told.
+void pickexchange() noexcept;
 }  // namespace mainwnd

@@ -24,7 +24,6 @@ CView* outputview() {
 }
 
 void onannualise() { theapp.onannualise(); }
-void onexchange() { theapp.onexchange(); }
 
 // The first ribbon combo box of command id (the one the application's
 // handlers read) selects text (case ignored); its selected position, or -1
@@ -70,7 +69,7 @@ namespace mainwnd {
 void fillqdhost() noexcept {
     qdhost.outputview = &outputview;
     qdhost.onannualise = &onannualise;
-    qdhost.onexchange = &onexchange;
+    qdhost.onexchange = &mainwnd::pickexchange;
     qdhost.selectbox = &selectbox;
     qdhost.showquerycategory = &showquerycategory;
     qdhost.kinddescription = &kinddescription;

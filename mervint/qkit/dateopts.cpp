@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/cycombo.h"
+#include "query/crcombo.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 
@@ -26,6 +27,19 @@ dates readref(cycombo& ref) {
 dates readout(cycombo& out) {
     dates d;
     if (out.GetSafeHwnd()) out.gettext(d.out, kdatesize);
+    return d;
+}
+
+dates read(CRCombo& ref, CRCombo& out) {
+    dates d;
+    if (ref.GetSafeHwnd()) ref.GetWindowText(d.ref, kdatesize);
+    if (out.GetSafeHwnd()) out.GetWindowText(d.out, kdatesize);
+    return d;
+}
+
+dates readout(CRCombo& out) {
+    dates d;
+    if (out.GetSafeHwnd()) out.GetWindowText(d.out, kdatesize);
     return d;
 }
 

@@ -13,6 +13,7 @@
 // list is taken whole. UI thread only; nothing throws but std::bad_alloc.
 #include <string>
 
+class CRCombo;
 class cparse;
 class cycombo;
 
@@ -32,6 +33,11 @@ dates read(cycombo& ref, cycombo& out);
 // (ref ""): the other box, unread, keeps its history as it is.
 dates readref(cycombo& ref);
 dates readout(cycombo& out);
+// The same for a dialog whose date boxes are history combos (CRCombo): the
+// edit texts, each cut to 199 characters; the boxes' histories are left as
+// they are (the dialog adds to them when it sends).
+dates read(CRCombo& ref, CRCombo& out);
+dates readout(CRCombo& out);
 // " -refyear{<ref>} -outyear{<out>}".
 std::string options(const dates& d);
 // " -refyear{<ref>}" and " -outyear{<out>}", for a dialog that puts them

@@ -57,6 +57,7 @@ public:
         kdatehelp = 1726,
     };
     static constexpr UINT kloadtimer = 50000;
+    static constexpr int kdatelimit = 199;  // characters of a typed date
     // The bitmaps of the header marks and of the date-help button.
     static constexpr UINT ksortupbitmap = 369, ksortdownbitmap = 370, kdatehelpbitmap = 412;
     static constexpr int ktextsize = 200;
@@ -235,7 +236,9 @@ public:
     // ---- the date combos ----
     // Attaches the leaf's Query-on and Output date combos to controls 1032
     // and 1440, each when the control exists and the combo is not attached
-    // yet; a null combo is skipped.
+    // yet, and cuts what is typed into them to kdatelimit characters (what
+    // a command's date option and its recall take whole); a null combo is
+    // skipped.
     void exchangedates(CDataExchange* dx, cycombo* ref, cycombo* out);
     // " -refhistory{...} -outhistory{...}" of the two combos' lists (entries
     // joined by "@"; a null or unattached combo gives an empty list) into

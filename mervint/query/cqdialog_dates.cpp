@@ -9,8 +9,14 @@
 #include "query/cqdialog.h"
 
 void cqdialog::exchangedates(CDataExchange* dx, cycombo* ref, cycombo* out) {
-    if (ref && hasctl(kqueryon) && !ref->GetSafeHwnd()) DDX_Control(dx, kqueryon, *ref);
-    if (out && hasctl(koutdates) && !out->GetSafeHwnd()) DDX_Control(dx, koutdates, *out);
+    if (ref && hasctl(kqueryon) && !ref->GetSafeHwnd()) {
+        DDX_Control(dx, kqueryon, *ref);
+        ref->setmaxlen(kdatelimit);
+    }
+    if (out && hasctl(koutdates) && !out->GetSafeHwnd()) {
+        DDX_Control(dx, koutdates, *out);
+        out->setmaxlen(kdatelimit);
+    }
 }
 
 int cqdialog::datehistory(char* buf, int size, cycombo* ref, cycombo* out) {

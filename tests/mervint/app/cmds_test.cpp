@@ -1,5 +1,5 @@
 // The application-wide commands through the real routing: ticker lines,
-// mode buttons, exchange and currency, new outputs against the stand-in,
+// mode buttons, the currency, new outputs against the stand-in,
 // the update handlers, the ribbon toggle and the About box's links.
 #include <filesystem>
 #include <fstream>
@@ -107,17 +107,8 @@ TEST_F(Commands, PlannerAndAnnualiseButtonsOnTheirTabs) {
     EXPECT_EQ(tick.lines, want);
 }
 
-TEST_F(Commands, ExchangeAndCurrency) {
-    auto* ex = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar().FindByID(32830, FALSE));
-    ASSERT_NE(ex, nullptr);
-    if (ex->GetCount() == 0) {
-        ex->AddItem("BSE");
-        ex->AddItem("NSE");
-    }
-    ex->SelectItem("NSE");
-    command(32830);
-    EXPECT_EQ(glob.curexchange.number, 1);
-    EXPECT_STREQ(glob.curexchange.name, "NSE");
+// Exchange is the main window's command: its suite checks it.
+TEST_F(Commands, Currency) {
     auto* cur = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar().FindByID(32837, FALSE));
     ASSERT_NE(cur, nullptr);
     std::snprintf(glob.currencies[1].id, sizeof glob.currencies[1].id, "USD");

@@ -49,6 +49,23 @@ void fillcurrencies(cmainfrm* frame) {
     }
 }
 
+// Exchange is the main window's own command: picked in the ribbon's box,
+// it becomes the current exchange on the frame's route, without the
+// application mapping it.
+TEST_F(MainWndTest, ExchangeCommand) {
+    savedcurrencies saved;
+    auto* ex = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, frame->getribbon()->FindByID(32830, FALSE));
+    ASSERT_NE(ex, nullptr);
+    if (ex->GetCount() == 0) {
+        ex->AddItem("BSE");
+        ex->AddItem("NSE");
+    }
+    ex->SelectItem("NSE");
+    frame->SendMessage(WM_COMMAND, 32830);
+    EXPECT_EQ(glob.curexchange.number, 1);
+    EXPECT_STREQ(glob.curexchange.name, "NSE");
+}
+
 TEST_F(MainWndTest, HostSelectsInTheRibbonBoxes) {
     savedcurrencies saved;
     fillcurrencies(frame);

@@ -9,6 +9,7 @@
 #include "frame/cycombo.h"
 #include "kittest.h"
 #include "qkit/dateopts.h"
+#include "query/crcombo.h"
 #include "support/testkit.h"
 #include "textutil/cursor.h"
 
@@ -68,6 +69,31 @@ TEST(DateOptions, WrittenFromTheBoxes) {
     EXPECT_EQ(dateopts::outoption(dateopts::readout(one.out)), " -outyear{AP}");
     EXPECT_EQ(combo_items(one.out.m_hWnd), "AP");
     EXPECT_STREQ(dateopts::readout(one.out).ref, "");
+}
+
+// The history combos (CRCombo) of the Segment and Call Transcripts
+// dialogs read the same way: their edit texts, cut to 199 characters, the
+// histories left alone; a box without a window reads as "".
+TEST(DateOptions, ReadFromHistoryCombos) {
+    CWnd frame;
+    frame.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
+    CRCombo::history_t refs, outs;
+    CRCombo ref(&refs), out(&outs);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN;
+    ref.Create(style, CRect(10, 10, 250, 150), &frame, 1032);
+    out.Create(style, CRect(10, 160, 250, 290), &frame, 1440);
+    ref.SetWindowText("L");
+    out.SetWindowText("AP-1");
+    EXPECT_EQ(dateopts::options(dateopts::read(ref, out)), " -refyear{L} -outyear{AP-1}");
+    EXPECT_EQ(dateopts::outoption(dateopts::readout(out)), " -outyear{AP-1}");
+    EXPECT_STREQ(dateopts::readout(out).ref, "");
+    EXPECT_EQ(ref.GetCount(), 0);
+    EXPECT_TRUE(refs.empty());
+    out.SetWindowText(std::string(250, '2').c_str());
+    EXPECT_EQ(std::string(dateopts::readout(out).out), std::string(199, '2'));
+    CRCombo none(nullptr);
+    EXPECT_EQ(dateopts::options(dateopts::read(none, none)), " -refyear{} -outyear{}");
+    frame.DestroyWindow();
 }
 
 // Each recalled date option sets the box it names, its value whole;

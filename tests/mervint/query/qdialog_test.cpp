@@ -1044,6 +1044,15 @@ TEST_F(QueryCommand, DateCombosAndHistory) {
     dlg->exchangedates(&dx, &dlg->refdate, &dlg->outdate);
     EXPECT_EQ(dlg->refdate.m_hWnd, ::GetDlgItem(dlg->m_hWnd, cqdialog::kqueryon));
     EXPECT_EQ(dlg->outdate.m_hWnd, ::GetDlgItem(dlg->m_hWnd, cqdialog::koutdates));
+    // A typed date is cut to what a command's date option and its recall
+    // take whole: 199 characters.
+    for (cycombo* box : {&dlg->refdate, &dlg->outdate}) {
+        EXPECT_EQ(box->getmaxlen(), 199);
+        box->SetWindowText(std::string(250, '1').c_str());
+        box->ontextchange();
+        EXPECT_EQ(box->GetWindowTextLength(), 199);
+        box->SetWindowText("");
+    }
     dlg->refdate.AddString("L");
     dlg->refdate.AddString("T-1");
     dlg->outdate.AddString("AP");
