@@ -218,6 +218,17 @@ constexpr char kDrive[] =
     "close\n"
     "wait file \"{transcript}\" \"destroyed 5050\" 30\n"
     "charts\n"
+    // The chart sheet's Chart Editor: the first series chosen from the
+    // keyboard, its title typed, OK.
+    "mark \"chart editor\"\n"
+    "cmdstate 32930\n"
+    "command 32930\n"  // Chart Editor
+    "wait dialog \"Chart Properties\" 30\n"
+    "key 0x7F01 \"{End}{Home}\" \"Chart Properties\"\n"
+    "type 0x7F02 \"Traded volume\" \"Chart Properties\"\n"
+    "click 1 \"Chart Properties\"\n"
+    "wait nodialog \"Chart Properties\" 30\n"
+    "charts\n"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -239,6 +250,7 @@ constexpr char kResponder[] =
     "dialog 30052 \"\" -> show\n"
     "dialog 318 \"\" -> show\n"
     "dialog 5050 \"\" -> show\n"
+    "dialog 65392 \"\" -> show\n"
     "menu * \"\" -> command 33242\n"
     "print * \"\" -> tofile \"{printed}\"\n";
 
@@ -311,8 +323,9 @@ struct RibbonMoreAccess {
 };
 
 TEST_F(RibbonMore, EveryRoadRanAndEveryStepDidItsWork) {
-    for (const char* name : {"app menu", "save as", "style", "remote save", "file type", "chart export",
-                             "observation", "favourites", "multi", "3d", "delete series", "print preview"}) {
+    for (const char* name :
+         {"app menu", "save as", "style", "remote save", "file type", "chart export", "observation",
+          "favourites", "multi", "3d", "delete series", "print preview", "chart editor"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road(name);
         EXPECT_FALSE(steps.empty());
@@ -559,6 +572,19 @@ TEST_F(RibbonMore, DeleteSeriesTakesThePickedSeries) {
     EXPECT_EQ(sheets, (std::vector<std::string>{"\"Output View\" 2 series: " + close,
                                                 "\"Output View\" 1 series: " + volume,
                                                 "\"Output View\" 1 series: " + volume}));
+}
+
+// The chart sheet's Chart Editor opens on its first series, chosen again
+// from the keyboard; the title typed there is that series' title after OK,
+// on the sheet's chart and no other.
+TEST_F(RibbonMore, ChartEditorRetitlesTheSheetsSeries) {
+    EXPECT_EQ(details("chart editor", "cmdstate 32930"), std::vector<std::string>{"enabled"});
+    const std::vector<std::string> charts = details("chart editor", "charts");
+    ASSERT_EQ(charts.size(), 1u);
+    const std::string plotter = "\"Chart Plotter: Chart list, Entity list, Chart display\" 2 series: ";
+    EXPECT_EQ(charts[0].rfind(plotter + "Demo Steel Ltd{Close - Bse}[261]=", 0), 0u) << charts[0];
+    EXPECT_NE(charts[0].find(" | \"Output View\" 1 series: Traded volume[261]="), std::string::npos)
+        << charts[0];
 }
 
 TEST_F(RibbonMore, NoUnexpectedModal) {

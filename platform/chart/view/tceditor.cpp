@@ -290,12 +290,12 @@ BOOL CTCHTPropertiesDlg::OnInitDialog() {
             entries_[i].title.empty() ? "Series" + std::to_string(i + 1) : entries_[i].title;
         list->AddString(name.c_str());
     }
-    if (first_ >= 0 && first_ < static_cast<long>(entries_.size())) {
-        list->SetCurSel(static_cast<int>(first_));
-        load(static_cast<int>(first_));
-    } else {
-        load(-1);
-    }
+    // The Series page describes the chosen series: the one asked for, else
+    // the first (none in a chart without series).
+    const long count = static_cast<long>(entries_.size());
+    const int chosen = first_ >= 0 && first_ < count ? static_cast<int>(first_) : count > 0 ? 0 : -1;
+    if (chosen >= 0) list->SetCurSel(chosen);
+    load(chosen);
     auto* axis = static_cast<CComboBox*>(GetDlgItem(IDC_TCHT_AXIS));
     for (std::size_t a = 4; a < axes_.size(); ++a)
         axis->AddString(("Custom " + std::to_string(a - 4)).c_str());

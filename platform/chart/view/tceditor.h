@@ -80,7 +80,8 @@ inline constexpr int IDC_TCHT_TOOLDEL = 0x7F71;  // button: delete the selected 
 class CTCHTPropertiesDlg : public CDialog {
     DECLARE_DYNAMIC(CTCHTPropertiesDlg)
 public:
-    // series: the one selected at first (-1: none); caption: the dialog's
+    // series: the one selected at first (-1 or out of range: the first
+    // series, none in a chart without series); caption: the dialog's
     // caption ("" keeps "Chart Properties").
     CTCHTPropertiesDlg(CTCHTChart* chart, long series, CWnd* parent = nullptr,
                        const std::string& caption = "");

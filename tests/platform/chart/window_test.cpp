@@ -299,12 +299,10 @@ TEST_F(ChartWindow, EditorAppliesOnOkOnly) {
         mxtest::responder r(
             {{mx::modal_kind::dialog, "Chart Properties", "", mxtest::run([](HWND h) {
                   CWnd* dlg = CWnd::FromHandle(h);
-                  EXPECT_EQ(static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES))->GetCurSel(), -1);
-                  EXPECT_FALSE(dlg->GetDlgItem(IDC_TCHT_TITLE)->IsWindowEnabled());
-                  auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES));
-                  list->SetCurSel(0);
-                  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TCHT_SERIES, LBN_SELCHANGE),
-                                   reinterpret_cast<LPARAM>(list->m_hWnd));
+                  // No series asked for: the first is chosen and described.
+                  EXPECT_EQ(static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES))->GetCurSel(), 0);
+                  EXPECT_TRUE(dlg->GetDlgItem(IDC_TCHT_TITLE)->IsWindowEnabled());
+                  EXPECT_EQ(static_cast<CComboBox*>(dlg->GetDlgItem(IDC_TCHT_KIND))->GetCurSel(), 1);
                   dlg->SetDlgItemText(IDC_TCHT_TITLE, "Ignored");
                   mxtest::click(h, IDCANCEL);
               }),
@@ -312,6 +310,37 @@ TEST_F(ChartWindow, EditorAppliesOnOkOnly) {
         chart.ShowEditor(-1);
     }
     EXPECT_EQ(a.title(), "");
+}
+
+// The editor opens on the first series; the series list takes the
+// keyboard: with the focus on it, Home and Down choose a series, and the
+// page's fields then describe and edit it.
+TEST_F(ChartWindow, EditorSeriesListTakesKeys) {
+    tchart::Series& a = bars(kRed);
+    a.setTitle("Open");
+    tchart::Series& b = model().series(model().addSeries(0));
+    b.setTitle("Close");
+    mxtest::responder r({{mx::modal_kind::dialog, "Chart Properties", "", mxtest::run([](HWND h) {
+                              CWnd* dlg = CWnd::FromHandle(h);
+                              auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES));
+                              CString t;
+                              dlg->GetDlgItemText(IDC_TCHT_TITLE, t);
+                              EXPECT_STREQ(t.GetString(), "Open");
+                              list->SetFocus();
+                              mxtest::keyboard_key(list->m_hWnd, VK_HOME);
+                              EXPECT_EQ(list->GetCurSel(), 0);
+                              mxtest::keyboard_key(list->m_hWnd, VK_DOWN);
+                              EXPECT_EQ(list->GetCurSel(), 1);
+                              EXPECT_TRUE(dlg->GetDlgItem(IDC_TCHT_TITLE)->IsWindowEnabled());
+                              dlg->GetDlgItemText(IDC_TCHT_TITLE, t);
+                              EXPECT_STREQ(t.GetString(), "Close");
+                              dlg->SetDlgItemText(IDC_TCHT_TITLE, "Price");
+                              mxtest::click(h, IDOK);
+                          }),
+                          static_cast<int>(IDD_TCHT_EDITOR)}});
+    chart.ShowEditor(-1);
+    EXPECT_EQ(a.title(), "Open");
+    EXPECT_EQ(b.title(), "Price");
 }
 
 }  // namespace

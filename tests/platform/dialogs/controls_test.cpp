@@ -164,6 +164,37 @@ TEST_F(Controls, NotificationConditions) {
     }
 }
 
+// A list with nothing selected gets the focus on its first row: the keys
+// that stay on that row (Home, Up; Down and End in a list of one) choose
+// it, as they choose the row they move to.
+TEST_F(Controls, ListKeysChooseTheRowTheyStayOn) {
+    const struct {
+        const char* what;
+        std::vector<const char*> rows;
+        UINT vk;
+        int chosen;
+    } cases[] = {
+        {"Home", {"x", "y", "z"}, VK_HOME, 0},        {"Up", {"x", "y", "z"}, VK_UP, 0},
+        {"Down", {"x", "y", "z"}, VK_DOWN, 1},        {"End", {"x", "y", "z"}, VK_END, 2},
+        {"Down in a list of one", {"x"}, VK_DOWN, 0}, {"End in a list of one", {"x"}, VK_END, 0},
+    };
+    HWND list = item(107);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetFocus(item(101));
+        ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        for (const char* r : c.rows) ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r));
+        ::SetFocus(list);
+        mxtest::pump();
+        ASSERT_EQ(::SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+        dlg.seen.clear();
+        mxtest::keyboard_key(list, c.vk);
+        mxtest::pump();
+        EXPECT_EQ(::SendMessageA(list, LB_GETCURSEL, 0, 0), c.chosen);
+        EXPECT_TRUE(got(107, LBN_SELCHANGE));
+    }
+}
+
 TEST_F(Controls, AutomaticButtonsChangeStateBeforeTheClick) {
     ASSERT_EQ(dlg.IsDlgButtonChecked(105), static_cast<UINT>(BST_CHECKED));  // the initial exchange
     mxtest::click(dlg.m_hWnd, 104);

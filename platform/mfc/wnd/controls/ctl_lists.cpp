@@ -4,6 +4,7 @@
 // CBN_SELCHANGE, CBN_EDITCHANGE, CBN_DROPDOWN, LBN_SELCHANGE and LBN_DBLCLK
 // are for the user only; CBN_SETFOCUS and CBN_KILLFOCUS follow the focus.
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -66,7 +67,14 @@ struct list_ops {
         else
             list->item(i)->setData(kDataRole, v);
     }
-    int current() const { return combo ? combo->currentIndex() : list->currentRow(); }
+    // A list of one selected row answers its selected row: the row the
+    // focus made current without selecting it is no choice.
+    int current() const {
+        if (combo) return combo->currentIndex();
+        const QListWidgetItem* at = list->currentItem();
+        if (list->selectionMode() == QAbstractItemView::SingleSelection && at && !at->isSelected()) return -1;
+        return list->currentRow();
+    }
     void set_current(int i) {
         if (combo) {
             combo->setCurrentIndex(i);
@@ -335,8 +343,35 @@ QAbstractItemView::SelectionMode listbox_mode(DWORD style) {
     return QAbstractItemView::SingleSelection;
 }
 
+// A list box of one selected row selects the row the keyboard moves to,
+// also when the move stays on the current row: the focus makes the first
+// row current without selecting it, and Home (or Down in a list of one)
+// then chooses it.
+class listbox_widget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QListWidget::keyPressEvent(e);
+        if (selectionMode() != QAbstractItemView::SingleSelection || e->modifiers() != Qt::NoModifier) return;
+        switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: break;
+        default: return;
+        }
+        QListWidgetItem* at = currentItem();
+        if (at && !at->isSelected() && (at->flags() & Qt::ItemIsEnabled))
+            setCurrentItem(at, QItemSelectionModel::ClearAndSelect);
+    }
+};
+
 QWidget* make_listbox(QWidget* parent, DWORD style) {
-    auto* l = new Hosted<QListWidget>(parent);
+    auto* l = new Hosted<listbox_widget>(parent);
     l->setSelectionMode(listbox_mode(style));
     l->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
