@@ -110,8 +110,8 @@ const Road kRoads[] = {
      "wait window \"Send to &new OS\" 60\n",
      "CRITICAL ERRORS:\n - Failed to download master files relevant to 'Companies by Mergers and "
      "Acquisitions'.\nPlease click on the Query Name again to attempt a reload!"},
-    // A company's balance sheet run in the report viewer; run again, it
-    // shows.
+    // A company's key ratios run in the report viewer; run again, they
+    // show.
     {"report", "field type genrep\n",
      "open \"Select Company by Name\"\n"
      "wait ready 90\n"
@@ -127,11 +127,11 @@ const Road kRoads[] = {
      "front\n"
      "key 1160 \"{Up}\"\n"
      "wait items 1201 1 \"\" 30\n"
-     "pick 1046 \"Balance Sheet\"\n"
+     "pick 1046 \"Key Ratios\"\n"
      "wait ready 60\n",
-     "pick 1046 \"Balance Sheet\"\n"
-     "wait report \"balsheet\" 60\n",
-     "Failed to load the report 'Balance Sheet' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
+     "pick 1046 \"Key Ratios\"\n"
+     "wait report \"ratios\" 60\n",
+     "Failed to load the report 'Key Ratios' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
      "Server!"},
     // A query's output downloaded from the planner's queue page: the
     // default query of "Mergers & Acquisitions" sent (its masters came on
@@ -248,8 +248,11 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         while (clock::now() < until && alive(run) && !done) {
             t = run.transcript_now();
             const std::size_t at = t.find(taken, from);
-            if (at != std::string::npos && until - clock::now() > std::chrono::seconds(15))
-                until = clock::now() + std::chrono::seconds(15);
+            // Once the road is taken its message has a minute to come: a
+            // 500 is tried on every connection profile first, which a
+            // loaded machine takes its time over.
+            if (at != std::string::npos && until - clock::now() > std::chrono::seconds(60))
+                until = clock::now() + std::chrono::seconds(60);
             done = at != std::string::npos && t.find("modal msgbox", from) != std::string::npos;
             if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
