@@ -20,9 +20,13 @@
 #include <vector>
 
 #include "client.h"
+#include "demofigures.h"
 
 namespace ribbonmore {
 
+using demofigures::figure;
+using demofigures::fixed2;
+using demofigures::percrore;
 using e2e::replaced;
 using e2e::slurp;
 using e2e::spill;
@@ -317,6 +321,7 @@ protected:
 
 // The suite's readers for the helpers outside its tests.
 struct RibbonMoreAccess {
+    static const e2e::ClientRun* run() { return RibbonMore::run_; }
     static std::vector<std::string> details(const std::string& name, const std::string& prefix) {
         return RibbonMore::details(name, prefix);
     }
@@ -440,9 +445,69 @@ TEST_F(RibbonMore, FileTypeComboPicksTheKindDownloaded) {
               std::string::npos);
 }
 
+// One row of a demo report: its title, the annual indicator it shows, and
+// whether it is money (in the currency asked) or per share (in rupees).
+struct reportrow {
+    const char* title;
+    const char* name;
+    bool money;
+};
+
+const reportrow kBalanceSheet[] = {{"Share Capital", "share_capital", true},
+                                   {"Reserves and Surplus", "reserves", true},
+                                   {"Net Worth", "net_worth", true},
+                                   {"Borrowings", "borrowings", true},
+                                   {"Current Liabilities and Provisions", "current_liabilities", true},
+                                   {"Total Liabilities", "total_liabilities", true},
+                                   {"Net Fixed Assets", "net_fixed_assets", true},
+                                   {"Investments", "investments", true},
+                                   {"Current Assets", "current_assets", true},
+                                   {"Total Assets", "total_assets", true}};
+
+const reportrow kProfitLoss[] = {{"Sales", "sales", true},
+                                 {"Other Income", "other_income", true},
+                                 {"Total Income", "total_income", true},
+                                 {"Raw Material Cost", "raw_material_cost", true},
+                                 {"Employee Cost", "employee_cost", true},
+                                 {"Other Expenses", "other_expenses", true},
+                                 {"PBDIT", "pbdit", true},
+                                 {"Depreciation", "depreciation", true},
+                                 {"Interest", "interest", true},
+                                 {"Profit before Tax", "pbt", true},
+                                 {"Tax", "tax", true},
+                                 {"Profit after Tax", "pat", true},
+                                 {"Earnings per Share", "eps", false},
+                                 {"Dividend per Share", "dividend_per_share", false}};
+
+// The cells of a demo report of the demo company 123 as the database has
+// it: the unit and the last five years, then each row's title and its
+// figures of those years, oldest first, to two places.
+template <std::size_t N>
+std::vector<std::vector<std::string>> reportcells(const reportrow (&rows)[N]) {
+    const double scale = percrore(*RibbonMoreAccess::run());
+    std::vector<std::vector<std::string>> out{{scale == 10 ? "Rs. Million" : "Rs. Crore", "Mar 2021",
+                                               "Mar 2022", "Mar 2023", "Mar 2024", "Mar 2025"}};
+    for (const reportrow& r : rows) {
+        std::vector<std::string> cells{r.title};
+        for (std::size_t back = 5; back-- > 0;)
+            cells.push_back(fixed2(figure(123, r.name, back) * (r.money ? scale : 1)));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+// The cells joined by between.
+std::string joinedcells(const std::vector<std::string>& cells, const char* between) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? between : "") + cells[i];
+    return out;
+}
+
 // The report tab's observation box offers its counts; the report fetched
-// before the pick asks for the default, the one fetched after it (the
-// consolidated balance sheet, by the export below) for the count picked.
+// before the pick asks for the default, those fetched after it (the profit
+// and loss account, by the print and the export below; the balance sheet
+// exported is the one already fetched) for the count picked. The report
+// shown is the company's balance sheet as the demo database has it.
 TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
     using words = std::vector<std::string>;
     const std::string counts =
@@ -454,18 +519,24 @@ TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
     for (const standin::Recorded& r : run_->requests())
         if (r.field("type") == "genrep") {
             const std::string g = r.field("guide");
-            const std::size_t shade = g.find("-rep_shade{"), years = g.find("-noofyears{");
-            if (shade == std::string::npos || years == std::string::npos) {
-                asked.push_back("? " + g);
-                continue;
+            std::string got;
+            for (const char* key : {"-report_code{", "-rep_shade{", "-noofyears{"}) {
+                const std::size_t at = g.find(key);
+                if (at == std::string::npos) {
+                    got = "? " + g;
+                    break;
+                }
+                got += (got.empty() ? "" : " ") + g.substr(at, g.find('}', at) - at + 1);
             }
-            asked.push_back(g.substr(shade, g.find('}', shade) - shade + 1) + " " +
-                            g.substr(years, g.find('}', years) - years + 1));
+            asked.push_back(got);
         }
-    EXPECT_EQ(asked, (words{"-rep_shade{SA} -noofyears{-1}", "-rep_shade{CO} -noofyears{5}"}));
-    EXPECT_EQ(details("observation", "report"),
-              words{"\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 3x2 \"||; |Total Assets|1520.75; |Total "
-                    "Liabilities|930.10; |Net Worth|590.65\""});
+    EXPECT_EQ(asked, (words{"-report_code{balsheet} -rep_shade{SA} -noofyears{-1}",
+                            "-report_code{profitloss} -rep_shade{SA} -noofyears{5}",
+                            "-report_code{profitloss} -rep_shade{SA} -noofyears{5}"}));
+    std::string shown = "\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 11x6 \"||||||";
+    for (const std::vector<std::string>& cells : reportcells(kBalanceSheet))
+        shown += "; |" + joinedcells(cells, "|");
+    EXPECT_EQ(details("observation", "report"), words{shown + "\""});
 }
 
 // A report made a favourite from the tree's menu adds a row to the tree;
@@ -474,7 +545,7 @@ TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
 // favourite does not come back in the next session.
 TEST_F(RibbonMore, ClearFavouriteReportEmptiesTheFavouritesForGood) {
     using words = std::vector<std::string>;
-    EXPECT_EQ(details("favourites", "count 1046"), (words{"5 rows", "6 rows", "5 rows"}));
+    EXPECT_EQ(details("favourites", "count 1046"), (words{"7 rows", "8 rows", "7 rows"}));
     EXPECT_EQ(details("favourites", "cmdstate 32908"), words{"enabled"});
     words uploads;
     for (const standin::Recorded& r : run_->requests())
@@ -499,15 +570,38 @@ std::vector<std::string> textlines(const std::string& text) {
     return out;
 }
 
-// Multi Print / Export lists the reports of the folder picked (each shade
-// of the balance sheet); the one printed is in the PDF as pdftotext reads
-// it, and the two exported are the workbook's two sheets as LibreOffice
-// reads them, each with the report's rows and values.
+// A figure as LibreOffice writes a number of the General format: no
+// trailing zeros after the point, and no point without them.
+std::string general(std::string text) {
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// The rows of a demo report as a CSV of LibreOffice gives them.
+template <std::size_t N>
+std::vector<std::string> csvrows(const reportrow (&rows)[N]) {
+    std::vector<std::string> out;
+    for (std::vector<std::string> cells : reportcells(rows)) {
+        if (!out.empty())
+            for (std::size_t i = 1; i < cells.size(); ++i) cells[i] = general(cells[i]);
+        out.push_back(joinedcells(cells, ","));
+    }
+    return out;
+}
+
+// Multi Print / Export lists the reports of the folder picked (the
+// financial statements, each in its shade); the one printed (the profit and
+// loss account) is in the PDF as pdftotext reads it, and the two exported
+// (the balance sheet and the profit and loss account) are the workbook's
+// two sheets as LibreOffice reads them, each with the report's rows and the
+// values the demo database gives.
 TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
     EXPECT_EQ(details("multi", "cmdstate 33099"), std::vector<std::string>{"enabled"});
     EXPECT_EQ(details("multi", "count 1201 \"Multiple"),
-              std::vector<std::string>{
-                  "2 rows \"Balance Sheet(Basis-Consolidated)\" \"Balance Sheet(Basis-Standalone)\""});
+              std::vector<std::string>{"3 rows \"Balance Sheet(Basis-Standalone)\" \"Profit & "
+                                       "Loss(Basis-Standalone)\" \"Cash Flow(Basis-Standalone)\""});
     if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
         const std::string text = work("reports.txt");
         ASSERT_EQ(std::system(("pdftotext -layout '" + work("reports.pdf") + "' '" + text + "'").c_str()), 0);
@@ -518,8 +612,11 @@ TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
                 if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
             l = squeezed;
         }
-        EXPECT_EQ(lines, (std::vector<std::string>{"Total Assets 1520.75", "Total Liabilities 930.10",
-                                                   "Net Worth 590.65", "SOURCE: Merovanix, ZANT"}));
+        std::vector<std::string> want;
+        for (const std::vector<std::string>& cells : reportcells(kProfitLoss))
+            want.push_back(joinedcells(cells, " "));
+        want.push_back("SOURCE: Merovanix, ZANT");
+        EXPECT_EQ(lines, want);
     }
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
     const std::string out = work("csv");
@@ -529,10 +626,8 @@ TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
         "false,-1' --outdir '" +
         out + "' '" + work("reports.xlsx") + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::vector<std::string> rows{"Total Assets,1520.75", "Total Liabilities,930.1",
-                                        "Net Worth,590.65"};
-    EXPECT_EQ(textlines(slurp(out + "/reports-Sheet1.csv")), rows);
-    EXPECT_EQ(textlines(slurp(out + "/reports-Sheet2.csv")), rows);
+    EXPECT_EQ(textlines(slurp(out + "/reports-Sheet1.csv")), csvrows(kBalanceSheet));
+    EXPECT_EQ(textlines(slurp(out + "/reports-Sheet2.csv")), csvrows(kProfitLoss));
 }
 
 // A chart exported to the output view is its chart sheet in front: 3D

@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "client.h"
+#include "demofigures.h"
 #include "server/demo/demo_db.h"
 
 namespace viewerroads {
 
+using demofigures::figure;
+using demofigures::fixed2;
+using demofigures::percrore;
 using e2e::ClientRun;
 using e2e::joined;
 using e2e::replaced;
@@ -211,31 +215,6 @@ std::vector<std::vector<std::string>> gridrows(const std::string& shown) {
         b = e + 2;
     }
     return rows;
-}
-
-// "%.2f" of v.
-std::string fixed2(double v) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%.2f", v);
-    return s;
-}
-
-// An annual figure of a company in the database (y from the last year
-// back: 0 the last).
-double figure(int cocode, const char* name, std::size_t back) {
-    const demodb::db& d = demodb::get();
-    const auto& years = d.annual[static_cast<std::size_t>(d.coindex(cocode))];
-    return years[years.size() - 1 - back]
-                [static_cast<std::size_t>(demodb::findind(demodb::annualinds(), name))];
-}
-
-// Currency units per crore for the currency the report was asked in.
-double percrore(const ClientRun& run) {
-    for (const standin::Recorded& r : run.requests())
-        if (r.field("type") == "genrep" &&
-            r.field("guide").find("-currency{Rs. Million}") != std::string::npos)
-            return 10;
-    return 1;
 }
 
 // The chart plotter in front with the handed company lists the maker's
