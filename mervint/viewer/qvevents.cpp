@@ -75,6 +75,10 @@ void cqvdlg::OnTimer(UINT_PTR id) {
         return;
     case ktreetimer:
         KillTimer(ktreetimer);
+        // The click this tick stands for asks for a run: a company handed
+        // over between the click and the tick (which disarms the run) does
+        // not swallow the report the user picked.
+        changed = 1;
         selectreport(1);
         if (tree.m_hWnd) tree.SetFocus();
         return;

@@ -475,6 +475,38 @@ TEST_F(Layouts, ReportRunsWithFormatsShadesAndCache) {
     EXPECT_GE(guides(s).size(), n);
 }
 
+// A company handed over again between a click on a report and the tree
+// timer's tick (the query window's rows come on a timer of their own) does
+// not swallow the pick: the report runs; picked so again while it is on
+// screen for that company, it is neither fetched nor loaded again.
+TEST_F(Layouts, PickSurvivesACompanyHandedOverBeforeItsTick) {
+    apptest::Session s(genrep);
+    cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+    ASSERT_NE(q, nullptr);
+    const char* company = "0|TATA STEEL LTD.|123";
+    const char* options = "select{1} visible{1} checkunique{1}";
+    q->addentities(company, 1, options);
+    HTREEITEM bs = q->tree.GetRootItem();
+    while (bs && q->tree.GetItemText(bs) != "Balance Sheet") bs = q->tree.ctreectrl::nextitem(bs);
+    ASSERT_NE(bs, nullptr);
+    q->tree.SelectItem(bs);
+    q->treecb.lbuttondown(q, bs, 1, "Balance Sheet", 0, 0, 1, 1);
+    q->addentities(company, 1, options);
+    ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::ktreetimer));
+    ASSERT_EQ(guides(s).size(), 1u) << "the pick ran";
+    EXPECT_STREQ(q->last.file, "balsheet");
+    EXPECT_STREQ(q->last.entitycode, "123");
+    EXPECT_EQ(cells(q), "Assets||Liabilities|||Total|");
+    EXPECT_STREQ(q->last.yearlist, ":2021:2022");
+
+    q->treecb.lbuttondown(q, bs, 1, "Balance Sheet", 0, 0, 1, 1);
+    q->addentities(company, 1, options);
+    ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::ktreetimer));
+    EXPECT_EQ(guides(s).size(), 1u) << "cacheable and present";
+    EXPECT_STREQ(q->last.yearlist, "") << "not reloaded";
+    EXPECT_EQ(cells(q), "Assets||Liabilities|||Total|");
+}
+
 // A grid-only window follows the reports picked in a tree window of the
 // same layout, once a company was clicked in a list window.
 TEST_F(Layouts, GridWindowFollowsTheOtherWindows) {
