@@ -110,8 +110,9 @@ const Road kRoads[] = {
      "wait window \"Send to &new OS\" 60\n",
      "CRITICAL ERRORS:\n - Failed to download master files relevant to 'Companies by Mergers and "
      "Acquisitions'.\nPlease click on the Query Name again to attempt a reload!"},
-    // A company's key ratios run in the report viewer; run again, they
-    // show.
+    // A company's balance sheet run in the report viewer (picked while
+    // the company handed over comes a second time, which must not swallow
+    // the pick); run again, it shows.
     {"report", "field type genrep\n",
      "open \"Select Company by Name\"\n"
      "wait ready 90\n"
@@ -127,11 +128,11 @@ const Road kRoads[] = {
      "front\n"
      "key 1160 \"{Up}\"\n"
      "wait items 1201 1 \"\" 30\n"
-     "pick 1046 \"Key Ratios\"\n"
+     "pick 1046 \"Balance Sheet\"\n"
      "wait ready 60\n",
-     "pick 1046 \"Key Ratios\"\n"
-     "wait report \"ratios\" 60\n",
-     "Failed to load the report 'Key Ratios' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
+     "pick 1046 \"Balance Sheet\"\n"
+     "wait report \"balsheet\" 60\n",
+     "Failed to load the report 'Balance Sheet' of 'DEMO STEEL LTD.'.\nUnable to connect to Merovanix "
      "Server!"},
     // A query's output downloaded from the planner's queue page: the
     // default query of "Mergers & Acquisitions" sent (its masters came on
