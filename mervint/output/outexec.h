@@ -33,10 +33,19 @@
 // that a test can stand in for the downloads. UI thread only.
 #include <string>
 
+#include "link/net/webtask.h"
+
 class ccmdexec {
 public:
     static constexpr int kcolumns = 4096;     // wider worksheets ask first
     static constexpr int kfetchfailed = -11;  // a download failed, but not by a lost connection
+    // Why a download that answered rc failed, as its warning words it
+    // ("Connection Loss", "a Server Error"); null for any other rc.
+    static const char* failure(int rc) noexcept {
+        return rc == cwebtask::kConnectionLoss ? "Connection Loss"
+               : rc == kfetchfailed            ? "a Server Error"
+                                               : nullptr;
+    }
 
     ccmdexec() noexcept = default;
     virtual ~ccmdexec() = default;

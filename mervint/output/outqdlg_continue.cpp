@@ -142,9 +142,7 @@ void coutqmngrdlg::oncontinue() {
             // output) is left unacknowledged, and so are the rows after it,
             // for New Outputs to offer them again. Only an acknowledgement
             // the server took counts.
-            const char* why = o.rc == cwebtask::kConnectionLoss ? "Connection Loss"
-                              : o.rc == ccmdexec::kfetchfailed  ? "a Server Error"
-                                                                : nullptr;
+            const char* why = ccmdexec::failure(o.rc);
             if (!why && m.key() > model_.acked[q]) acked |= acknowledge(m.cell[outq::kcmdkey].c_str(), q);
             if (shown) pd.stepit(8, 0);
             if (why) {

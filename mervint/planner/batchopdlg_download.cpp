@@ -131,9 +131,7 @@ int cbatchopdlg::download() {
         // connection broke off (which ends the downloads), or the server
         // answered with an error or with bytes that are no output (the next
         // rows still load: another output may well come).
-        const char* why = rc == cwebtask::kConnectionLoss ? "Connection Loss"
-                          : rc == ccmdexec::kfetchfailed  ? "a Server Error"
-                                                          : nullptr;
+        const char* why = ccmdexec::failure(rc);
         // The server offers no command at or below an acknowledged key
         // again: a row's newer key is acknowledged once its action ran; a
         // row whose download failed is not, and neither is any row after
