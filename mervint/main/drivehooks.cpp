@@ -146,6 +146,40 @@ std::string cell(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+// cells [FIRST [LAST]]: every cell of the grid sheet in front, the rows
+// from FIRST to LAST (grid rows, 1 and the last row by default) after
+// "ROWSxCOLS", each row after " | ", its cells quoted and parted by blanks
+// (the transcript's line stays one line); at most 2,000 rows, so a drive
+// asks for a big sheet by parts.
+std::string cells(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() > 2) return "cells takes a first and a last row";
+    coutview* view = coutview::get();
+    if (!view) return "no output view";
+    auto* grid = dynamic_cast<coutdvgrid*>(view->getontop());
+    if (!grid || !grid->m_hWnd) return "no grid sheet in front";
+    const ROWCOL rows = grid->GetRowCount(), cols = grid->GetColCount();
+    long bounds[2] = {1, static_cast<long>(rows)};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        char* end = nullptr;
+        bounds[i] = std::strtol(args[i].c_str(), &end, 10);
+        if (!end || *end || bounds[i] < 1) return "bad row " + args[i];
+    }
+    if (args.size() == 1) bounds[1] = static_cast<long>(rows);
+    if (bounds[0] > bounds[1] || static_cast<ROWCOL>(bounds[1]) > rows) return "rows outside the sheet";
+    if (bounds[1] - bounds[0] >= 2000) return "more than 2,000 rows";
+    std::string out = std::to_string(rows) + "x" + std::to_string(cols);
+    for (long r = bounds[0]; r <= bounds[1]; ++r) {
+        out += " |";
+        for (ROWCOL c = 1; c <= cols; ++c) {
+            const CString text = grid->GetValueRowCol(static_cast<ROWCOL>(r), c);
+            out += ' ';
+            out += mxtest::black_box_quote(static_cast<const char*>(text));
+        }
+    }
+    *detail = std::move(out);
+    return "";
+}
+
 // The current cell of the grid sheet in front: "ROW COL \"TEXT\"".
 std::string current(const std::vector<std::string>& args, std::string* detail) {
     if (!args.empty()) return "current takes nothing";
@@ -326,6 +360,7 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("entries", &entries);
     mxtest::drive_add_verb("services", &services);
     mxtest::drive_add_verb("cell", &cell);
+    mxtest::drive_add_verb("cells", &cells);
     mxtest::drive_add_verb("current", &current);
     mxtest::drive_add_condition("sheets", &sheets);
     mxtest::drive_add_condition("synced", &synced);
