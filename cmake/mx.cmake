@@ -165,7 +165,8 @@ function(mx_test_sources target)
     # a copy past the end of the temporary (a false alarm of that release's
     # libstdc++ inlining, gone in GCC 13): tests build their texts that way
     # all over.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+      -Wno-stringop-overread -Wno-restrict)
   endif()
   if(MX_SANITIZE)
     # Nor with line tables: a test's failure names its file and line

@@ -327,10 +327,12 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     for (const auto& q : run.requests())
         if (q.field("work") == "sd" && q.status == 200) ++acks[q.field("guide")];
     for (const auto& [guide, n] : acks) EXPECT_EQ(n, 1) << guide;
-    if (seen.count("download"))
+    if (seen.count("download")) {
         EXPECT_EQ(acks.count("-cmdkey[2]"), 1u) << "the output the fault met, once it came";
-    if (seen.count("planner"))
+    }
+    if (seen.count("planner")) {
         EXPECT_EQ(acks.count("-cmdkey[3]"), 1u) << "the planner's output the fault met, once it came";
+    }
     // The query sent once the fault was lifted is queued once; the one the
     // fault met is not queued. No command is queued twice.
     const std::vector<std::string> sent = run.sent_commands();

@@ -537,8 +537,10 @@ TEST(DemoRegisters, TheRegistersHoldDaysOfTheCalendarOnBothSidesOfEachChoice) {
     for (const auto& u : db().updations) every.push_back(u.date);
     for (const auto& s : db().subsidiaries) {
         every.push_back(s.from);
-        if (s.to) every.push_back(s.to);
-        if (s.to) EXPECT_LT(s.from, s.to) << s.name;
+        if (s.to) {
+            every.push_back(s.to);
+            EXPECT_LT(s.from, s.to) << s.name;
+        }
     }
     for (const auto& p : db().relparties) every.push_back(p.year);
     for (const auto& v : db().investments) every.push_back(v.year);
