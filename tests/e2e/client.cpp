@@ -154,9 +154,8 @@ bool ClientRun::start() {
     if (ec) return why_ = "cannot copy the demo fixture: " + ec.message(), false;
     const std::string make = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fixture + "' >/dev/null";
     if (std::system(make.c_str()) != 0) return why_ = "mx-demo-fixture failed", false;
-    // The demo answers a queued command after a delay a user sees
-    // ("PROCESSING", then done); the runs take a short one, still long
-    // enough to pass through "PROCESSING".
+    // The demo answers a queued command after the run's delay (the first
+    // half "QUEUED", then "PROCESSING"), or at the queue's next reading.
     if (!spill(fixture + "/demo.ini", "delay_ms=" + std::to_string(spec_.demo_delay_ms) + "\n"))
         return why_ = "cannot write the demo's delay", false;
     if (spec_.prepare) {

@@ -42,7 +42,11 @@ struct RunSpec {
     // Changes the run's copy of the demo fixture before the stand-in loads
     // it (more results, queue records); "" or why not.
     std::function<std::string(const std::string& fixture)> prepare{};
-    int demo_delay_ms = 200;  // the demo's time to answer a queued command
+    // The demo's time to answer a queued command. None by default: a
+    // queued command is answered when the queue is next asked for, so a
+    // drive that sends and then asks for its output finds it however fast
+    // the client runs (a fixed time let a Release build ask too early).
+    int demo_delay_ms = 0;
     // Files in the client's home before it starts (path under the home,
     // contents), as an earlier session left them.
     std::vector<std::pair<std::string, std::string>> homefiles{};

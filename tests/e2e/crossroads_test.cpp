@@ -122,9 +122,9 @@ protected:
         const std::string drive = replaced(kDrive, "{queuepicture}", work("queue.png"));
         e2e::RunSpec spec{"crossroads", responder, drive, "", std::chrono::seconds(280), ""};
         // The demo answers a queued command as soon as the queue is asked
-        // for after it: the planner's queue page loads the queue once,
-        // right after its commands ran, and shows each finished.
-        spec.demo_delay_ms = 0;
+        // for after it (the runs' default): the planner's queue page loads
+        // the queue once, right after its commands ran, and shows each
+        // finished.
         start(spec);
     }
 };
