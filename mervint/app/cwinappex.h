@@ -217,10 +217,6 @@ public:
     void showrepviewer(int) { showrepviewer(); }
     // showrepviewer, then tab catreport unless active or minimised.
     void togglerepviewer();
-    // The layout command: choose, close every report window (declining
-    // changes nothing), store and load the choice (default on Yes).
-    void onloadlayout();
-    void switchtemplate() { onloadlayout(); }
     // Freeze off, then every report window but keep's closes.
     void closereportwindows(CFrameWnd* keep);
     // Tells every report view whether it may take input (Freeze Reports 0).
@@ -326,13 +322,8 @@ public:
     void onplanmode();
     void onannualise();
     void oncurrency();
-    void onnewoutputs();
-    void prevsessionoutputs();
     void toggleribbon();
     void onclearrepcache();
-    // Both outputs commands: 0 when the queue dialog was shown, -1 when
-    // neither key could be had.
-    int newoutputs(int startup);
     void updalways(CCmdUI* ui);
     void updfreeze(CCmdUI* ui);
     void updclearcache(CCmdUI* ui);

@@ -1,6 +1,6 @@
 // The application-wide commands: the main frames, settings, the three
-// modes, currency, new outputs, the ribbon, the report cache,
-// the update notice and the About box.
+// modes, currency, the ribbon, the report cache, the update notice and the
+// About box.
 #include <strings.h>
 
 #include <cstring>
@@ -10,10 +10,8 @@
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
-#include "core/cmsgdlg.h"
 #include "core/cwinidlg.h"
 #include "core/svc/svcmainwnd.h"
-#include "core/svc/svcoutput.h"
 #include "link/net/user.h"
 #include "link/net/webtask.h"
 #include "mfc/base/cmdids.h"
@@ -42,7 +40,6 @@ constexpr char kfreezeline[] =
 constexpr char kplanline[] =
     "Plan mode is currently active. Query Commands triggered will not channel to Merovanix Servers.";
 constexpr char kannualiseline[] = "Annualise mode is currently active";
-constexpr char knoqueue[] = "Failed to download the new outputs.\nUnable to connect to Merovanix Server!";
 
 CMFCRibbonComboBox* findcombo(cmfcribbonbar* bar, UINT id) {
     return bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(id, FALSE)) : nullptr;
@@ -167,13 +164,10 @@ BEGIN_MESSAGE_MAP(cwinappex, CWinAppEx)
     ON_COMMAND(ID_SETTING, &cwinappex::onsettings)
     ON_COMMAND(ID_FREEZEREPCHART, &cwinappex::onfreezereports)
     ON_UPDATE_COMMAND_UI(ID_FREEZEREPCHART, &cwinappex::updfreeze)
-    ON_COMMAND(ID_LOADREPCHART_LAYOUT, &cwinappex::onloadlayout)
-    ON_UPDATE_COMMAND_UI(ID_LOADREPCHART_LAYOUT, &cwinappex::updalways)
     ON_COMMAND(ID_ITERATEVIEWS, &cwinappex::togglerepviewer)
     ON_COMMAND(ID_PLANMODE, &cwinappex::onplanmode)
     ON_COMMAND(ID_ANNUALISE, &cwinappex::onannualise)
     ON_COMMAND(ID_CURRENCY, &cwinappex::oncurrency)
-    ON_COMMAND(ID_NEWOUTPUTS, &cwinappex::onnewoutputs)
     ON_COMMAND(ID_RIBBONTOGGLE, &cwinappex::toggleribbon)
     ON_UPDATE_COMMAND_UI(ID_RIBBONTOGGLE, &cwinappex::updalways)
     ON_COMMAND(ID_CLRREPCACHE, &cwinappex::onclearrepcache)
@@ -306,63 +300,6 @@ void cwinappex::oncurrency() {
     const int sel = c->GetCurSel();
     if (sel >= 0 && sel < cglob::kcurrencies) glob.curcurrency = glob.currencies[sel];
 }
-
-int cwinappex::newoutputs(int startup) {
-    CWaitCursor wait;
-    cmsgdlg msg;
-    bool shown = false;
-    if (startup) {
-        if (m_pMainWnd) glob.uiready = 0;
-        if (msg.Create(cmsgdlg::IDD)) {
-            shown = true;
-            msg.ShowWindow(SW_SHOW);
-            msg.setmsg("Downloading previous session data...");
-            msg.SetRedraw(FALSE);
-        }
-    }
-    int rc = -1;
-    cwebtask* web = glob.webtask();
-    char guide[2 * kname + 40] = {};
-    bool any = false;
-    char key[kname + 1] = {};
-    if (web && web->getcmdkey(key, sizeof key, nullptr) == 0) {
-        std::snprintf(guide, sizeof guide, "-cmdkey[%s]", key[0] ? key : "0");
-        any = true;
-    }
-    key[0] = '\0';
-    if (web && web->getcmdkey(key, sizeof key, "aggcmdkey") == 0) {
-        const std::size_t n = std::strlen(guide);
-        std::snprintf(guide + n, sizeof guide - n, "%s-aggcmdkey[%s]", n ? "~" : "", key[0] ? key : "0");
-        any = true;
-    }
-    if (any) {
-        char outq[2 * kpath], aggoutq[2 * kpath];
-        std::snprintf(outq, sizeof outq, "%s/outq.txt", glob.tmpdir);
-        std::snprintf(aggoutq, sizeof aggoutq, "%s/aggoutq.txt", glob.tmpdir);
-        ::DeleteFileA(outq);
-        ::DeleteFileA(aggoutq);
-        const int got = web->downloadq(guide, "alloutqf", nullptr, nullptr, nullptr);
-        if (shown) msg.ShowWindow(SW_HIDE);
-        if (got == 0) {
-            svc::output().outqueuedlg(outq, aggoutq, 1, nullptr);
-            rc = 0;
-        } else if (web->errorreply != 2 && web->downloader().ez.curlrc != CURLE_OPERATION_TIMEDOUT) {
-            // A queue that did not come is not "no new outputs": the user
-            // is told, unless the server link showed its own box (an error
-            // reply, a time-out).
-            AfxMessageBox(knoqueue, MB_OK | MB_ICONSTOP);
-        }
-    }
-    if (shown) {
-        msg.SetRedraw(TRUE);
-        msg.DestroyWindow();
-    }
-    if (startup && m_pMainWnd) glob.uiready = 1;
-    return rc;
-}
-
-void cwinappex::onnewoutputs() { newoutputs(0); }
-void cwinappex::prevsessionoutputs() { newoutputs(1); }
 
 void cwinappex::toggleribbon() {
     cmfcribbonbar* bar = getribbon();

@@ -375,7 +375,7 @@ struct cwinappex::startup {
         if (bar) bar->SetActiveCategory(bar->GetCategory(glob.catquery));
         if (qf) qf->ShowWindow(SW_SHOWMAXIMIZED);
         if (bar) bar->showcategory(glob.catplanner, FALSE);
-        app.prevsessionoutputs();
+        svc::output().newoutputs(1);
         const int active = bar ? bar->GetCategoryIndex(bar->GetActiveCategory()) : -1;
         if (active == glob.catoutput && of) {
             bar->SetActiveCategory(bar->GetCategory(glob.catoutput));

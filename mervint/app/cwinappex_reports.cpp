@@ -25,7 +25,6 @@ constexpr int kline = 2000;     // characters of a layout line
 constexpr int kmaxwindows = 8;  // container lines and WINPOS groups
 constexpr int kmaxwords = 20;   // words of a layout identifier
 constexpr char kdefaultcontainer[] = "ReportContainer -type{MR-ME-GG}";
-constexpr char kfailedtemplate[] = "Failed to Load Selected Template\nContinue Loading Default Template?";
 
 // An integer setting (0 when missing).
 int settingint(const char* section, const char* key) {
@@ -320,25 +319,6 @@ void cwinappex::togglerepviewer() {
     if (!bar || bar->IsMinimized()) return;
     CMFCRibbonCategory* c = bar->GetCategory(glob.catreport);
     if (c && bar->GetActiveCategory() != c) bar->SetActiveCategory(c);
-}
-
-void cwinappex::onloadlayout() {
-    char name[kname] = {};
-    int user = 0;
-    if (svc::viewer().chooselayout(getmainfrm(), name, kname, &user) != IDOK) return;
-    freezereports = 0;
-    applyfreeze();
-    // Every report window closes first; declining keeps everything.
-    for (int guard = 0; !views(repdoc()).empty(); ++guard) {
-        if (guard > 0 || svc::viewer().closewindows(repdoc(), nullptr, 1) != 0) {
-            if (!views(repdoc()).empty()) return;
-        }
-    }
-    char id[kname + 8];
-    std::snprintf(id, sizeof id, user ? "USER-%s" : "ZANT-%s", name);
-    winisettext("On_Merovanix_Start_Up", "ReportChartTemplate", id);
-    if (loadlayout(id) == -1 && AfxMessageBox(kfailedtemplate, MB_YESNO) == IDYES) loaddefaultlayout();
-    svc::viewer().updatesinglelayout(repdoc());
 }
 
 void cwinappex::closereportwindows(CFrameWnd* keep) {

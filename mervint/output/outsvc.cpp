@@ -1,12 +1,14 @@
 // The output subsystem's side of the core's output service: the output
 // template's classes (cdoc, coutchildframe, coutview), the unit walk, the
-// popup alerts (opqmngr) and the output queue dialog, installed while
-// static objects are made. The managers and the executor become the
-// global state's alerts, outputs and exec objects when first used.
+// popup alerts (opqmngr), the output queue dialog and New Outputs
+// (newoutputs.h), installed while static objects are made. The managers
+// and the executor become the global state's alerts, outputs and exec
+// objects when first used.
 #include "core/cglob.h"
 #include "core/vu/cvusvc.h"
 #include "mainwnd/cchildfrm.h"
 #include "output/outchildframe.h"
+#include "output/newoutputs.h"
 #include "output/opqmngr.h"
 #include "output/outexec.h"
 #include "output/outqdlg.h"
@@ -38,6 +40,7 @@ public:
         if (rc == IDOK) dlg.showpicked();
         return rc;
     }
+    int newoutputs(int startup) override { return outq::newoutputs(startup); }
 
 private:
     static void installobjects() {

@@ -23,6 +23,10 @@ int svcoutput::outqueuedlg(const char*, const char*, int, CWnd*) {
     svc::pending("outqueuedlg");
     return -1;
 }
+int svcoutput::newoutputs(int) {
+    svc::pending("newoutputs");
+    return -1;
+}
 void svcquery::exchangechanged(cvu::cv*) { svc::pending("exchangechanged"); }
 int svcviewer::createlayouttemplate(CWnd*) {
     svc::pending("createlayouttemplate");

@@ -1,7 +1,8 @@
 #pragma once
 // svcoutput (query output service): what the core uses of the output manager, the popup alerts and the
-// command executor. The core declares an operation here when it comes to use one; the subsystem installs its
-// implementation from a static object. See svc.h.
+// command executor, and the New Outputs the application's start-up runs. The core declares an operation
+// here when it comes to use one; the subsystem installs its implementation from a static object. See
+// svc.h.
 #include "core/svc/svc.h"
 
 class CWnd;
@@ -29,6 +30,11 @@ public:
     // The output queue dialog, modal, on the two queue files (outputs and
     // aggregate outputs): its answer, -1 when there is none.
     virtual int outqueuedlg(const char* outq, const char* aggoutq, int flag, CWnd* parent);
+    // "New Outputs": the server's queue fetched and the queue dialog shown
+    // on it; startup 1 for the previous session's outputs at start-up
+    // (the waiting window shown, the UI marked busy meanwhile). 0 when the
+    // dialog was shown, else -1.
+    virtual int newoutputs(int startup);
 };
 
 namespace svc {

@@ -17,7 +17,7 @@
 // colour is taken only when it is "#" and up to 20 letters and digits; the
 // server's own message page is shown as the server wrote it.
 //
-// The main frame and the application reach the bar and its commands
+// The main frame and the output library reach the bar and its commands
 // through hooks (setcaptionhook, setnewoutputshook); current() is the bar
 // whose window exists. No message box. UI thread only.
 #include <cstdint>
@@ -48,8 +48,9 @@ public:
     static constexpr const char* kdefaultbg = "#657383";
     static constexpr const char* kdefaultfg = "white";
 
-    // The main frame's status-bar text; the application's New Outputs (set
-    // by the application object, so a hook means the application exists).
+    // The main frame's status-bar text; New Outputs (set by the output
+    // library that owns the command; without a hook the button does
+    // nothing).
     using captionfn = void (*)(const char* text);
     using commandfn = void (*)();
     static void setcaptionhook(captionfn fn) noexcept;

@@ -1,6 +1,6 @@
 // The application-wide commands through the real routing: ticker lines,
-// mode buttons, the currency, new outputs against the stand-in,
-// the update handlers, the ribbon toggle and the About box's links.
+// mode buttons, the currency, the update handlers, the ribbon toggle and
+// the About box's links.
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -30,18 +30,8 @@ struct ticker : svcserver {
     const char* loginid() override { return "demo"; }
 };
 
-// The output queue dialog and the units.
-struct outputs : apptest::classes<svcoutput> {
-    std::vector<std::string> dialogs;
-    int outqueuedlg(const char* a, const char* b, int flag, CWnd* parent) override {
-        dialogs.push_back(std::string(a) + "|" + b + "|" + std::to_string(flag) + (parent ? "|parent" : ""));
-        return IDOK;
-    }
-};
-
 class Commands : public AppTest {
 protected:
-    outputs out;
     ticker tick;
     cmfcribbonbar& bar() { return frame->ribbon; }
     void command(UINT id) { frame->SendMessage(WM_COMMAND, id); }
@@ -121,8 +111,9 @@ TEST_F(Commands, Currency) {
 }
 
 TEST_F(Commands, UpdateHandlers) {
-    // Select Layout Template (32841) is the viewer's: its suite checks it.
-    for (UINT id : {102u, 32842u, 32947u}) EXPECT_TRUE(update(id).m_enabled) << id;
+    // Select Layout Template (32841) and Load Layout Template (32842) are
+    // the viewer's: its suite checks them.
+    for (UINT id : {102u, 32947u}) EXPECT_TRUE(update(id).m_enabled) << id;
     // Clear Report Cache: only with a cached report.
     EXPECT_FALSE(update(32810).m_enabled);
     std::ofstream(folder("userreps") + "/r.rcod") << "x";
@@ -148,63 +139,6 @@ TEST_F(Commands, ToggleRibbon) {
     EXPECT_NE(bar().IsMinimized(), was);
     command(32947);
     EXPECT_EQ(bar().IsMinimized(), was);
-}
-
-// The guide for the four combinations of the two keys.
-TEST_F(Commands, NewOutputsGuide) {
-    const struct {
-        const char* key;  // null: the request fails
-        const char* aggkey;
-        const char* guide;  // null: nothing asked, nothing shown
-    } rows[] = {{"7", "9", "-cmdkey[7]~-aggcmdkey[9]"},
-                {"", "", "-cmdkey[0]~-aggcmdkey[0]"},
-                {nullptr, "9", "-aggcmdkey[9]"},
-                {"7", nullptr, "-cmdkey[7]"},
-                {nullptr, nullptr, nullptr}};
-    for (const auto& r : rows) {
-        apptest::Session s;
-        auto rule = [](const char* type, const char* key) {
-            return std::string("rule\nfield type ") + type + "\nbody " +
-                   (key ? std::string("DATA0\\nCMDKEY=") + key + "\\nDATA2\\n"
-                        : "DATA0\\nSTATUS=NOTOK\\nDATA2\\n") +
-                   "\n";
-        };
-        s.rules(rule("cmdkey", r.key) + rule("aggcmdkey", r.aggkey));
-        out.dialogs.clear();
-        std::ofstream(folder("tmp") + "/outq.txt") << "old";
-        app.onnewoutputs();
-        const auto posts = s.posts("alloutqf");
-        if (!r.guide) {
-            EXPECT_TRUE(posts.empty());
-            EXPECT_TRUE(out.dialogs.empty());
-            EXPECT_TRUE(fs::exists(folder("tmp") + "/outq.txt"));
-            continue;
-        }
-        ASSERT_EQ(posts.size(), 1u) << r.guide;
-        std::string guide;
-        for (const auto& p : posts[0].parts)
-            if (p.name == "guide") guide = p.data;
-        EXPECT_EQ(guide, r.guide);
-        ASSERT_EQ(out.dialogs.size(), 1u);
-        EXPECT_EQ(out.dialogs[0], folder("tmp") + "/outq.txt|" + folder("tmp") + "/aggoutq.txt|1");
-    }
-}
-
-TEST_F(Commands, PreviousSessionOutputsMarkTheUiBusy) {
-    apptest::Session s;
-    int during = -1;
-    struct probe : outputs {
-        int* seen;
-        int outqueuedlg(const char*, const char*, int, CWnd*) override {
-            *seen = glob.uiready;
-            return IDOK;
-        }
-    } p;
-    p.seen = &during;
-    glob.uiready = 1;
-    app.prevsessionoutputs();
-    EXPECT_EQ(during, 0);
-    EXPECT_EQ(glob.uiready, 1);
 }
 
 // The About box's links: the shell's code decides the message.

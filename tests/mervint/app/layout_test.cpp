@@ -1,6 +1,6 @@
 // Report windows and viewer layouts: how many windows a layout opens, where
 // WINPOS puts them, identifiers and hostile names, the default layout, the
-// viewer's layout command, the active window and the Freeze Reports flag.
+// active window and the Freeze Reports flag.
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +12,6 @@
 namespace {
 
 using apptest::AppTest;
-using mx::modal_kind;
 
 struct Layouts : AppTest {
     void layout(const std::string& name, const std::string& text) {
@@ -167,44 +166,6 @@ TEST_F(Layouts, MakersDefaultLayoutFromTheServer) {
     // Windows exist: the viewer is brought forward, nothing opened.
     app.showrepviewer();
     EXPECT_EQ(view.containers.size(), 2u);
-}
-
-TEST_F(Layouts, LoadingAChosenLayout) {
-    layout("Mine.mqv", "ReportContainer -type{mine}\n");
-    app.openrepwindow("ReportContainer -type{first}");
-    ASSERT_EQ(views().size(), 1u);
-    view.chooseanswer = IDOK;
-    view.choosename = "Mine";
-    view.chooseuser = 1;
-    winisettext("On_Merovanix_Start_Up", "ReportChartTemplate", "USER-Old");
-    {
-        mxtest::responder r({{modal_kind::message_box, "", "This will close all 'Report/Chart Windows'",
-                              mxtest::answer(IDNO)}});
-        app.onloadlayout();
-    }
-    EXPECT_EQ(views().size(), 1u) << "declined: nothing changes";
-    EXPECT_EQ(setting(), "USER-Old");
-    {
-        mxtest::responder r({{modal_kind::message_box, "", "This will close all", mxtest::answer(IDYES)}});
-        app.onloadlayout();
-    }
-    EXPECT_EQ(setting(), "USER-Mine");
-    ASSERT_EQ(views().size(), 1u);
-    EXPECT_EQ(view.containers.back(), "ReportContainer -type{mine}");
-    // A layout that does not load: Yes loads the default.
-    mzantmqv.reset(nullptr);
-    view.choosename = "Gone";
-    {
-        mxtest::responder r({{modal_kind::message_box, "", "This will close all", mxtest::answer(IDYES)},
-                             {modal_kind::message_box, "",
-                              "Failed to Load Selected Template\nContinue Loading Default Template?",
-                              mxtest::answer(IDYES)}});
-        app.onloadlayout();
-    }
-    EXPECT_EQ(view.containers.back(), "ReportContainer -type{MR-ME-GG}");
-    view.chooseanswer = IDCANCEL;
-    app.onloadlayout();
-    EXPECT_EQ(setting(), "USER-Gone");
 }
 
 TEST_F(Layouts, ActiveWindowAndFreeze) {

@@ -1,9 +1,10 @@
 // The template viewer switch: the maker's rows from the zantmqv master and
 // the user's from the reports folder, with kinds and descriptions, the
 // start-up mark, OK without a row, a double click, a missing master, and
-// the switch end to end through the application's layout command.
+// the switch end to end through the viewer's layout command.
 #include <fstream>
 
+#include "client/client_ids.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/svc/svcpicker.h"
@@ -148,7 +149,7 @@ TEST_F(Switch, SwitchEndToEnd) {
                           }),
                           cqvstyledlg::IDD},
                          {modal_kind::message_box, "", crepchildframe::kquestion, mxtest::answer(IDYES)}});
-    app.onloadlayout();
+    frame->SendMessage(WM_COMMAND, ID_LOADREPCHART_LAYOUT);
     char buf[300] = {};
     winifind("On_Merovanix_Start_Up", "ReportChartTemplate")->totext(buf);
     EXPECT_STREQ(buf, "USER-x");
