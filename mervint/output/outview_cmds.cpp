@@ -70,13 +70,6 @@ void ontopop(coutview& v) {
     if (coutv* s = v.getontop()) (s->*op)();
 }
 
-// The on-top chart sheet's chart window, or null.
-CTCHTChart* chartof(coutv* sheet) {
-    CWnd* w = nullptr;
-    if (!sheet || sheet->getcwnd(&w) != 0) return nullptr;
-    return dynamic_cast<CTCHTChart*>(w);
-}
-
 int iskind(const coutv* s, const char* kind) { return s && std::strcmp(s->name(), kind) == 0; }
 int iscompanyindex(const coutv* s) { return iskind(s, "Company Sheet") || iskind(s, "Index Sheet"); }
 
@@ -242,7 +235,7 @@ BOOL coutview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         case rule::threed:
             if (!chart) break;
             on = 1;
-            if (CTCHTChart* c = chartof(getchartsheet()))
+            if (CTCHTChart* c = frontchart())
                 ui->SetCheck(c->chart().aspect().view3D() ? 1 : 0);
             else
                 ui->SetCheck(0);
