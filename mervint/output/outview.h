@@ -8,7 +8,8 @@
 // kind, loads it ("update") and names its tab; addsheet makes a sheet and
 // gives it a page and a tab; the lookups answer the on-top sheet by kind.
 // The view keeps no sheet pointers: every lookup walks "outdu" again.
-// Its ribbon commands with their availability (outview_cmds.cpp), its
+// Its ribbon commands with their availability (outview_cmds.cpp; the items
+// of the chart menus in outview_chart.cpp), its
 // printing with the grid's preview frame (outview_print.cpp, the preview's
 // classes in outview_print.h) and its file commands (outview_file.cpp)
 // act on the sheet in front. Failures answer -1 and show nothing. UI
