@@ -4,6 +4,9 @@
 //                       sees it: "SHOWN" left|center|right
 //   cmdstate ID         the command as the main frame's route updates it
 //                       at idle: enabled or disabled
+//   cmdcheck ID         the command's check as that update leaves it:
+//                       "enabled checked", "disabled unchecked", ... (the
+//                       second word "untouched" when no handler sets it)
 //   gridgo ID "NAME" COL "CAPTION"  the grid control ID of the window
 //                       captioned CAPTION takes the focus, its current
 //                       cell in the first row whose column 0 reads NAME,
@@ -73,6 +76,20 @@ std::string cmdstate(const std::vector<std::string>& args, std::string* detail) 
     return "";
 }
 
+std::string cmdcheck(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.size() != 1 || !whole(args[0], &id) || id <= 0) return "cmdcheck needs a command id";
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd) return "no main window";
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    ui.DoUpdate(main, TRUE);
+    *detail = std::string(ui.m_enabled ? "enabled " : "disabled ") + (ui.m_check < 0 ? "untouched"
+                                                                      : ui.m_check   ? "checked"
+                                                                                     : "unchecked");
+    return "";
+}
+
 std::string gridgo(const std::vector<std::string>& args, std::string* detail) {
     long id = 0, col = 0;
     if (args.size() != 4 || !whole(args[0], &id) || !whole(args[2], &col) || col < 0)
@@ -138,6 +155,7 @@ struct registrar {
     registrar() {
         mxtest::drive_add_verb("cellshown", &cellshown);
         mxtest::drive_add_verb("cmdstate", &cmdstate);
+        mxtest::drive_add_verb("cmdcheck", &cmdcheck);
         mxtest::drive_add_verb("gridgo", &gridgo);
         mxtest::drive_add_verb("keytips", &keytips);
         mxtest::drive_add_verb("ribboncombo", &ribboncombo);

@@ -41,6 +41,20 @@
 //                                 "X,Y WxH ribbon X,Y WxH"
 //   aspect                        every visible chart window: 3d when it
 //                                 is drawn in three dimensions, else 2d
+//   chartstate                    every visible chart window, " | "
+//                                 between them: "type=KINDS legend=SIDE
+//                                 grid=G marks=MARKS labels=AXES back=BACK";
+//                                 KINDS each series' class (line bar
+//                                 horizbar area point pie fastline candle
+//                                 volume highlow, else its number), comma
+//                                 separated, or none; SIDE as legend gives
+//                                 it; G h and v for the horizontal and
+//                                 vertical grid lines shown, or none; MARKS
+//                                 each series' marks (value percent label,
+//                                 another style's number, - hidden); AXES
+//                                 l b r t for the axes whose labels show, or
+//                                 none; BACK none, or the panel's colour
+//                                 #RRGGBB, with +gradient and +picture
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
@@ -50,6 +64,7 @@
 #include <vector>
 
 #include "app/cwinappex.h"
+#include "chart/model/tckinds.h"
 #include "chart/view/tchtchart.h"
 #include "core/cmfcribbonbar.h"
 #include "core/svc/svcoutput.h"
@@ -172,6 +187,71 @@ std::string legend(const std::vector<std::string>& args, std::string* detail) {
                                                       : a >= 0 && a < 4 ? ksides[a]
                                                                         : "?");
     }
+    if (out.empty()) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+std::string kindname(int kind) {
+    static const struct {
+        int kind;
+        const char* name;
+    } knames[] = {{tchart::kLine, "line"},         {tchart::kBar, "bar"},
+                  {tchart::kHorizBar, "horizbar"}, {tchart::kArea, "area"},
+                  {tchart::kPoint, "point"},       {tchart::kPie, "pie"},
+                  {tchart::kFastLine, "fastline"}, {tchart::kCandle, "candle"},
+                  {tchart::kVolume, "volume"},     {tchart::kHighLow, "highlow"}};
+    for (const auto& k : knames)
+        if (k.kind == kind) return k.name;
+    return std::to_string(kind);
+}
+
+std::string chartstate(const tchart::Chart& c) {
+    static const char* const ksides[] = {"left", "right", "top", "bottom"};
+    static const char* const kmarks[] = {"value", "percent", "label"};
+    std::string kinds, marks;
+    for (int i = 0; i < c.seriesCount(); ++i) {
+        const tchart::Series& s = c.series(i);
+        kinds.append(i ? "," : "").append(kindname(s.kind()));
+        const int style = s.marks().style();
+        marks.append(i ? "," : "")
+            .append(!s.marks().visible()      ? "-"
+                    : style >= 0 && style < 3 ? kmarks[style]
+                                              : std::to_string(style));
+    }
+    const tchart::Legend& l = c.legend();
+    const int a = l.alignment();
+    std::string grid;
+    if (c.axes().left().gridPen().visible()) grid += "h";
+    if (c.axes().bottom().gridPen().visible()) grid += "v";
+    std::string labels;
+    if (c.axes().left().labels().visible()) labels += "l";
+    if (c.axes().bottom().labels().visible()) labels += "b";
+    if (c.axes().right().labels().visible()) labels += "r";
+    if (c.axes().top().labels().visible()) labels += "t";
+    std::string back = "none";
+    const COLORREF colour = c.panel().color();
+    if (colour != tchart::kDefaultColour) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+                      GetBValue(colour));
+        back = hex;
+    }
+    if (c.panel().gradient().visible()) back += "+gradient";
+    if (!c.panel().backImage().empty()) back += "+picture";
+    return "type=" + (kinds.empty() ? std::string("none") : kinds) + " legend=" +
+           (!l.visible()      ? "none"
+            : a >= 0 && a < 4 ? ksides[a]
+                              : "?") +
+           " grid=" + (grid.empty() ? "none" : grid) + " marks=" + (marks.empty() ? "none" : marks) +
+           " labels=" + (labels.empty() ? "none" : labels) + " back=" + back;
+}
+
+std::string chartstates(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "chartstate takes nothing";
+    std::string out;
+    for (CTCHTChart* chart : visiblecharts())
+        out.append(out.empty() ? "" : " | ").append(chartstate(chart->chart()));
     if (out.empty()) return "no visible chart";
     *detail = out;
     return "";
@@ -389,6 +469,7 @@ struct registrar {
         mxtest::drive_add_verb("charts", &charts);
         mxtest::drive_add_verb("legend", &legend);
         mxtest::drive_add_verb("aspect", &aspect);
+        mxtest::drive_add_verb("chartstate", &chartstates);
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);

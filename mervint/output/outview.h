@@ -8,7 +8,8 @@
 // kind, loads it ("update") and names its tab; addsheet makes a sheet and
 // gives it a page and a tab; the lookups answer the on-top sheet by kind.
 // The view keeps no sheet pointers: every lookup walks "outdu" again.
-// Its ribbon commands with their availability (outview_cmds.cpp), its
+// Its ribbon commands with their availability (outview_cmds.cpp; the items
+// of the chart menus in outview_chart.cpp), its
 // printing with the grid's preview frame (outview_print.cpp, the preview's
 // classes in outview_print.h) and its file commands (outview_file.cpp)
 // act on the sheet in front. Failures answer -1 and show nothing. UI
@@ -25,6 +26,8 @@ class cv;
 class coutv;
 class coutdvgrid;
 class CSingleDocTemplate;
+class CTCHTChart;
+class CCmdUI;
 
 class coutview : public CView {
     DECLARE_DYNCREATE(coutview)
@@ -101,6 +104,28 @@ public:
     // "outdu" sheet selects that sheet's tab and deletes the tab's on-top
     // sheet; any other item is passed over. The sheets deleted.
     int deletelisted(const char* list);
+
+    // ---- the chart menus (outview_chart.cpp) ----
+    // The items of the "Chart" panel's menus (Change Type, Legend, Grid
+    // Line, Standard Plot, Extended Plot, Marks, Axis Labels, BackGround)
+    // act on the chart of the chart sheet in front: the series' class, the
+    // legend, grid lines, marks, axis labels and background. An item is
+    // enabled with a chart sheet in front, those of the series with at
+    // least one series; Candle and High-Low only when every series holds
+    // the highs and lows (and opens) they draw; "Point and Figure", which
+    // the chart control cannot draw, never. Toggles and choices show
+    // checked as the chart stands.
+    // The chart window of the chart sheet in front, or null.
+    CTCHTChart* frontchart() const;
+    // 1 when id is such an item, else 0.
+    static int ischartmenu(UINT id);
+    // Enables and checks ui for the item; -1 (ui untouched) for another id.
+    int updatechartmenu(UINT id, CCmdUI* ui) const;
+    // Runs the item as a press would ("Colour" asks the colour dialog;
+    // Cancel changes nothing): 0; -1 for another id, no chart sheet in
+    // front, an item not enabled or a chart error (the chart as it was up
+    // to the error, a debug-log line).
+    int runchartmenu(UINT id);
 
     // ---- printing (outview_print.cpp) ----
     // The forwarding view of a grid's preview frame, and the preview view

@@ -1,7 +1,8 @@
 // coutview: the command table of the "Output View " ribbon category (each
 // command's handler and the rule that enables it), the commands that act on
 // the sheet in front (zoom, find, sorts, current sheet, several deletions,
-// 3D, chart editor, series, Insert Chart) and the focus handler.
+// 3D, chart editor, series, Insert Chart) and the focus handler; the items
+// of the chart menus are outview_chart.cpp's.
 #include <cstdio>
 #include <cstring>
 
@@ -67,13 +68,6 @@ void gridop1(coutview& v) {
 template <int (coutv::*op)() noexcept>
 void ontopop(coutview& v) {
     if (coutv* s = v.getontop()) (s->*op)();
-}
-
-// The on-top chart sheet's chart window, or null.
-CTCHTChart* chartof(coutv* sheet) {
-    CWnd* w = nullptr;
-    if (!sheet || sheet->getcwnd(&w) != 0) return nullptr;
-    return dynamic_cast<CTCHTChart*>(w);
 }
 
 int iskind(const coutv* s, const char* kind) { return s && std::strcmp(s->name(), kind) == 0; }
@@ -241,7 +235,7 @@ BOOL coutview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         case rule::threed:
             if (!chart) break;
             on = 1;
-            if (CTCHTChart* c = chartof(getchartsheet()))
+            if (CTCHTChart* c = frontchart())
                 ui->SetCheck(c->chart().aspect().view3D() ? 1 : 0);
             else
                 ui->SetCheck(0);
@@ -270,11 +264,27 @@ BOOL coutview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         row->run(*this);
         return TRUE;
     }
+    if (!row && ischartmenu(id)) {
+        if (code == static_cast<int>(CN_UPDATE_COMMAND_UI) && extra)
+            return updatechartmenu(id, static_cast<CCmdUI*>(extra)) == 0 ? TRUE : FALSE;
+        if (code == CN_COMMAND) {
+            if (info) {
+                static_cast<AFX_CMDHANDLERINFO*>(info)->pTarget = this;
+                return TRUE;
+            }
+            runchartmenu(id);
+            return TRUE;
+        }
+    }
     return CView::OnCmdMsg(id, code, extra, info);
 }
 
 BOOL coutview::runcommand(UINT id) {
     const cmdrow* row = findrow(id);
+    if (!row && ischartmenu(id)) {
+        runchartmenu(id);
+        return TRUE;
+    }
     if (!row || !row->run) return FALSE;
     row->run(*this);
     return TRUE;

@@ -233,6 +233,11 @@ constexpr char kDrive[] =
     "click 1 \"Chart Properties\"\n"
     "wait nodialog \"Chart Properties\" 30\n"
     "charts\n"
+    // Every item of the chart menus pressed on the ribbon, its check and
+    // the chart's state read after each (the steps come from kMenuItems).
+    "mark \"chart menus\"\n"
+    "chartstate\n"
+    "{chartmenus}"
     "mark \"done\"\n"
     "exit\n"
     "pause 10000\n"
@@ -256,7 +261,8 @@ constexpr char kResponder[] =
     "dialog 5050 \"\" -> show\n"
     "dialog 65392 \"\" -> show\n"
     "menu * \"\" -> command 33242\n"
-    "print * \"\" -> tofile \"{printed}\"\n";
+    "print * \"\" -> tofile \"{printed}\"\n"
+    "colour * \"\" -> colour 0x808000\n";
 
 // The demo's user with an update message of its kind.
 std::string withmessage(const std::string& fixture) {
@@ -265,6 +271,86 @@ std::string withmessage(const std::string& fixture) {
     if (text.find("errtitle=Login\n") == std::string::npos) return "the users file changed its form";
     text = replaced(text, "errtitle=Login\n", "errtitle=Login\nmsgtype=Minor Update\n");
     return spill(path, text) ? "" : "cannot write " + path;
+}
+
+// The chart menus' items in the order the road presses them, the check
+// each shows afterwards and the state of the sheet's chart then (as the
+// drive's chartstate gives it). The sheet holds one series of traded
+// volumes, without opens, highs or lows: Candle and High-Low are disabled,
+// as is Point and Figure, and a press changes nothing. Show Marks shows
+// them in the style the series keeps (8, its dates).
+struct menuitem {
+    int id;
+    const char* label;
+    const char* check;
+    const char* after;
+};
+const menuitem kMenuItems[] = {
+    {32847, "Line", "enabled checked", "type=line legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32848, "Area", "enabled checked", "type=area legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32849, "Pie", "enabled checked", "type=pie legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32850, "Point", "enabled checked", "type=point legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32860, "Line Plot", "enabled checked",
+     "type=line legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32961, "Bar Plot", "enabled checked", "type=bar legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32962, "Area Plot", "enabled checked",
+     "type=area legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32963, "Pie Plot", "enabled checked", "type=pie legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32968, "Volume", "enabled checked", "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32964, "Candle", "disabled unchecked",
+     "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32967, "High-Low", "disabled unchecked",
+     "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32969, "Point and Figure", "disabled unchecked",
+     "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32851, "Show Legend", "enabled unchecked",
+     "type=volume legend=none grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32852, "Top", "enabled checked", "type=volume legend=top grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32853, "Bottom", "enabled checked", "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32854, "Left", "enabled checked", "type=volume legend=left grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32856, "Right", "enabled checked", "type=volume legend=right grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32857, "Horizontal", "enabled unchecked",
+     "type=volume legend=right grid=none marks=- labels=lbrt back=#FFFFFF"},
+    {32858, "Vertical", "enabled checked",
+     "type=volume legend=right grid=v marks=- labels=lbrt back=#FFFFFF"},
+    {32857, "Horizontal", "enabled checked",
+     "type=volume legend=right grid=hv marks=- labels=lbrt back=#FFFFFF"},
+    {32859, "No Grid Lines", "enabled checked",
+     "type=volume legend=right grid=none marks=- labels=lbrt back=#FFFFFF"},
+    {32970, "Show Marks", "enabled checked",
+     "type=volume legend=right grid=none marks=8 labels=lbrt back=#FFFFFF"},
+    {32973, "Labels", "enabled checked",
+     "type=volume legend=right grid=none marks=label labels=lbrt back=#FFFFFF"},
+    {32974, "Percent", "enabled checked",
+     "type=volume legend=right grid=none marks=percent labels=lbrt back=#FFFFFF"},
+    {32972, "Values", "enabled checked",
+     "type=volume legend=right grid=none marks=value labels=lbrt back=#FFFFFF"},
+    {32975, "Left Axis", "enabled unchecked",
+     "type=volume legend=right grid=none marks=value labels=brt back=#FFFFFF"},
+    {32976, "Bottom Axis", "enabled unchecked",
+     "type=volume legend=right grid=none marks=value labels=rt back=#FFFFFF"},
+    {32977, "Right Axis", "enabled unchecked",
+     "type=volume legend=right grid=none marks=value labels=t back=#FFFFFF"},
+    {32978, "Top Axis", "enabled unchecked",
+     "type=volume legend=right grid=none marks=value labels=none back=#FFFFFF"},
+    {32975, "Left Axis", "enabled checked",
+     "type=volume legend=right grid=none marks=value labels=l back=#FFFFFF"},
+    {32979, "Colour", "enabled checked",
+     "type=volume legend=right grid=none marks=value labels=l back=#008080"},
+    {32980, "Gradient", "enabled checked",
+     "type=volume legend=right grid=none marks=value labels=l back=#008080+gradient"},
+    {32990, "No Background", "enabled checked",
+     "type=volume legend=right grid=none marks=value labels=l back=none"},
+};
+
+// The drive's steps for kMenuItems: each pressed on the "Output View " tab.
+std::string chartmenusteps() {
+    std::string out;
+    for (const menuitem& m : kMenuItems) {
+        const std::string id = std::to_string(m.id);
+        out += "ribbonclick 2 " + id + "\ncmdcheck " + id + "\nchartstate\n";
+    }
+    return out;
 }
 
 class RibbonMore : public e2e::SharedRun<RibbonMore> {
@@ -282,6 +368,7 @@ protected:
         e2e::RunSpec spec{"ribbon_more", responder, kDrive, "", std::chrono::seconds(240), ""};
         spec.prepare = &withmessage;
         spec.drive = replaced(spec.drive, "{printed}", work("reports.pdf"));
+        spec.drive = replaced(spec.drive, "{chartmenus}", chartmenusteps());
         start(spec);
     }
 
@@ -330,7 +417,7 @@ struct RibbonMoreAccess {
 TEST_F(RibbonMore, EveryRoadRanAndEveryStepDidItsWork) {
     for (const char* name :
          {"app menu", "save as", "style", "remote save", "file type", "chart export", "observation",
-          "favourites", "multi", "3d", "delete series", "print preview", "chart editor"}) {
+          "favourites", "multi", "3d", "delete series", "print preview", "chart editor", "chart menus"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road(name);
         EXPECT_FALSE(steps.empty());
@@ -632,16 +719,41 @@ TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
 
 // A chart exported to the output view is its chart sheet in front: 3D
 // Chart turns that chart (and no other) to three dimensions and back.
-// "Change Type" is enabled with the chart sheet in front; its items but
-// "Bar" (the 3D command) have no handler and stay disabled.
+// "Change Type" and its items are enabled with the chart sheet in front
+// ("Bar" is the 3D command).
 TEST_F(RibbonMore, ThreeDimensionalChartTogglesTheSheetsChart) {
     using words = std::vector<std::string>;
     EXPECT_EQ(details("chart export", "cmdstate 33067"), words{"enabled"});
     EXPECT_EQ(details("chart export", "outsheets"), words{"\"Chart\",\"Company Sheet\""});
     EXPECT_EQ(details("3d", "cmdstate 32869"), words{"enabled"});
-    EXPECT_EQ(details("3d", "cmdstate 32847"), words{"disabled"});
+    EXPECT_EQ(details("3d", "cmdstate 32847"), words{"enabled"});
     EXPECT_EQ(details("3d", "cmdstate 32871"), words{"enabled"});
     EXPECT_EQ(details("3d", "aspect"), (words{"2d 2d", "2d 3d", "2d 2d"}));
+}
+
+// Each item of the chart menus, pressed on the ribbon, changes the sheet's
+// chart as its label says and shows its check; the plotter's chart keeps
+// its state throughout.
+TEST_F(RibbonMore, ChartMenusChangeTheSheetsChart) {
+    const std::vector<const StepLine*> steps = road("chart menus");
+    ASSERT_EQ(steps.size(), 1 + 3 * std::size(kMenuItems));
+    const std::string first = steps[0]->detail;
+    const std::size_t bar = first.find(" | ");
+    ASSERT_NE(bar, std::string::npos) << first;
+    const std::string plotter = first.substr(0, bar);
+    EXPECT_EQ(first.substr(bar + 3), "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF");
+    for (std::size_t i = 0; i < std::size(kMenuItems); ++i) {
+        const menuitem& m = kMenuItems[i];
+        SCOPED_TRACE(m.label);
+        const StepLine* click = steps[1 + 3 * i];
+        EXPECT_EQ(click->words, "ribbonclick 2 " + std::to_string(m.id));
+        EXPECT_EQ(click->detail.rfind("\"" + std::string(m.label) + "\"", 0), 0u) << click->detail;
+        EXPECT_EQ(steps[2 + 3 * i]->detail, m.check);
+        const std::string state = steps[3 + 3 * i]->detail;
+        EXPECT_EQ(state, plotter + " | " + m.after);
+    }
+    EXPECT_EQ(during("chart menus", "ribbonclick 2 32979", "modal "),
+              std::vector<std::string>{"modal colour 0 \"Color\" \"\" -> colour 0x808000"});
 }
 
 // Delete Series takes the series picked in its list (the first, the close

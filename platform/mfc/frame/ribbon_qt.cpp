@@ -554,6 +554,9 @@ int place(CMFCRibbonBaseElement* e, QWidget* parent, int x, int y, bool show) {
 void ribbon_register() { register_widget_factory("MxRibbonBar", &make_ribbon); }
 
 void ribbon_sync(CMFCRibbonBaseElement* e) {
+    // An item of a drop-down menu has no widget of its own: its button
+    // makes its menu again, with the item's new state.
+    if (e && (!e->m_ui || !e->m_ui->widget) && e->GetParentElement()) e = e->GetParentElement();
     if (!e || !e->m_ui || !e->m_ui->widget) return;
     QWidget* w = e->m_ui->widget;
     QString text = to_qstring(AfxRibbonDisplayText(e->GetText()).GetString());
@@ -602,7 +605,8 @@ void ribbon_sync(CMFCRibbonBaseElement* e) {
                 a->setData(static_cast<qulonglong>(s->GetID()));  // the command, as menus carry it
                 QPixmap pic = picture(s, false);
                 if (!pic.isNull()) a->setIcon(icon_of(pic));
-                a->setCheckable(s->IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)));
+                // A button shows the check its update handler gives it.
+                a->setCheckable(s->IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)) || s->IsChecked());
                 a->setChecked(s->IsChecked());
                 a->setEnabled(!s->IsDisabled());
                 QObject::connect(a, &QAction::triggered, m, [s, m] {

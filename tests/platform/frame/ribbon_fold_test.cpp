@@ -32,6 +32,7 @@ class FoldFrame : public CMDIFrameWndEx {
 public:
     CMFCRibbonBar ribbon;
     std::vector<UINT> ran;
+    UINT checked = 0;  // the command its update handler checks
     afx_msg int OnCreate(LPCREATESTRUCT cs) {
         if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
         return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON) ? 0 : -1;
@@ -39,6 +40,7 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override {
         if (code == CN_UPDATE_COMMAND_UI && extra) {
             static_cast<CCmdUI*>(extra)->Enable(TRUE);
+            if (checked) static_cast<CCmdUI*>(extra)->SetCheck(id == checked ? 1 : 0);
             return TRUE;
         }
         if (code == CN_COMMAND) {
@@ -250,4 +252,33 @@ TEST_F(RibbonFold, DropDownOpensBelowItsButtonOnTheScreenAndClosesOnACommand) {
     EXPECT_FALSE(sort->IsCollapsed());
     mx::ribbon_open_panel(sort);
     EXPECT_FALSE(mx::ribbon_panel_dropped(sort));
+}
+
+// The items of a menu button show the checks their update handlers give
+// them, buttons as check boxes do, and follow them when they change.
+TEST_F(RibbonFold, MenuItemsShowTheirChecks) {
+    resize(1900, 600);
+    CMFCRibbonCategory* output = bar().GetCategory(2);
+    ASSERT_TRUE(bar().SetActiveCategory(output));
+    mxtest::pump();
+    CMFCRibbonBaseElement* legend = output->FindByID(ID_CHART_LEGEND);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_GE(legend->GetSubItemCount(), 3);
+    const auto menu = [&]() -> QMenu* {
+        auto* b = qobject_cast<QToolButton*>(widget_at(legend->GetRect().CenterPoint()));
+        return b ? b->menu() : nullptr;
+    };
+    const auto checks = [&] {
+        std::vector<int> out;
+        for (QAction* a : menu()->actions()) out.push_back(a->isCheckable() && a->isChecked() ? 1 : 0);
+        return out;
+    };
+    ASSERT_NE(menu(), nullptr);
+    frame->checked = legend->GetSubItem(1)->GetID();
+    mx::update_command_ui();
+    EXPECT_EQ(checks(), (std::vector<int>{0, 1, 0, 0, 0}));
+    frame->checked = legend->GetSubItem(2)->GetID();
+    mx::update_command_ui();
+    EXPECT_EQ(checks(), (std::vector<int>{0, 0, 1, 0, 0}));
+    frame->checked = 0;
 }
