@@ -48,6 +48,10 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
+bool notifier_alert(const std::string& line) {
+    return line.rfind("modal dialog 102 \"Merovanix Notification\" ", 0) == 0;
+}
+
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {

@@ -31,6 +31,13 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 // other control characters are not expected in a message).
 std::string quoted(const std::string& text);
 
+// The notifier's desktop alert of the demo's new output: the notifier the
+// client starts is a process of its own (its hidden main dialog 102),
+// which shows the alert whenever its check finds the output, so the
+// alert's line may fall into any step of a run. The responders answer it;
+// a step's checks of the client's own windows pass it over.
+bool notifier_alert(const std::string& line);
+
 struct RunSpec {
     std::string name;                 // the work folder's name under the suite's root
     std::string responder;            // extra responder rules, before the session's own

@@ -393,7 +393,7 @@ protected:
         for (const StepLine* s : road(name))
             if (s->words == step)
                 for (const std::string& line : s->during)
-                    if (line.rfind(part, 0) == 0) out.push_back(line);
+                    if (line.rfind(part, 0) == 0 && !e2e::notifier_alert(line)) out.push_back(line);
         return out;
     }
 

@@ -219,15 +219,6 @@ protected:
     }
 };
 
-// The notifier's desktop alert of the demo's new output: the notifier
-// the client starts is a process of its own (its hidden main dialog 102),
-// which shows the alert whenever its check finds the output, so the
-// alert's line may fall into any step of the run. The responder answers
-// it; the steps' checks of the client's own windows pass it over.
-bool notifier_alert(const std::string& line) {
-    return line.rfind("modal dialog 102 \"Merovanix Notification\" ", 0) == 0;
-}
-
 std::string session_lines(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
@@ -290,7 +281,7 @@ TEST_F(Session, EveryNavigatorEntryOpensAndRunsItsQuery) {
             std::string modal;
             bool sent = false;
             for (const std::string& line : steps[c].during) {
-                if (line.rfind("modal ", 0) == 0 && !notifier_alert(line)) modal += line + "\n";
+                if (line.rfind("modal ", 0) == 0 && !e2e::notifier_alert(line)) modal += line + "\n";
                 sent = sent || line.find(kSentMark) != std::string::npos;
             }
             if (steps[c].words != click) {
