@@ -37,6 +37,8 @@ const Road kRoads[] = {
     {"Mergers & Acquisitions", ""},
     {"Capital Expenditure Projects", "pickicon 1025 \"Power\"\n"},
     {"Index Constituents", "pickicon 1676 \"SENSEX\"\n"},
+    {"Additions & Updations", "listmenu 1009 32900 \"\"\n"},
+    {"Changes in Capital", "gridclick 1327 \"Capital Changes\" 1\ngridclick 1327 \"Bonus Issues\" 2\n"},
 };
 
 std::string drive() {
@@ -53,13 +55,13 @@ std::string drive() {
         d += std::string("mark \"") + r.entry + "\"\nopen \"" + r.entry + "\"\nwait ready 90\n" + r.steps +
              "click 1463\nwait ready 90\n"
              "command 32870\n"
-             "wait dialog \"Output Downloader\" 60\n"
+             "wait dialog \"Output Downloader\" 30\n"
              "wait rows 1001 1 \"Output Downloader\" 30\n"
              "click 1003 \"Output Downloader\"\n"
              "wait nodialog \"Output Downloader\" 60\n"
              "wait ready 90\n"
              "wait sheets " +
-             std::to_string(++sheets) + " 60\ncells\n";
+             std::to_string(++sheets) + " 30\ncells\n";
     }
     d += "exit\n"
          "pause 10000\n"
@@ -251,6 +253,50 @@ TEST_F(NavigatorMarket, IndexConstituents) {
                             demofigures::fixed2(value(c.code))});
     EXPECT_EQ(rows.size(), sensex->constituents.size() + 2);
     compare("Index Constituents", rows);
+}
+
+// Additions & Updations with every information type checked (the list's
+// Select All): the additions and updates of the week up to the last
+// update, each named as the types' master names its code.
+TEST_F(NavigatorMarket, AdditionsAndUpdations) {
+    EXPECT_EQ(sent("QueryOnAdditionsAndUpdations"),
+              "QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{NEW|FIN|PRC} -refyear{D7} -exchange{BSE} "
+              "-currency{02}  -ot{COMPANY} -source{NONE}");
+    const demodb::db& db = demodb::get();
+    const std::pair<const char*, const char*> types[] = {
+        {"NEW", "New Companies"}, {"FIN", "Updated Annual Statements"}, {"PRC", "Updated Prices"}};
+    std::vector<Row> rows = headings({{"info_type", "Information Type"}, {"updated_on", "Updated On"}});
+    for (const demodb::company& c : db.companies)
+        for (const demodb::updation& u : db.updations) {
+            if (u.cocode != c.code || !within(u.date, 7)) continue;
+            std::string what;
+            for (const auto& [code, name] : types)
+                if (u.type == code) what = name;
+            ASSERT_FALSE(what.empty()) << "an update of the type " << u.type;
+            rows.push_back({std::to_string(c.code), c.name, what, day(u.date)});
+        }
+    ASSERT_GT(rows.size(), 2u) << "the demo has no update in the week";
+    compare("Additions & Updations", rows);
+}
+
+// Changes in Capital, the question of the bonus issues ticked in its
+// grid: every bonus issue, whenever made, with its shares and price.
+TEST_F(NavigatorMarket, ChangesInCapital) {
+    EXPECT_EQ(sent("QueryOnChangesInCapital"),
+              "QueryOnChangesInCapital -l{o} -ol{x} -question{Bonus Issues|||} -refyear{ALL} -exchange{BSE} "
+              "-currency{02} -annualise{0} -awstmpl{cos.rcs|1} -repeatcompinaws{0}");
+    const demodb::db& db = demodb::get();
+    std::vector<Row> rows = headings({{"change_date", "Date of Change"},
+                                      {"change_kind", "Kind of Change"},
+                                      {"change_shares", "Shares Issued (Crore)"},
+                                      {"issue_price", "Issue Price (Rs.)"}});
+    for (const demodb::company& c : db.companies)
+        for (const demodb::capchange& k : db.capchanges)
+            if (k.cocode == c.code && k.kind == "Bonus")
+                rows.push_back({std::to_string(c.code), c.name, day(k.date), "Bonus",
+                                demofigures::fixed2(k.shares), demofigures::fixed2(k.price)});
+    ASSERT_GT(rows.size(), 2u) << "the demo has no bonus issue";
+    compare("Changes in Capital", rows);
 }
 
 TEST_F(NavigatorMarket, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
