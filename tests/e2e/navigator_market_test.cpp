@@ -39,6 +39,7 @@ const Road kRoads[] = {
     {"Index Constituents", "pickicon 1676 \"SENSEX\"\n"},
     {"Additions & Updations", "listmenu 1009 32900 \"\"\n"},
     {"Changes in Capital", "gridclick 1327 \"Capital Changes\" 1\ngridclick 1327 \"Bonus Issues\" 2\n"},
+    {"Location of Plants", "pickicon 1012 \"Karnataka\"\n"},
 };
 
 std::string drive() {
@@ -297,6 +298,34 @@ TEST_F(NavigatorMarket, ChangesInCapital) {
                                 demofigures::fixed2(k.shares), demofigures::fixed2(k.price)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no bonus issue";
     compare("Changes in Capital", rows);
+}
+
+// Location of Plants, the state of Karnataka ticked in the locations'
+// tree: every plant (of a product or a raw material) in its districts
+// that hold a registered office (the districts the master lists), with
+// its capacity and the product's unit.
+TEST_F(NavigatorMarket, LocationOfPlants) {
+    EXPECT_EQ(sent("QueryOnLocationOfPlants"),
+              "QueryOnLocationOfPlants -l{o} -ol{x} -prdcodes{} -distcode{03} "
+              "-awstmpl{cos.rcs|1} -repeatcompinaws{0}");
+    const demodb::db& db = demodb::get();
+    auto state = [&](const std::string& district) {
+        for (const demodb::company& c : db.companies)
+            if (c.city == district) return c.state;
+        return std::string();
+    };
+    std::vector<Row> rows = headings(
+        {{"product", "Product"}, {"location", "Location"}, {"capacity", "Capacity"}, {"unit", "Unit"}});
+    for (const demodb::company& c : db.companies)
+        for (const demodb::plant& p : db.plants) {
+            const std::string& district = db.districts[static_cast<std::size_t>(p.district)];
+            if (p.cocode != c.code || state(district) != "Karnataka") continue;
+            const demodb::product& made = db.products[static_cast<std::size_t>(p.product)];
+            rows.push_back({std::to_string(c.code), c.name, made.name, district,
+                            demofigures::fixed2(p.capacity), made.unit});
+        }
+    ASSERT_GT(rows.size(), 2u) << "the demo has no plant in Karnataka";
+    compare("Location of Plants", rows);
 }
 
 TEST_F(NavigatorMarket, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
