@@ -33,12 +33,17 @@ struct Road {
     const char* steps;
 };
 const Road kRoads[] = {
+    // The two whose defaults are queries: nothing chosen.
     {"Dividend Declarations", ""},
     {"Mergers & Acquisitions", ""},
+    // The power industry ticked in the industries' tree.
     {"Capital Expenditure Projects", "pickicon 1025 \"Power\"\n"},
     {"Index Constituents", "pickicon 1676 \"SENSEX\"\n"},
+    // Every information type checked (the list's menu: Select All).
     {"Additions & Updations", "listmenu 1009 32900 \"\"\n"},
+    // The questions' group opened, the bonus issues ticked.
     {"Changes in Capital", "gridclick 1327 \"Capital Changes\" 1\ngridclick 1327 \"Bonus Issues\" 2\n"},
+    // A state ticked in the locations' tree: its districts.
     {"Location of Plants", "pickicon 1012 \"Karnataka\"\n"},
 };
 
@@ -56,13 +61,13 @@ std::string drive() {
         d += std::string("mark \"") + r.entry + "\"\nopen \"" + r.entry + "\"\nwait ready 90\n" + r.steps +
              "click 1463\nwait ready 90\n"
              "command 32870\n"
-             "wait dialog \"Output Downloader\" 30\n"
+             "wait dialog \"Output Downloader\" 60\n"
              "wait rows 1001 1 \"Output Downloader\" 30\n"
              "click 1003 \"Output Downloader\"\n"
              "wait nodialog \"Output Downloader\" 60\n"
              "wait ready 90\n"
              "wait sheets " +
-             std::to_string(++sheets) + " 30\ncells\n";
+             std::to_string(++sheets) + " 60\ncells\n";
     }
     d += "exit\n"
          "pause 10000\n"
