@@ -2,13 +2,18 @@
 // never across proxy logins or from a tunnel to a direct route, and a
 // connection that failed does not fail the request after it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linktest.h"
 #include "link/net/downloader.h"
+#include "link/net/ezcurl.h"
+#include "textutil/strings.h"
 
 namespace {
 
@@ -112,6 +117,40 @@ TEST_F(LinkTest, AFailedConnectionDoesNotFailTheNextRequest) {
         linktest::expectlines({linktest::profileline("Profile1", "Direct"), linktest::doneline("Profile1")},
                               got.got);
     }
+}
+
+// Handles on several threads at once share the caches of one route: every
+// transfer completes whole, verified, and connections are reused.
+TEST_F(LinkTest, ThreadsShareTheCachesSafely) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 15;
+    const std::string u = url("https");
+    const std::string ca = srv->ca_path();
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string out = tmp.file("thread" + std::to_string(t) + ".dat");
+            for (int i = 0; i < kEach; ++i) {
+                cezcurl ez;
+                if (ez.init() != 0) continue;
+                ez.seterrbuf();
+                ez.seturl(u.c_str());
+                strncpyz(ez.capath, ca.c_str());
+                ez.setpeerverify(1);
+                ::unlink(out.c_str());
+                if (ez.performtofile(out.c_str(), "binary") == 0 && ez.hinfo.status == 200) ++good;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(good.load(), kThreads * kEach);
+    const std::vector<int> p = peers(*srv, "https");
+    ASSERT_EQ(p.size(), static_cast<std::size_t>(kThreads * kEach));
+    std::vector<int> distinct = p;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_LT(distinct.size(), p.size()) << "no connection was reused";
 }
 
 }  // namespace
