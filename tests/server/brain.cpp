@@ -620,7 +620,7 @@ std::vector<std::string> Brain::batch_commands(const std::string& command, std::
             }
         }
     }
-    // The user's batch files in the user's "ubatch" folder.
+    // The user's batch files in the user's folder "ubatch".
     list.clear();
     if (option(command, "-userbatch", list))
         for (const std::string& path : split_list(list)) {
@@ -628,7 +628,8 @@ std::vector<std::string> Brain::batch_commands(const std::string& command, std::
                 *why = "a bad batch path \"" + path + "\"";
                 return {};
             }
-            files.push_back(root_ + "/userfiles/ubatch/" + path);
+            // As the explorer names them ("ubatch/f1/a.bt") or within the folder.
+            files.push_back(root_ + "/userfiles/" + (path.rfind("ubatch/", 0) == 0 ? "" : "ubatch/") + path);
         }
     for (const std::string& f : files) {
         std::string text;
