@@ -48,6 +48,16 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The words of a list "a|b|c", blanks around each trimmed, empty ones
+// dropped.
+std::vector<std::string> split_list(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string w; std::getline(in, w, '|');)
+        if (w = trim(w); !w.empty()) out.push_back(w);
+    return out;
+}
+
 std::string now_text(const char* fmt) {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -529,12 +539,43 @@ void Brain::answer(QueueRecord& rec) {
         finish(a.ok ? "OK" : "NOTOK", a.error);
         return;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "dm%06ld", rec.cmdkey);
     democompute::context ctx;
     ctx.userset = [this](const std::string& path, bool* found) {
         return userset_companies(path, root_ + "/userfiles", found);
     };
+    if (strcasecmp(verb.c_str(), "RunBatch") == 0) {
+        // The batches' commands run in turn, each answer an output of the
+        // record (a batch that names no command, or one the demo cannot
+        // answer, refuses the whole run).
+        std::string why;
+        const std::vector<std::string> commands = batch_commands(rec.command, &why);
+        if (!why.empty()) {
+            finish("NOTOK", "RunBatch: " + why);
+            return;
+        }
+        std::vector<std::string> works;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            char name[40];
+            std::snprintf(name, sizeof name, "dm%06ld_%zu", rec.cmdkey, i + 1);
+            if (!front_.empty()) ctx.front = democompute::sheetcodes(root_ + "/results/" + front_);
+            const democompute::answer a = democompute::query(commands[i], root_ + "/results/" + name, ctx);
+            if (!a.ok) {
+                finish("NOTOK", "RunBatch: " + a.error);
+                return;
+            }
+            std::string title = a.title;
+            for (char& c : title)
+                if (c == '|' || c == '{' || c == '}') c = ' ';
+            works.push_back("-work{displaydata} -outdata{|" + std::string(name) + "|" + a.kind + "|" + title +
+                            "|0}");
+            if (a.kind == "Company Sheet") front_ = name;
+        }
+        rec.cmdworks = works;
+        finish("OK", "");
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "dm%06ld", rec.cmdkey);
     if (!front_.empty()) ctx.front = democompute::sheetcodes(root_ + "/results/" + front_);
     const democompute::answer a = democompute::query(rec.command, root_ + "/results/" + name, ctx);
     if (!a.ok) {
@@ -547,6 +588,61 @@ void Brain::answer(QueueRecord& rec) {
     rec.cmdworks = {"-work{displaydata} -outdata{|" + std::string(name) + "|" + a.kind + "|" + title + "|0}"};
     if (a.kind == "Company Sheet") front_ = name;
     finish("OK", "");
+}
+
+std::vector<std::string> Brain::batch_commands(const std::string& command, std::string* why) const {
+    std::vector<std::string> out;
+    std::vector<std::string> files;
+    std::string list;
+    // The maker's batches by their codes in the batch master (a code picks
+    // every batch under it: the master's code is the code followed by
+    // zeros or more digits), the files under the masters' "cbatch".
+    if (option(command, "-zantbatch", list)) {
+        std::string master;
+        read_file(root_ + "/masters/masters/batch.dt", master);
+        std::istringstream lines(master);
+        for (const std::string& code : split_list(list)) {
+            bool found = false;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("!!dataline |", 0) != 0) continue;
+                std::vector<std::string> f;
+                std::stringstream row(line.substr(12));
+                for (std::string x; std::getline(row, x, '|');) f.push_back(trim(x));
+                if (f.size() < 4 || f[0].rfind(code, 0) != 0) continue;
+                found = true;
+                if (!f[3].empty()) files.push_back(root_ + "/masters/cbatch/" + f[3]);
+            }
+            lines.clear();
+            lines.seekg(0);
+            if (!found) {
+                *why = "the server has no batch \"" + code + "\"";
+                return {};
+            }
+        }
+    }
+    // The user's batch files in the user's folder "ubatch".
+    list.clear();
+    if (option(command, "-userbatch", list))
+        for (const std::string& path : split_list(list)) {
+            if (!safe_server_path(path)) {
+                *why = "a bad batch path \"" + path + "\"";
+                return {};
+            }
+            // As the explorer names them ("ubatch/f1/a.bt") or within the folder.
+            files.push_back(root_ + "/userfiles/" + (path.rfind("ubatch/", 0) == 0 ? "" : "ubatch/") + path);
+        }
+    for (const std::string& f : files) {
+        std::string text;
+        if (!read_file(f, text)) {
+            *why = "the batch file \"" + fs::path(f).filename().string() + "\" cannot be read";
+            return {};
+        }
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (const std::string c = trim(line); !c.empty() && c[0] != '#') out.push_back(c);
+    }
+    if (out.empty()) *why = "no batch command to run";
+    return out;
 }
 
 Reply Brain::setclientdata(const Recorded& req) {

@@ -109,6 +109,9 @@ private:
     // Carries out a user-file command; front names the sheet in front
     // (a result sheet), whose companies a set saved without a list takes.
     userfile_outcome usercmd(const std::string& command, const std::string& front);
+    // The commands of the batches a "RunBatch" command names, in order;
+    // empty with why when one cannot be read or none names a command.
+    std::vector<std::string> batch_commands(const std::string& command, std::string* why) const;
     std::string listing(const std::string& kind) const;
     std::string md5_list(const std::string& guide) const;
     std::string servertime(const std::string& loginid) const;

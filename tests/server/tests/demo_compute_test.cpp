@@ -833,3 +833,32 @@ TEST_F(DemoAnswers, ConditionsKeepTheCompaniesThatMeetThem) {
         EXPECT_NE(rec.errormsg.find("does not read"), std::string::npos) << rec.errormsg;
     }
 }
+
+// A run of the maker's ready batches: every command of each batch is
+// answered with its own output in the run's record; a batch the server
+// lacks, or a run naming none, is refused with the reason.
+TEST_F(DemoAnswers, ARunOfBatchesAnswersEachCommandOfThem) {
+    const auto run = ask("RunBatch -zantbatch{0101|0102}");
+    ASSERT_EQ(run.status, "OK") << run.errormsg;
+    ASSERT_EQ(run.cmdworks.size(), 2u);
+    // The first batch: the companies with sales of 1,000 crore or more in
+    // March 2025.
+    const grid g = sheet(run);
+    std::size_t want = 0;
+    for (std::size_t c = 0; c < db().companies.size(); ++c)
+        if (db().annual[c][9][ann("sales")] >= 1000) ++want;
+    ASSERT_EQ(g.size(), 2 + want);
+    EXPECT_EQ(g[1][2], "Sales Mar 2025");
+    for (std::size_t r = 2; r < g.size(); ++r)
+        EXPECT_EQ(g[r][2],
+                  num2(db().annual[static_cast<std::size_t>(std::stoi(g[r][0]) - 101)][9][ann("sales")]));
+    EXPECT_NE(run.cmdworks[1].find("-outdata{|"), std::string::npos) << run.cmdworks[1];
+    for (const auto& [command, reason] :
+         {std::pair<const char*, const char*>{"RunBatch -zantbatch{0199}", "0199"},
+          {"RunBatch -zantbatch{}", "no batch command"}}) {
+        const auto refused = ask(command);
+        EXPECT_EQ(refused.status, "NOTOK") << command;
+        EXPECT_NE(refused.errormsg.find(reason), std::string::npos) << command << ": " << refused.errormsg;
+        EXPECT_TRUE(refused.cmdworks.empty()) << command;
+    }
+}

@@ -1,0 +1,267 @@
+// The navigator's statement, product and batch entries on their roads, in
+// one run of the real client against the demo stand-in: each entry opened,
+// an indicator ticked (a product's names searched, a ready batch ticked),
+// its query sent, its output fetched through the output queue into the
+// output view and read there cell by cell. The commands are compared with
+// the bytes the dialogs build; the sheets with values worked out here from
+// the demo's tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client.h"
+#include "demofigures.h"
+#include "server/demo/demo_db.h"
+
+namespace navfinance {
+
+using e2e::StepLine;
+
+const char kResponder[] =
+    // The demo's waiting output at start-up and the outputs asked for.
+    "dialog 332 \"\" -> show\n"
+    // The notifier the client starts beside itself.
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+
+// The entries' steps: opened, choices made, the query run (the step that
+// sends it last).
+struct Entry {
+    const char* entry;
+    const char* steps;
+};
+const Entry kEntries[] = {
+    {"Annual Financial Statements", "pickicon 1752 \"Sales\"\nclick 1463\n"},
+    {"Annual Financial Statements - Ind AS", "pickicon 1752 \"Profit after Tax\"\nclick 1463\n"},
+    {"Interim Financial Statements",
+     "gridclick 1653 \"Income\" 1\ngridclick 1653 \"Sales (Quarter)\" 3\nclick 1463\n"},
+    // The year of the query typed: the year ending in March 2024.
+    {"Financial Statements - Combined", "pickicon 1752 \"Sales\"\ntype 1032 \"2024\"\nclick 1463\n"},
+    // A ready batch of the maker ticked and executed.
+    {"Execute Zant / User Batches", "pickicon 1084 \"Large Steel Companies\"\nclick 1061\n"},
+    // The "Query On Name" tab: the names found for BILLETS all added.
+    {"Products & Raw Materials",
+     "key 1248 \"{Right}\"\ntype 1168 \"BILLETS\"\nclick 1262\nclick 1175\nclick 1463\n"},
+};
+
+std::string drive() {
+    std::string d =
+        "mark \"started\"\n"
+        "wait dialog \"Output Downloader\" 150\n"
+        "wait rows 1001 1 \"Output Downloader\" 30\n"
+        "click 1003 \"Output Downloader\"\n"
+        "wait nodialog \"Output Downloader\" 60\n"
+        "wait ready 150\n"
+        "wait sheets 1 60\n";
+    int sheets = 1;
+    for (const Entry& e : kEntries) {
+        d += std::string("mark \"") + e.entry + "\"\nopen \"" + e.entry + "\"\nwait ready 90\n" + e.steps +
+             "wait ready 90\n"
+             "command 32870\n"
+             "wait dialog \"Output Downloader\" 60\n"
+             "wait rows 1001 1 \"Output Downloader\" 30\n"
+             "click 1003 \"Output Downloader\"\n"
+             "wait nodialog \"Output Downloader\" 60\n"
+             "wait ready 90\n"
+             "wait sheets " +
+             std::to_string(++sheets) + " 60\ncells\n";
+    }
+    return d + "exit\npause 10000\nmark \"still running after Exit\"\nclose main\n";
+}
+
+class NavFinance : public e2e::SharedRun<NavFinance> {
+protected:
+    static void SetUpTestSuite() {
+        start({"navfinance", kResponder, drive(), "", std::chrono::seconds(280), ""});
+    }
+    // The commands sent with this verb.
+    static std::vector<std::string> sent(const std::string& verb) {
+        std::vector<std::string> out;
+        for (const std::string& c : run_->sent_commands())
+            if (c.rfind(verb + " ", 0) == 0) out.push_back(c);
+        return out;
+    }
+    // The rows of the sheet read after the entry's output came (the size
+    // first, then a line each: its cells quoted and parted by blanks).
+    static std::vector<std::string> shown(const std::string& entry) {
+        bool after = false;
+        for (const StepLine& s : run_->steps()) {
+            if (s.words == "mark " + e2e::quoted(entry)) after = true;
+            if (!after || s.words != "cells") continue;
+            if (!s.ok) return {"failed " + s.detail};
+            std::vector<std::string> out;
+            std::size_t b = 0;
+            while (true) {
+                const std::size_t e = s.detail.find(" | ", b);
+                out.push_back(s.detail.substr(b, e == std::string::npos ? std::string::npos : e - b));
+                if (e == std::string::npos) break;
+                b = e + 3;
+            }
+            return out;
+        }
+        return {"no sheet read"};
+    }
+};
+
+// The sheet's layout cell of a sheet of companies (codes in column 0,
+// names in column 1, the data from row 2 and column 2).
+const char kCompanyLayout[] =
+    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
+    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
+
+using Sheet = std::vector<std::vector<std::string>>;
+
+// The rows as the drive's cells step shows them: the size, then each row.
+std::vector<std::string> lines(const Sheet& sheet) {
+    std::vector<std::string> out = {std::to_string(sheet.size()) + "x" + std::to_string(sheet.at(0).size())};
+    for (const auto& row : sheet) {
+        std::string line;
+        for (const std::string& cell : row) line += (line.empty() ? "" : " ") + e2e::quoted(cell);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// A number as the grid shows it.
+std::string number(double v) { return std::isnan(v) ? "N.A." : demofigures::fixed2(v); }
+
+// A sheet of companies: the two heading rows, then a row a company (code,
+// name, its cells).
+Sheet companysheet(const std::vector<std::string>& codes, const std::vector<std::string>& headings,
+                   const std::vector<std::pair<const demodb::company*, std::vector<std::string>>>& rows) {
+    Sheet s;
+    std::vector<std::string> top = {kCompanyLayout, "company_name"}, head = {"", "Company Name"};
+    top.insert(top.end(), codes.begin(), codes.end());
+    head.insert(head.end(), headings.begin(), headings.end());
+    s.push_back(top);
+    s.push_back(head);
+    for (const auto& [co, cells] : rows) {
+        std::vector<std::string> r = {std::to_string(co->code), co->name};
+        r.insert(r.end(), cells.begin(), cells.end());
+        s.push_back(r);
+    }
+    return s;
+}
+
+// An annual indicator of every company at a year end (back from the last:
+// 0 the last), those whose value is at least from (NaN: every one).
+Sheet annualsheet(const char* name, std::size_t back, double from = NAN) {
+    const demodb::db& d = demodb::get();
+    const int i = demodb::findind(demodb::annualinds(), name);
+    const std::size_t y = d.years.size() - 1 - back;
+    std::vector<std::pair<const demodb::company*, std::vector<std::string>>> rows;
+    for (std::size_t c = 0; c < d.companies.size(); ++c) {
+        const double v = d.annual[c][y][static_cast<std::size_t>(i)];
+        if (!std::isnan(from) && !(v >= from)) continue;
+        rows.push_back({&d.companies[c], {number(v)}});
+    }
+    return companysheet({name},
+                        {std::string(demodb::annualinds()[static_cast<std::size_t>(i)].desc) + " " +
+                         demodb::monthyear(d.years[y])},
+                        rows);
+}
+
+void expect_sheet(const std::vector<std::string>& got, const std::string& entry, const Sheet& want) {
+    const std::vector<std::string> rows = lines(want);
+    ASSERT_EQ(got.size(), rows.size()) << entry << ": " << got.front();
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(got[r], rows[r]) << entry << ", line " << r;
+}
+
+const std::string kStatementEnd = " -ot{COMPANY} -source{NONE} -exchange{BSE} -currency{02} -annualise{0}";
+
+// Sales of every company in the last year the demo holds.
+TEST_F(NavFinance, AnnualStatements) {
+    EXPECT_EQ(sent("QueryOnFinanceStatements"),
+              std::vector<std::string>{"QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} "
+                                       "-ficexprlist{Sales|S|Rs. Crore||Rs. Crore} -refyear{L} -outyear{AP}" +
+                                       kStatementEnd});
+    expect_sheet(shown("Annual Financial Statements"), "Annual Financial Statements",
+                 annualsheet("sales", 0));
+}
+
+TEST_F(NavFinance, IndAsStatements) {
+    EXPECT_EQ(sent("QueryOnINDASStatements"),
+              std::vector<std::string>{"QueryOnINDASStatements -l{o} -ol{x} -qt{iac} "
+                                       "-ficexprlist{Profit after Tax|S|Rs. Crore||Rs. Crore} -refyear{L} "
+                                       "-outyear{AP}" +
+                                       kStatementEnd});
+    expect_sheet(shown("Annual Financial Statements - Ind AS"), "Annual Financial Statements - Ind AS",
+                 annualsheet("pat", 0));
+}
+
+// The quarter's sales of every company in the last quarter.
+TEST_F(NavFinance, InterimStatements) {
+    const demodb::db& d = demodb::get();
+    // Standalone results, the page's first grid.
+    EXPECT_EQ(
+        sent("QueryOnInterimStatements"),
+        std::vector<std::string>{"QueryOnInterimStatements -l{o} -ol{x} -qt{ic} "
+                                 "-ficexprlist{Sales (Quarter)|S|||Rs. Crore} -refyear{L} -outyear{AP}" +
+                                 kStatementEnd + " -type{SA}"});
+    const int i = demodb::findind(demodb::interiminds(), "q_sales");
+    std::vector<std::pair<const demodb::company*, std::vector<std::string>>> rows;
+    for (std::size_t c = 0; c < d.companies.size(); ++c)
+        rows.push_back({&d.companies[c], {number(d.interim[c].back()[static_cast<std::size_t>(i)])}});
+    expect_sheet(
+        shown("Interim Financial Statements"), "Interim Financial Statements",
+        companysheet({"q_sales"}, {"Sales (Quarter) " + demodb::monthyear(d.quarters.back())}, rows));
+}
+
+// The combined statements' sales of the year ending in March 2024.
+TEST_F(NavFinance, CombinedStatements) {
+    EXPECT_EQ(sent("QueryOnCSFinanceStatements"),
+              std::vector<std::string>{"QueryOnCSFinanceStatements -l{o} -ol{x} "
+                                       "-ficexprlist{Sales|S|Rs. Crore||Rs. Crore} -refyear{2024}" +
+                                       kStatementEnd});
+    expect_sheet(shown("Financial Statements - Combined"), "Financial Statements - Combined",
+                 annualsheet("sales", 1));
+}
+
+// The ready batch "Large Steel Companies" runs on the server: its command
+// (the companies with sales of 1,000 crore or more in March 2025) answers
+// with its own output.
+TEST_F(NavFinance, ReadyBatch) {
+    EXPECT_EQ(sent("RunBatch"), std::vector<std::string>{"RunBatch -zantbatch{0101}"});
+    expect_sheet(shown("Execute Zant / User Batches"), "Execute Zant / User Batches",
+                 annualsheet("sales", 0, 1000));
+}
+
+// The companies with a plant of steel billets (the alias BILLETS and the
+// name found): the products they make of those, and their capacity.
+TEST_F(NavFinance, ProductsByName) {
+    EXPECT_EQ(sent("QueryOnProductNames"),
+              std::vector<std::string>{
+                  "QueryOnProductNames -l{o} -ol{x}  -category{1} -names{BILLETS|STEEL BILLETS} -exprlist{} "
+                  "-unitinfo{Capacity@All Units|Production@All Units|Sales@All Units|OpStock@All "
+                  "Units|ClStock@All Units} -refyear{L} -outyear{AP} -awstmpl{cos.rcs|1} -repeatcompinaws{0} "
+                  "-currency{02} -annualise{0}"});
+    const demodb::db& d = demodb::get();
+    std::vector<std::pair<const demodb::company*, std::vector<std::string>>> rows;
+    for (const demodb::company& co : d.companies) {
+        double capacity = 0;
+        bool has = false;
+        for (const demodb::plant& p : d.plants) {
+            const demodb::product& pr = d.products[static_cast<std::size_t>(p.product)];
+            if (p.cocode != co.code || pr.raw || (pr.name != "Steel Billets" && pr.alias != "BILLETS"))
+                continue;
+            capacity += p.capacity;
+            has = true;
+        }
+        if (has) rows.push_back({&co, {"Steel Billets", number(std::round(capacity * 100.0) / 100.0)}});
+    }
+    ASSERT_FALSE(rows.empty());
+    expect_sheet(shown("Products & Raw Materials"), "Products & Raw Materials",
+                 companysheet({"product", "capacity"}, {"Products", "Capacity"}, rows));
+}
+
+TEST_F(NavFinance, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
+
+TEST_F(NavFinance, EndsCleanly) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+}
+
+}  // namespace navfinance
