@@ -38,6 +38,14 @@ struct Road {
 };
 
 const Road kRoads[] = {
+    // Two purposes marked, the meetings of 2025. First: a list of the
+    // same id in a dialog opened before would take the drive's clicks.
+    {"Board Meetings",
+     "type 1032 \"2025\"\npickicon 1201 \"Dividend\" \"\"\npickicon 1201 \"Bonus "
+     "Issue\" "
+     "\"\"\n",
+     "QueryOnBoardMeetings -l{o} -ol{x} -event{02,03} -refyear{2025} -exchange{BSE} -annualise{0} "
+     "-awstmpl{cos.rcs|1} -repeatcompinaws{0}"},
     // The companies found for a typed name, every one added.
     {"Select Company by Name",
      "key 1196 \"Demo Chandra\"\nwait items 1160 6 \"\" 30\ncount 1160 \"\"\nclick 1175\n",
@@ -72,6 +80,22 @@ const Road kRoads[] = {
      "QueryOnAllDirectors -l{o} -ol{x} -names{Bina Iyer|Bina Joshi|Bina Kapoor|Bina Nair|Bina Rao|Bina Sen} "
      "-qt{D} -refyear{L} -outyear{AP} -awstmpl{cos.rcs|1} -exprlist{} -repeatcompinaws{0} -currency{02} "
      "-annualise{0}"},
+    // The chairmen of the audit committees (a committee and a role marked).
+    {"Committee Name & Designation", "pickicon 1040 \"Audit Committee\"\npickicon 1041 \"Chairman\"\n",
+     "QueryOnCommitteenameanddesignation -l{o} -ol{x} -names{} -committee{Audit Committee} "
+     "-designations{Chairman} "
+     "-refyear{L} -outyear{AP} -awstmpl{cos.rcs|1} -repeatcompinaws{0}"},
+    // The bankers found on the server for a typed name.
+    {"Bankers, Auditors & Registrars",
+     "type 1168 \"DEMO J\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\nclick 1175\n",
+     "QueryOnAllBankers -l{o} -ol{x} -names{Demo Jamuna Bank} -qt{B} -refyear{L} -outyear{AP} -awstmpl{} "
+     "-repeatcompinaws{0}"},
+    // The subsidiaries found on the server for a typed name.
+    {"Subsidiaries",
+     "type 1168 \"DEMO GANGA\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\nclick 1175\n",
+     "QueryOnAllSubsidiaries -l{o} -ol{x}  -names{Demo Ganga Motors Subsidiary Ltd|Demo Ganga Pharma "
+     "Subsidiary "
+     "Ltd} -option{All} -qt{S} -refyear{L} -outyear{AP} -awstmpl{} -repeatcompinaws{0}"},
 };
 
 const char kFetch[] =
@@ -379,6 +403,72 @@ TEST_F(NavigatorCompany, NameOfDirector) {
         }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Name of Director / Manager", m.sheet);
+}
+
+// The seats of the audit committees' chairmen.
+TEST_F(NavigatorCompany, CommitteeNameAndDesignation) {
+    const demodb::db& d = demodb::get();
+    SheetMaker m(
+        {"director_name", "designation", "committee", "committee_role", "appointed", "ceased"},
+        {"Director Name", "Designation", "Committee", "Committee Designation", "Appointed On", "Ceased On"});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::director& x : d.directors) {
+            if (x.cocode != c.code || x.committee != "Audit Committee" || x.committeerole != "Chairman")
+                continue;
+            m.add(c, {x.name, x.designation, x.committee, x.committeerole, num(x.appointed),
+                      x.ceased ? num(x.ceased) : ""});
+        }
+    ASSERT_GT(m.sheet.size(), 3u);
+    check("Committee Name & Designation", m.sheet);
+}
+
+// The terms of the bank found as banker, every term.
+TEST_F(NavigatorCompany, BankersAuditorsAndRegistrars) {
+    const demodb::db& d = demodb::get();
+    SheetMaker m({"associate_role", "associate_name", "serving_from", "serving_to"},
+                 {"Associate", "Name", "From", "To"});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::associate& a : d.associates) {
+            if (a.cocode != c.code || a.role != "B" || a.name != "Demo Jamuna Bank") continue;
+            m.add(c, {"Banker", a.name, num(a.from), a.to ? num(a.to) : ""});
+        }
+    ASSERT_GT(m.sheet.size(), 3u);
+    check("Bankers, Auditors & Registrars", m.sheet);
+}
+
+// The subsidiaries of the names found on the server for the typed text
+// (the subsidiaries' master: the demo's own subsidiaries), each held on
+// some day.
+TEST_F(NavigatorCompany, Subsidiaries) {
+    const demodb::db& d = demodb::get();
+    const std::vector<std::string> found = {"Demo Ganga Motors Subsidiary Ltd",
+                                            "Demo Ganga Pharma Subsidiary Ltd"};
+    SheetMaker m({"subsidiary", "holding", "subsidiary_from", "subsidiary_to"},
+                 {"Subsidiary", "Holding (%)", "Since", "Until"});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::subsidiary& x : d.subsidiaries) {
+            if (x.cocode != c.code || std::find(found.begin(), found.end(), x.name) == found.end()) continue;
+            m.add(c, {x.name, num(x.holding), num(x.from), x.to ? num(x.to) : ""});
+        }
+    ASSERT_EQ(m.sheet.size(), 4u);
+    check("Subsidiaries", m.sheet);
+}
+
+// The board meetings of 2025 for a dividend or a bonus issue (the
+// purposes' list: "01" financial results ... "05" fund raising).
+TEST_F(NavigatorCompany, BoardMeetings) {
+    const demodb::db& d = demodb::get();
+    const char* const purposes[] = {"Financial Results", "Dividend", "Bonus Issue", "Buyback",
+                                    "Fund Raising"};
+    SheetMaker m({"meeting_date", "purpose"}, {"Meeting Date", "Purpose"});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::boardmeeting& x : d.meetings) {
+            if (x.cocode != c.code || x.date / 10000 != 2025 || (x.purpose != "02" && x.purpose != "03"))
+                continue;
+            m.add(c, {num(x.date), purposes[std::atoi(x.purpose.c_str()) - 1]});
+        }
+    ASSERT_GT(m.sheet.size(), 3u);
+    check("Board Meetings", m.sheet);
 }
 
 TEST_F(NavigatorCompany, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
