@@ -11,7 +11,9 @@
 //                                   tree ID, the mouse pointer moved there
 //                                   first: the tree's context menu
 //   pickicon ID "TEXT" ["CAPTION"]  the same on a tree item's image (the
-//                                   trees whose images are check marks)
+//                                   trees whose images are check marks), or
+//                                   on the image of the row of list ID whose
+//                                   first column reads TEXT (the marked lists)
 //   report                          every visible report viewer: the
 //                                   report last shown (file~shade of the
 //                                   entity's code and name) and its grid's
@@ -120,7 +122,24 @@ std::string pickwith(const std::vector<std::string>& args, std::string* detail, 
         *detail = mxtest::black_box_quote(tree->GetItemText(item).GetString());
         return clickat(c, x, (label.top + label.bottom) / 2);
     }
-    if (icon) return "pickicon clicks tree items only";
+    if (auto* list = dynamic_cast<CListCtrl*>(c); list && icon) {
+        // The row whose first column reads text (exactly, else the first
+        // holding it); its mark image is clicked.
+        int exact = -1, holding = -1;
+        for (int i = 0, n = list->GetItemCount(); i < n && exact < 0; ++i) {
+            const std::string label = list->GetItemText(i, 0).GetString();
+            if (label == args[1]) exact = i;
+            if (holding < 0 && label.find(args[1]) != std::string::npos) holding = i;
+        }
+        const int row = exact >= 0 ? exact : holding;
+        if (row < 0) return "no row " + mxtest::black_box_quote(args[1]);
+        list->EnsureVisible(row, FALSE);
+        RECT image{};
+        if (!list->GetItemRect(row, &image, LVIR_ICON)) return "the row shows nowhere";
+        *detail = mxtest::black_box_quote(list->GetItemText(row, 0).GetString());
+        return clickat(c, (image.left + image.right) / 2, (image.top + image.bottom) / 2);
+    }
+    if (icon) return "pickicon clicks tree items and list rows only";
     if (auto* tab = dynamic_cast<CTabCtrl*>(c)) {
         for (int i = 0; i < tab->GetItemCount(); ++i) {
             char text[200] = "";
