@@ -51,6 +51,21 @@ void drop_connection(int local_port, int remote_port) {
     ::closedir(d);
 }
 
+// Closes every connection a listener accepted (its port is the socket's
+// own): on stop, a connection the client keeps open would hold its worker
+// for the keep-alive time (the server's loop does not look for the stop
+// between requests).
+void drop_connections(int local_port) {
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        int fd = std::atoi(e->d_name);
+        if (fd <= 2) continue;
+        if (sock_port(fd, false) == local_port && sock_port(fd, true) > 0) ::shutdown(fd, SHUT_RDWR);
+    }
+    ::closedir(d);
+}
+
 // The listeners' workers, started when a connection finds none waiting:
 // most runs talk to one or two of the listeners, and each thread costs its
 // start (in a sanitized test program, its stacks and thread-local blocks)
@@ -202,6 +217,7 @@ Server::~Server() {
             while (!l->svr->is_running() && l->th.joinable())
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             l->svr->stop();
+            drop_connections(port(l->name));
             l->th.join();
         }
     }
