@@ -1,4 +1,6 @@
 #pragma once
+
+#include "client/client_ids.h"
 // cqdhost (query dialog host): the few services of the application and its
 // main frame that a query dialog uses, reached through function slots that
 // the main window's installer fills at start-up (the application and the
@@ -42,7 +44,7 @@ struct cqdhost {
 };
 
 // The ribbon boxes the recall selects in.
-inline constexpr unsigned kexchangebox = 32830;
-inline constexpr unsigned kcurrencybox = 32837;
+inline constexpr unsigned kexchangebox = ID_EXCHANGE;
+inline constexpr unsigned kcurrencybox = ID_CURRENCY;
 
 extern cqdhost qdhost;
