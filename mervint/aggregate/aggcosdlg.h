@@ -17,6 +17,7 @@
 // Refusals show one query message each. UI thread only; nothing throws.
 #include <memory>
 
+#include "client/client_ids.h"
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/controls.h"
@@ -48,7 +49,7 @@ public:
         kusersearch = 1010,
         krefresh = 1169,
     };
-    enum : UINT { kmenu = 236, kcollapse = 33000, kunselect = 33001 };
+    enum : UINT { kmenu = 236, kcollapse = ID_SETS_COLLAPSEALL, kunselect = ID_SETS_UNSELECTALL };
     // Tree images: 0 unmarked, 1 marked, 2 not selectable (a folder in the
     // user tree), 3 the chosen user set, 4 another user set.
     static constexpr UINT kicons[5] = {151, 156, 342, 406, 407};

@@ -9,6 +9,7 @@
 
 #include "aggregate/aggfindlg.h"
 #include "aggregate/aggsplit.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "expr/cfenc.h"
 #include "idialog/cqtedialog_tmpl.h"
@@ -363,8 +364,8 @@ void cagginddlg::OnFuncRClick(NMHDR*, LRESULT* result) {
     if (!menu.LoadMenu(kmenu)) return;
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup) return;
-    popup->RemoveMenu(33000, MF_BYCOMMAND);
-    popup->RemoveMenu(33002, MF_BYCOMMAND);
+    popup->RemoveMenu(ID_SETS_COLLAPSEALL, MF_BYCOMMAND);
+    popup->RemoveMenu(ID_SETS_SHOWCOS, MF_BYCOMMAND);
     CPoint pt;
     GetCursorPos(&pt);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "client/client_ids.h"
 #include "frame/ctreectrl.h"
 #include "idialog/cqtedialog.h"
 #include "mfc/wnd/controls.h"
@@ -25,7 +26,7 @@ class caggfindlg;
 class cagginddlg : public cidialog::cqtedialog {
 public:
     enum : int { kidd = 449, kfunctree = 1110, ksortcombo = 1020, kaddsort = 1810, kdelsort = 1745 };
-    enum : UINT { kunselectfuncs = 33001, kmenu = 236 };
+    enum : UINT { kunselectfuncs = ID_SETS_UNSELECTALL, kmenu = 236 };
     static constexpr UINT karrowicon = 342, kaddicon = 147, kdelicon = 3508;
     static constexpr int kmaxrows = 200;
     static constexpr char knone[] = "None";

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
 #include "core/cmsgdlg.h"
@@ -38,9 +39,6 @@ namespace {
 constexpr char kwaittext[] = "Please Wait as Merovanix diagnoses the environment settings to start...";
 constexpr char klockfailed[] =
     "Failed to start Merovanix. Kindly terminate the previous instance of Merovanix and try again!";
-constexpr UINT kcurrencycombo = 32837;
-constexpr UINT kexchangecombo = 32830;
-constexpr UINT kobservationcombo = 33230;
 
 void realpause(unsigned ms) { Sleep(ms); }
 
@@ -394,8 +392,7 @@ struct cwinappex::startup {
         cmfcribbonbar* bar = app.getribbon();
         char text[kname];
         settingtext(text, sizeof text, "Currency");
-        auto* cur =
-            bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kcurrencycombo, FALSE)) : nullptr;
+        auto* cur = bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(ID_CURRENCY, FALSE)) : nullptr;
         int pos = -1;
         if (cur && text[0] && cur->SelectItem(text)) pos = cur->GetCurSel();
         if (pos < 0 || pos >= cglob::kcurrencies) {
@@ -413,7 +410,7 @@ struct cwinappex::startup {
         settingtext(text, sizeof text, "Exchange");
         const char* exch = strcmp(text, "NSE") == 0 ? "NSE" : "BSE";
         if (auto* ex =
-                bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kexchangecombo, FALSE)) : nullptr)
+                bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(ID_EXCHANGE, FALSE)) : nullptr)
             ex->SelectItem(exch);
         glob.curexchange.number = exch[0] == 'N' ? 1 : 0;
         strncpyz(glob.curexchange.name, exch);
@@ -424,8 +421,7 @@ struct cwinappex::startup {
     bool chooseobservation() {
         cmfcribbonbar* bar = app.getribbon();
         CMFCRibbonCategory* cat = bar ? bar->GetCategory(glob.catreport) : nullptr;
-        if (auto* obs =
-                cat ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, cat->FindByID(kobservationcombo)) : nullptr) {
+        if (auto* obs = cat ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, cat->FindByID(ID_REPOBS)) : nullptr) {
             obs->SelectItem(0);
             const char* t = obs->GetCount() > 0 ? obs->GetItem(0) : "";
             glob.obscount = strcasecmp(t ? t : "", "Default") == 0 ? -1 : std::atoi(t ? t : "");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr int kmd5line = 20000;
 constexpr int kmaxfiles = 40;
-constexpr UINT kfiletypecombo = 32952;
-constexpr UINT kcurrencycombo = 32837;
-constexpr UINT kobservationcombo = 33230;
 constexpr char kcriticalfailed[] =
     "Failed to load critical master [%s]\nPlease Contact ZANT for further information.\n\nMerovanix will now "
     "exit..";
@@ -240,7 +238,7 @@ void loadcodelevels() {
 }
 
 int cwinappex::loadcriticalmasters() {
-    if (CMFCRibbonComboBox* combo = tabcombo(getribbon(), glob.catquery, kfiletypecombo)) {
+    if (CMFCRibbonComboBox* combo = tabcombo(getribbon(), glob.catquery, ID_FLTYPECMB)) {
         for (const char* t : {"User Set", "User Batch", "User Template", "User Chart"}) combo->AddItem(t);
         combo->SelectItem("User Set");
     }
@@ -256,7 +254,7 @@ int cwinappex::fillcurrencies() {
     if (glob.loadcurrencies() != 0) return -1;
     cmfcribbonbar* bar = getribbon();
     for (int tab : {glob.catquery, glob.catreport}) {
-        CMFCRibbonComboBox* combo = tabcombo(bar, tab, kcurrencycombo);
+        CMFCRibbonComboBox* combo = tabcombo(bar, tab, ID_CURRENCY);
         if (!combo) continue;
         for (int i = 0; i < cglob::kcurrencies && glob.currencies[i].name[0]; ++i)
             combo->AddItem(glob.currencies[i].name, static_cast<DWORD_PTR>(i));
@@ -266,8 +264,8 @@ int cwinappex::fillcurrencies() {
 
 int cwinappex::initreports() {
     cmfcribbonbar* bar = getribbon();
-    CMFCRibbonComboBox* obs = tabcombo(bar, glob.catreport, kobservationcombo);
-    if (obs && tabcombo(bar, glob.catquery, kobservationcombo)) {
+    CMFCRibbonComboBox* obs = tabcombo(bar, glob.catreport, ID_REPOBS);
+    if (obs && tabcombo(bar, glob.catquery, ID_REPOBS)) {
         obs->AddItem("Default");
         char n[8];
         for (int i = 1; i <= 20; ++i) {

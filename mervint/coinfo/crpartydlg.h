@@ -14,6 +14,7 @@
 // cut or empty in its place. UI thread only.
 #include <string>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "idialog/cqtedialog.h"
 #include "idialog/cqtidialog.h"
@@ -23,7 +24,7 @@
 class crpartydlg : public cidialogex {
 public:
     enum : int { kidd = 30057, kframe = 1052, kindividual = 1022, kallparty = 1024, ktypes = 1350 };
-    enum : UINT { kmenu = 351, kselectall = 32900, kunselectall = 32901 };
+    enum : UINT { kmenu = 351, kselectall = ID_SEL_SELECTALL, kunselectall = ID_SEL_DESELECTALL };
     static constexpr char ktitle[] = "Related Party Transactions";
     static constexpr char kverb[] = "QueryOnRelatedPartyTransactions";
     static constexpr char kindividualname[] = "Individual Party";

@@ -14,6 +14,7 @@
 // numbered query messages (13 no product under "All Companies" or "n", 14
 // too many codes, 8 a command that does not fit) and send nothing. UI
 // thread only; nothing throws.
+#include "client/client_ids.h"
 #include "pwrp/cselmenu.h"
 #include "pwrp/prdpicker.h"
 #include "query/qgrid/cmacgrid.h"
@@ -48,7 +49,7 @@ public:
         kaliases = 1198,
         kautosearch = 1071,
     };
-    enum : UINT { kclubtimer = 4, kclubdelay = 100, kunselectcmd = 32991 };
+    enum : UINT { kclubtimer = 4, kclubdelay = 100, kunselectcmd = ID_SEL_UNSELECTALL };
     // The selected list's follow timer: the tree selects the item of its
     // first selected row.
     enum : UINT { kfollowtimer = 2, kfollowdelay = 10 };

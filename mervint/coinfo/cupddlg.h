@@ -14,6 +14,7 @@
 // not fit: nothing is cut); nothing is sent then. Reset downloads the
 // ticker's "statusinfo.txt" to a temporary name beside it and replaces the
 // file only when the download succeeded. UI thread only; nothing throws.
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/controls.h"
@@ -32,7 +33,7 @@ public:
         kcalcaption = 1057,
         kdatelabel = 1750,
     };
-    enum : UINT { kmenu = 351, kselectall = 32900, kunselectall = 32901 };
+    enum : UINT { kmenu = 351, kselectall = ID_SEL_SELECTALL, kunselectall = ID_SEL_DESELECTALL };
     static constexpr char kverb[] = "QueryOnAdditionsAndUpdations";
     static constexpr int kdatemax = 199;         // characters the date text holds
     static constexpr char kcut[] = "#|~^'@${}";  // a typed date ends before these

@@ -18,6 +18,7 @@
 // directors; the marks stay. UI thread only; nothing throws.
 #include <string>
 
+#include "client/client_ids.h"
 #include "qkit/cnamesrch.h"
 #include "core/clistctrl.h"
 #include "frame/cycombo.h"
@@ -35,7 +36,7 @@ public:
         kcombutton = 1263,
         kdesbutton = 1264,
     };
-    enum : UINT { kmarkmenu = 351, kselectall = 32900, kunselectall = 32901 };
+    enum : UINT { kmarkmenu = 351, kselectall = ID_SEL_SELECTALL, kunselectall = ID_SEL_DESELECTALL };
     static constexpr char ktitle[] = "Committee Name & designation";
     static constexpr char kverb[] = "QueryOnCommitteenameanddesignation";
     static constexpr int kmaxsel = 100;         // directors, committees, designations

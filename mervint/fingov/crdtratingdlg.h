@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
@@ -31,7 +32,7 @@
 class ccrdtratingdlg : public cqdialog {
 public:
     enum : int {
-        kidd = 58118,
+        kidd = IDD_CRDTRATINGDLG,
         kgrades = 1349,
         kagencies = 1350,
         kinsttree = 1447,

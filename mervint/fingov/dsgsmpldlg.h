@@ -13,6 +13,7 @@
 // query messages 13 (none marked, unless "Companies in OS" with a code
 // other than "n") and 14 (more than 400); the search's message boxes.
 // UI thread only; nothing throws.
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "mfc/wnd/dialog.h"
 #include "mfc/wnd/imagelist.h"
@@ -25,7 +26,7 @@ class cdsgsmpldlg : public CDialogEx {
 
 public:
     enum : int { kidd = 359, ksearchtext = 1185, ksearch = 1655, klist = 1654 };
-    enum : UINT { kmarkoff = 151, kmarkon = 156, kmenu = 223, kunselect = 32991 };
+    enum : UINT { kmarkoff = 151, kmarkon = 156, kmenu = 223, kunselect = ID_SEL_UNSELECTALL };
     static constexpr char kindex[] = "mrdcdesk1";
     static constexpr char knamecol[] = "dc_designation_full_name";
     static constexpr char kcodecol[] = "dc_designation_mst";

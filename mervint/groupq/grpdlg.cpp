@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "qkit/dateopts.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
@@ -79,8 +80,8 @@ constexpr struct {
 
 // The level e (0-9) of an "Expand Upto Levels" command, or -1.
 int levelof(UINT id) {
-    if (id >= 32983 && id <= 32988) return static_cast<int>(id - 32983);
-    if (id >= 33211 && id <= 33214) return static_cast<int>(id - 33211) + 6;
+    if (id >= ID_SEL_EXPAND1 && id <= ID_SEL_EXPAND6) return static_cast<int>(id - ID_SEL_EXPAND1);
+    if (id >= ID_SEL_EXPAND7 && id <= ID_SEL_EXPAND10) return static_cast<int>(id - ID_SEL_EXPAND7) + 6;
     return -1;
 }
 UINT levelcommand(int e) { return e < 6 ? 32983u + static_cast<UINT>(e) : 33211u + static_cast<UINT>(e - 6); }

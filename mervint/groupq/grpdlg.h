@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/afxole.h"
 #include "mfc/wnd/controls.h"
@@ -76,8 +77,8 @@ public:
         kgroupmenu = 237,
         klistmenu = 415,
         ktreemenu = 416,
-        kcollapse = 32966,
-        kunselectcmd = 32991,
+        kcollapse = ID_SEL_COLLAPSEALL,
+        kunselectcmd = ID_SEL_UNSELECTALL,
         kcopycursor = 1007,  // moving a group item with Ctrl held
         kmovecursor = 1008,
         kicongroup = 151,

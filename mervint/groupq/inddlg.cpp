@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "qkit/idlgcmd.h"
 #include "qkit/selcmds.h"
 #include "core/rtc.h"
@@ -32,7 +33,7 @@ constexpr struct {
     int id;
     const char* anchor;
 } kanchors[] = {
-    {33147, "L *0 +1 R *332 +0"},
+    {IDC_INDCLASSLABEL, "L *0 +1 R *332 +0"},
     {cinddlg::kclsedit, "L *0 +1 R *332 -10"},
     {cinddlg::kclssearch, "L *333 -10 R *332 +0"},
     {cinddlg::kclslabel, "L *0 +1 R *332 +0"},
@@ -41,7 +42,7 @@ constexpr struct {
     {cinddlg::kvlabel, "L *332 +1 R *664 +0"},
     {cinddlg::kvedit, "L *332 +1 R *664 -10"},
     {cinddlg::kvsearch, "L *665 -10 R *664 +0"},
-    {33149, "L *332 +1 R *664 +0"},
+    {IDC_INDVORSALABEL, "L *332 +1 R *664 +0"},
     {cinddlg::kvlist, "L *332 +1 R *664 +0"},
     {cinddlg::kvtree, "L *332 +1 R *664 +0"},
     {cinddlg::kvunselect, "L *665 -10 R *664 +0"},

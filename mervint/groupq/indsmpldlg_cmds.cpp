@@ -2,6 +2,7 @@
 // their commands, views and searches.
 #include <initializer_list>
 
+#include "client/client_ids.h"
 #include "qkit/selcmds.h"
 #include "groupq/entpicker.h"
 #include "groupq/indsmpldlg.h"
@@ -15,8 +16,10 @@ namespace {
 
 // The commands the page takes out of menus 168 and 169: "Expand Upto
 // Levels" 4-6, "Select Level" 4-6, "Select All Levels" 4-6 and "n or Last".
-constexpr UINT kdropped[] = {32986, 32987, 32988, 32883, 32884, 32885, 32892,
-                             32894, 32896, 33042, 33044, 33046, 33040, 33048};
+constexpr UINT kdropped[] = {ID_SEL_EXPAND4,    ID_SEL_EXPAND5, ID_SEL_EXPAND6,    ID_SEL_LEVEL4,
+                             ID_SEL_LEVEL5,     ID_SEL_LEVEL6,  ID_SEL_ALLLEVELS4, ID_SEL_ALLLEVELS5,
+                             ID_SEL_ALLLEVELS6, ID_SEL_ORLAST2, ID_SEL_ORLAST3,    ID_SEL_ORLAST4,
+                             ID_SEL_ORLAST5,    ID_SEL_ORLAST6};
 
 // Keys of the selection list after which the tree follows its selection.
 bool followkey(UINT vk) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "qkit/cnamesrch.h"
 #include "qkit/dateopts.h"
 #include "qkit/idlgcmd.h"
@@ -211,7 +212,7 @@ int cinvstdlg::searchtypes() {
 int cinvstdlg::typecommand(UINT id) {
     ctlmngr* m = picker.manager();
     ctreectrl& tree = picker.tree;
-    if (id == 32899) {  // "Select All Siblings", wherever the click was
+    if (id == ID_SEL_SIBLINGS) {  // "Select All Siblings", wherever the click was
         if (HTREEITEM item = tree.GetSelectedItem(); m && item) {
             CWaitCursor wait;
             m->marksiblings(item, &tree, nullptr, 1, "");
@@ -219,7 +220,7 @@ int cinvstdlg::typecommand(UINT id) {
         typecaption();
         return 1;
     }
-    if (id == 32991) {  // "&Unselect All", always
+    if (id == ID_SEL_UNSELECTALL) {  // "&Unselect All", always
         if (m && tree.GetSafeHwnd()) m->unmarkall(&tree, nullptr, &picker.markstate);
         typecaption();
         return 1;

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "client/client_ids.h"
 #include "expr/macexp.h"
 #include "idialog/cqtedialog.h"
 #include "mfc/wnd/cursor.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kexpansion = 20000;
 constexpr int ksearchmax = 196;
-constexpr UINT kexpand1 = 32983;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -245,7 +245,7 @@ void cidialog::cqtedialog::viewexpr() {
 
 void cidialog::cqtedialog::buildtreemenu(CMenu* popup, HTREEITEM item) {
     if (!popup || !item) return;
-    popup->CheckMenuItem(kexpand1 + static_cast<UINT>(expandlevel), MF_BYCOMMAND | MF_CHECKED);
+    popup->CheckMenuItem(ID_SEL_EXPAND1 + static_cast<UINT>(expandlevel), MF_BYCOMMAND | MF_CHECKED);
     if (!isuseritem(item)) popup->EnableMenuItem(kdelete, MF_BYCOMMAND | MF_GRAYED);
     char text[2000] = "";
     tree.getitemtext(text, item);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "expr/macexp.h"
 #include "frame/ctlmngr.h"
@@ -431,11 +432,13 @@ void cidialog::cqtedialog::selectalldepth(HTREEITEM item, int depth, int subtree
 namespace {
 
 // "Select Level" 2 to 6 and their "or Last" forms: the levels below.
-constexpr UINT klevelcmds[] = {32878, 32881, 32883, 32884, 32885};
-constexpr UINT kleaflevelcmds[] = {33042, 33044, 33046, 33040, 33048};
-constexpr UINT kalllevelcmds[] = {32887, 32889, 32890, 32892, 32894, 32896};
-constexpr UINT kexpandfirst = 32983, kexpandlast = 32988;
-constexpr UINT kleaves = 33051, kcollapse = 32966, kunselect = 32991;
+constexpr UINT klevelcmds[] = {ID_SEL_LEVEL2, ID_SEL_LEVEL3, ID_SEL_LEVEL4, ID_SEL_LEVEL5, ID_SEL_LEVEL6};
+constexpr UINT kleaflevelcmds[] = {ID_SEL_ORLAST2, ID_SEL_ORLAST3, ID_SEL_ORLAST4, ID_SEL_ORLAST5,
+                                   ID_SEL_ORLAST6};
+constexpr UINT kalllevelcmds[] = {ID_SEL_ALLLEVELS1, ID_SEL_ALLLEVELS2, ID_SEL_ALLLEVELS3,
+                                  ID_SEL_ALLLEVELS4, ID_SEL_ALLLEVELS5, ID_SEL_ALLLEVELS6};
+constexpr UINT kexpandfirst = ID_SEL_EXPAND1, kexpandlast = ID_SEL_EXPAND6;
+constexpr UINT kleaves = ID_SEL_LAST, kcollapse = ID_SEL_COLLAPSEALL, kunselect = ID_SEL_UNSELECTALL;
 
 }  // namespace
 

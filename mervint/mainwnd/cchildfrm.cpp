@@ -2,15 +2,17 @@
 #include "mainwnd/cchildfrm.h"
 
 #include "app/cwinappex.h"
+#include "mfc/base/cmdids.h"
 #include "mfc/frame/dockpane.h"
+#include "mfc/wnd/print.h"
 #include "textutil/dlog.h"
 
 IMPLEMENT_DYNCREATE(cchildfrm, CMDIChildWndEx)
 IMPLEMENT_DYNCREATE(cdoc, CDocument)
 
 namespace {
-constexpr UINT kPrint = 57607, kPrintDirect = 57608, kPreview = 57609;
-constexpr UINT kPreviewPrint = 58116, kPreviewClose = 58112;
+constexpr UINT kPrint = ID_FILE_PRINT, kPrintDirect = ID_FILE_PRINT_DIRECT, kPreview = ID_FILE_PRINT_PREVIEW;
+constexpr UINT kPreviewPrint = AFX_ID_PREVIEW_PRINT, kPreviewClose = AFX_ID_PREVIEW_CLOSE;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cchildfrm, CMDIChildWndEx)

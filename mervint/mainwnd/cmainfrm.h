@@ -14,6 +14,7 @@
 // the caption bar cannot be made. A close is ignored before a login and
 // while the downloader transfers; one that arrives while a command of the
 // frame runs is posted again when the command is over. UI thread only.
+#include "client/client_ids.h"
 #include "core/cmfcribbonbar.h"
 #include "mfc/frame/captionbar.h"
 #include "mfc/frame/framewnd.h"
@@ -46,9 +47,11 @@ class cmainfrm : public CMDIFrameWndEx {
     DECLARE_DYNAMIC(cmainfrm)
 public:
     // Ids of the frame's own elements and bars.
-    static constexpr UINT kquerytabs = 102, ktrigger = 107, ksearch = 9, kribbonswitch = 32947;
-    static constexpr UINT kprevtrigger = 32948, knexttrigger = 32949, kexchange = 32830;
-    static constexpr UINT kribbonid = 59398, kstatusid = 59393, kcaptionid = 221, ktickerid = 435;
+    static constexpr UINT kquerytabs = 102, ktrigger = 107, ksearch = 9, kribbonswitch = ID_RIBBONTOGGLE;
+    static constexpr UINT kprevtrigger = ID_PREVTRIGGER, knexttrigger = ID_NEXTTRIGGER,
+                          kexchange = ID_EXCHANGE;
+    static constexpr UINT kribbonid = AFX_IDW_RIBBON_BAR, kstatusid = AFX_IDW_STATUS_BAR, kcaptionid = 221,
+                          ktickerid = 435;
     static constexpr UINT klookfirst = 205, klooklast = 219, koptions = 220, kcaptiontoggle = 221;
     static constexpr UINT kwindows = 131;
     static constexpr int kstatustext = 200;

@@ -21,11 +21,7 @@
 
 namespace {
 
-constexpr UINT kAbout = 5, kPanel = 8, kSearch = 9, kTrigger = 107, kQPane = 32850, kClear = 32921;
-constexpr UINT kPaste = 57637, kPrev = 32948, kNext = 32949, kTypes = 32952, kDownload = 32951,
-               kUpload = 32950;
-constexpr UINT kPreview = 57609, kPrint = 57607, kPrintDirect = 57608;
-constexpr UINT kFileTypes = 32952;
+constexpr UINT kAbout = 5, kPanel = 8, kSearch = 9, kTrigger = 107;
 
 cchildfrm* queryframe() { return dynamic_cast<cchildfrm*>(theapp.findframe(theapp.querytemplate())); }
 
@@ -82,30 +78,30 @@ BEGIN_MESSAGE_MAP(cqdview, CScrollView)
     ON_UPDATE_COMMAND_UI(kAbout, &cqdview::OnUpdateAbout)
     ON_COMMAND(kPanel, &cqdview::OnNothing)
     ON_COMMAND(kSearch, &cqdview::OnSearch)
-    ON_COMMAND(kQPane, &cqdview::OnQPane)
-    ON_UPDATE_COMMAND_UI(kQPane, &cqdview::OnUpdateQPane)
-    ON_COMMAND(kClear, &cqdview::OnClear)
-    ON_COMMAND(kPaste, &cqdview::OnPaste)
-    ON_COMMAND(kPrev, &cqdview::OnPrev)
-    ON_UPDATE_COMMAND_UI(kPrev, &cqdview::OnUpdatePrev)
-    ON_COMMAND(kNext, &cqdview::OnNext)
-    ON_UPDATE_COMMAND_UI(kNext, &cqdview::OnUpdateNext)
-    ON_COMMAND(kTypes, &cqdview::OnNothing)
-    ON_COMMAND(kDownload, &cqdview::OnDownload)
-    ON_COMMAND(kUpload, &cqdview::OnUpload)
-    ON_COMMAND(kPreview, &CView::OnFilePrintPreview)
-    ON_COMMAND(kPrint, &CView::OnFilePrint)
-    ON_COMMAND(kPrintDirect, &CView::OnFilePrint)
-    ON_UPDATE_COMMAND_UI(kPrint, &cqdview::OnUpdateDisable)
-    ON_UPDATE_COMMAND_UI(kPrintDirect, &cqdview::OnUpdateDisable)
+    ON_COMMAND(ID_QPANE, &cqdview::OnQPane)
+    ON_UPDATE_COMMAND_UI(ID_QPANE, &cqdview::OnUpdateQPane)
+    ON_COMMAND(ID_EDIT_CLEARALL, &cqdview::OnClear)
+    ON_COMMAND(ID_EDIT_PASTE, &cqdview::OnPaste)
+    ON_COMMAND(ID_PREVTRIGGER, &cqdview::OnPrev)
+    ON_UPDATE_COMMAND_UI(ID_PREVTRIGGER, &cqdview::OnUpdatePrev)
+    ON_COMMAND(ID_NEXTTRIGGER, &cqdview::OnNext)
+    ON_UPDATE_COMMAND_UI(ID_NEXTTRIGGER, &cqdview::OnUpdateNext)
+    ON_COMMAND(ID_FLTYPECMB, &cqdview::OnNothing)
+    ON_COMMAND(ID_FLDOWNLOAD, &cqdview::OnDownload)
+    ON_COMMAND(ID_FLUPLOAD, &cqdview::OnUpload)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &cqdview::OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, &cqdview::OnUpdateDisable)
     ON_UPDATE_COMMAND_UI(kPanel, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(kSearch, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(kTrigger, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(kClear, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(kPaste, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(kTypes, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(kDownload, &cqdview::OnUpdateEnable)
-    ON_UPDATE_COMMAND_UI(kUpload, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEARALL, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_FLTYPECMB, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_FLDOWNLOAD, &cqdview::OnUpdateEnable)
+    ON_UPDATE_COMMAND_UI(ID_FLUPLOAD, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(ID_CURRENCY, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(ID_EXCHANGE, &cqdview::OnUpdateEnable)
     ON_UPDATE_COMMAND_UI(ID_ANNUALISE, &cqdview::OnUpdateEnable)
@@ -263,7 +259,7 @@ int cqdview::userfilekind(const char* type, const char** folder, const char** ty
 
 void cqdview::userfiles(int upload) {
     cmainfrm* main = cmainfrm::get();
-    auto* box = main ? dynamic_cast<CMFCRibbonComboBox*>(main->findelement(kFileTypes, 1)) : nullptr;
+    auto* box = main ? dynamic_cast<CMFCRibbonComboBox*>(main->findelement(ID_FLTYPECMB, 1)) : nullptr;
     if (!box) return;
     const int cur = box->GetCurSel();
     const std::string type = cur >= 0 ? box->GetItem(cur) : box->GetEditText().GetString();

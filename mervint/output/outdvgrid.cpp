@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/rtc.h"
@@ -59,24 +60,24 @@ const kindtext* findkind(const char* kind) {
 // Menu ids of the sheet's popup (menu 170).
 enum : UINT {
     kmenusheet = 170,
-    idcopy = 57634,
-    idclearall = 32921,
-    iddelrows = 32923,
-    iddelcols = 32924,
-    idsortradv = 32846,
-    idsortrasc = 32861,
-    idsortrdsc = 32864,
-    idsortcadv = 32833,
-    idsortcasc = 32862,
-    idsortcdsc = 32863,
-    idrankcasc = 33153,
-    idrankrasc = 33154,
-    idrankrdsc = 33155,
-    idrankcdsc = 33157,
-    idplothist = 33260,
-    idplotyear = 33264,
-    idplotind = 33265,
-    idconstituent = 33266,
+    idcopy = ID_EDIT_COPY,
+    idclearall = ID_EDIT_CLEARALL,
+    iddelrows = ID_EDIT_DELROWS,
+    iddelcols = ID_EDIT_DELCOLS,
+    idsortradv = ID_TOOLS_SORTRADV,
+    idsortrasc = ID_TOOLS_SORTRASC,
+    idsortrdsc = ID_TOOLS_SORTRDSC,
+    idsortcadv = ID_TOOLS_SORTCADV,
+    idsortcasc = ID_TOOLS_SORTCASC,
+    idsortcdsc = ID_TOOLS_SORTCDSC,
+    idrankcasc = ID_TOOLS_RANKCASC,
+    idrankrasc = ID_TOOLS_RANKRASC,
+    idrankrdsc = ID_TOOLS_RANKRDSC,
+    idrankcdsc = ID_TOOLS_RANKCDSC,
+    idplothist = ID_PLOT_HISTOGRAM,
+    idplotyear = ID_PLOT_SCATTER_YEAR,
+    idplotind = ID_PLOT_SCATTER_IND,
+    idconstituent = ID_SHOW_CONSTITUENT,
 };
 
 // The find dialog's notices.

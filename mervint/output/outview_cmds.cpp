@@ -102,7 +102,7 @@ const cmdrow kcommands[] = {
          if (coutv* s = v.gettextverbsheet()) s->copy();
      },
      rule::grid},
-    {32912, nullptr, rule::gridchart},
+    {ID_DELCLEAROPTIONS, nullptr, rule::gridchart},
     {ID_EDIT_DELCOLS, &gridop<&coutdvgrid::deletecols>, rule::grid},
     {ID_EDIT_DELROWS, &gridop<&coutdvgrid::deleterows>, rule::grid},
     // Sort.
@@ -119,8 +119,8 @@ const cmdrow kcommands[] = {
          if (coutdvgrid* g = v.availablegrid()) g->showfind();
      },
      rule::gridnews},
-    {33224, nullptr, rule::gridnews},
-    {32954,
+    {ID_SHEETSTATUS, nullptr, rule::gridnews},
+    {ID_MAILINGLABELS,
      [](coutview& v) {
          if (coutv* g = v.getgridsheet()) g->labels();
      },
@@ -133,7 +133,7 @@ const cmdrow kcommands[] = {
     {ID_CHANGENAME, [](coutview& v) { v.dlg.renametab(); }, rule::rename},
     {ID_TOOLS_CURSTATUS, [](coutview& v) { v.setcurrent(); }, rule::curstatus},
     // No sheet class keeps notes; the split commands do nothing.
-    {32958,
+    {ID_CREATENOTES,
      [](coutview& v) {
          coutv* s = v.getgridsheet();
          if (!s) s = v.gettextsheet();
@@ -142,8 +142,8 @@ const cmdrow kcommands[] = {
          if (s) s->notes();
      },
      rule::notes},
-    {33139, nullptr, rule::splitsheet},
-    {33183, nullptr, rule::companyindex},
+    {ID_SPLITSHEET, nullptr, rule::splitsheet},
+    {ID_SPLITSET, nullptr, rule::companyindex},
     // View.
     {ID_VIEW_ZOOMIN, &ontopop<&coutv::zoomin>, rule::zoom},
     {ID_VIEW_ZOOMOUT, &ontopop<&coutv::zoomout>, rule::zoom},

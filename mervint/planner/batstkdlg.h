@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctabctrl.h"
 #include "frame/ctlmngr.h"
@@ -35,7 +36,8 @@ public:
     static constexpr int kusersearch = 1009, kuserfind = 1055, kusertree = 1082, kreload = 1081;
     static constexpr int kupload = 1006, kdownload = 1004, kselected = 1083, kexecute = 1061, ktab = 1248;
     static constexpr int kmenu = 236;
-    static constexpr UINT kcollapse = 33000, kunselect = 33001, kshowcos = 33002;
+    static constexpr UINT kcollapse = ID_SETS_COLLAPSEALL, kunselect = ID_SETS_UNSELECTALL,
+                          kshowcos = ID_SETS_SHOWCOS;
     static constexpr int kmaxchosen = 2000;
     static constexpr char ktitle[] = "Ready Batches to Pick Stocks";
     static constexpr char knoserver[] =

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "mfc/wnd/dialog.h"
 #include "mfc/wnd/imagelist.h"
@@ -22,8 +23,8 @@ public:
     enum { IDD = 365 };
     static constexpr int kcaption = 1084, klist = 1201, kexport = 1038, kview = 1006, kedit = 1000;
     static constexpr int kmenu = 411;
-    static constexpr UINT kcmdcopy = 33167, kcmdview = 33200, kcmdinsert = 33237, kcmdmeaning = 33244,
-                          kcmdadd = 33246, kcmdinfo = 33248;
+    static constexpr UINT kcmdcopy = ID_SEL_COPY, kcmdview = ID_PLAN_VIEWDLG, kcmdinsert = ID_PLAN_INSERT,
+                          kcmdmeaning = ID_PLAN_MEANING, kcmdadd = ID_PLAN_ADD, kcmdinfo = ID_PLAN_INFO;
     static constexpr int kunticked = 151, kticked = 156;
     static constexpr UINT_PTR kviewtimer = 1;
     static constexpr UINT kviewms = 1100;

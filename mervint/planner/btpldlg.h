@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "core/cardialoglist.h"
 #include "core/clistctrl.h"
 #include "frame/csscryptdlg.h"
@@ -40,8 +41,8 @@ public:
     static constexpr int kup = 1741;
     static constexpr int kdown = 1742;
     static constexpr int kmenu = 411;
-    static constexpr UINT kcmdcopy = 33167, kcmdview = 33200, kcmdinsert = 33237, kcmdmeaning = 33244,
-                          kcmdadd = 33246, kcmdinfo = 33248;
+    static constexpr UINT kcmdcopy = ID_SEL_COPY, kcmdview = ID_PLAN_VIEWDLG, kcmdinsert = ID_PLAN_INSERT,
+                          kcmdmeaning = ID_PLAN_MEANING, kcmdadd = ID_PLAN_ADD, kcmdinfo = ID_PLAN_INFO;
     static constexpr char ktitle[] = "Planner: List Of Commands (Double click on a command to edit)";
     static constexpr char kuptip[] = "Move up selected batch command by one position (CTRL + UP)";
     static constexpr char kdowntip[] = "Move down selected batch command by one position (CTRL + DOWN)";

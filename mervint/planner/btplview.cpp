@@ -18,10 +18,8 @@ IMPLEMENT_DYNCREATE(cbtplview, CView)
 
 namespace {
 // "View batch history": no action of its own.
-constexpr UINT khistory = 32829;
 // "Saves batch command to local disk": the local save without a ribbon
 // element.
-constexpr UINT ksavelocal = 33225;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cbtplview, CView)
@@ -46,8 +44,8 @@ BEGIN_MESSAGE_MAP(cbtplview, CView)
     ON_UPDATE_COMMAND_UI(ID_FIND, &cbtplview::onupdatefind)
     ON_COMMAND(ID_VIEWTXTOP, &cbtplview::onviewtext)
     ON_UPDATE_COMMAND_UI(ID_VIEWTXTOP, &cbtplview::onupdateviewtext)
-    ON_COMMAND(khistory, &cbtplview::onhistory)
-    ON_UPDATE_COMMAND_UI(khistory, &cbtplview::onupdatealways)
+    ON_COMMAND(ID_BATCHHISTORY, &cbtplview::onhistory)
+    ON_UPDATE_COMMAND_UI(ID_BATCHHISTORY, &cbtplview::onupdatealways)
     ON_COMMAND(ID_LDDISK, &cbtplview::onloadlocal)
     ON_UPDATE_COMMAND_UI(ID_LDDISK, &cbtplview::onupdatealways)
     ON_COMMAND(ID_FILE_OPEN, &cbtplview::onloadlocal)
@@ -56,8 +54,8 @@ BEGIN_MESSAGE_MAP(cbtplview, CView)
     ON_UPDATE_COMMAND_UI(ID_LDCLOUD, &cbtplview::onupdatealways)
     ON_COMMAND(ID_FILE_SAVEL, &cbtplview::onsavelocal)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVEL, &cbtplview::onupdatesave)
-    ON_COMMAND(ksavelocal, &cbtplview::onsavelocal)
-    ON_UPDATE_COMMAND_UI(ksavelocal, &cbtplview::onupdatesave)
+    ON_COMMAND(ID_SAVEBATCH, &cbtplview::onsavelocal)
+    ON_UPDATE_COMMAND_UI(ID_SAVEBATCH, &cbtplview::onupdatesave)
     ON_COMMAND(ID_FILE_SAVES, &cbtplview::onsaveremote)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVES, &cbtplview::onupdatesave)
     ON_COMMAND(ID_RUNFILE, &cbtplview::onrunfile)

@@ -14,6 +14,7 @@
 // cut. UI thread only; nothing throws.
 #include <string>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/controls.h"
@@ -51,9 +52,9 @@ public:
     enum : UINT {
         kfollowtimer = 2,
         kfollowdelay = 10,
-        kunselectcmd = 32991,
-        kcheckall = 32900,
-        kuncheckall = 32901
+        kunselectcmd = ID_SEL_UNSELECTALL,
+        kcheckall = ID_SEL_SELECTALL,
+        kuncheckall = ID_SEL_DESELECTALL
     };
     static constexpr char ktitle[] = "Product-wise Energy Consumption";
     static constexpr char kverb[] = "QueryOnProductwiseEnergyConsumption";

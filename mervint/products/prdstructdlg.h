@@ -19,6 +19,7 @@
 // UI thread only; nothing throws.
 #include <string>
 
+#include "client/client_ids.h"
 #include "products/prdunits.h"
 #include "pwrp/cselmenu.h"
 #include "pwrp/prdpicker.h"
@@ -67,7 +68,7 @@ public:
         kunittimer = 3,
         kdatetimer = 4,
         krecalltimer = 5,
-        kunselectcmd = 32991,
+        kunselectcmd = ID_SEL_UNSELECTALL,
     };
     static constexpr int kfollowms = 10, kunitms = 1000, kdatems = 100, krecallms = 1500;
     static constexpr int kcodessize = 20000;  // a recalled "-codes"

@@ -1,6 +1,8 @@
 // cselmenu: the popups and the commands of the selection menus.
 #include "pwrp/cselmenu.h"
 
+#include "client/client_ids.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -13,53 +15,53 @@ constexpr struct {
     int n;
 } kcommands[] = {
     // "Select Level" "&2" .. "&10": the target's depth + n - 1.
-    {32878, cselmenu::kind::selectlevel, 2},
-    {32881, cselmenu::kind::selectlevel, 3},
-    {32883, cselmenu::kind::selectlevel, 4},
-    {32884, cselmenu::kind::selectlevel, 5},
-    {32885, cselmenu::kind::selectlevel, 6},
-    {33215, cselmenu::kind::selectlevel, 7},
-    {33216, cselmenu::kind::selectlevel, 8},
-    {33217, cselmenu::kind::selectlevel, 9},
-    {33218, cselmenu::kind::selectlevel, 10},
+    {ID_SEL_LEVEL2, cselmenu::kind::selectlevel, 2},
+    {ID_SEL_LEVEL3, cselmenu::kind::selectlevel, 3},
+    {ID_SEL_LEVEL4, cselmenu::kind::selectlevel, 4},
+    {ID_SEL_LEVEL5, cselmenu::kind::selectlevel, 5},
+    {ID_SEL_LEVEL6, cselmenu::kind::selectlevel, 6},
+    {ID_SEL_LEVEL7, cselmenu::kind::selectlevel, 7},
+    {ID_SEL_LEVEL8, cselmenu::kind::selectlevel, 8},
+    {ID_SEL_LEVEL9, cselmenu::kind::selectlevel, 9},
+    {ID_SEL_LEVEL10, cselmenu::kind::selectlevel, 10},
     // "&Last": the leaves of the target's branch.
-    {33051, cselmenu::kind::last, 0},
+    {ID_SEL_LAST, cselmenu::kind::last, 0},
     // "2 or Last" .. "10 or Last" (ids out of order: 5 is below 2).
-    {33042, cselmenu::kind::levelorlast, 2},
-    {33044, cselmenu::kind::levelorlast, 3},
-    {33046, cselmenu::kind::levelorlast, 4},
-    {33040, cselmenu::kind::levelorlast, 5},
-    {33048, cselmenu::kind::levelorlast, 6},
-    {33219, cselmenu::kind::levelorlast, 7},
-    {33220, cselmenu::kind::levelorlast, 8},
-    {33221, cselmenu::kind::levelorlast, 9},
-    {33222, cselmenu::kind::levelorlast, 10},
+    {ID_SEL_ORLAST2, cselmenu::kind::levelorlast, 2},
+    {ID_SEL_ORLAST3, cselmenu::kind::levelorlast, 3},
+    {ID_SEL_ORLAST4, cselmenu::kind::levelorlast, 4},
+    {ID_SEL_ORLAST5, cselmenu::kind::levelorlast, 5},
+    {ID_SEL_ORLAST6, cselmenu::kind::levelorlast, 6},
+    {ID_SEL_ORLAST7, cselmenu::kind::levelorlast, 7},
+    {ID_SEL_ORLAST8, cselmenu::kind::levelorlast, 8},
+    {ID_SEL_ORLAST9, cselmenu::kind::levelorlast, 9},
+    {ID_SEL_ORLAST10, cselmenu::kind::levelorlast, 10},
     // "Select All Siblings".
-    {32899, cselmenu::kind::siblings, 0},
+    {ID_SEL_SIBLINGS, cselmenu::kind::siblings, 0},
     // "Select &All Levels" "&1" .. "&10": depth n - 1 in the whole tree.
-    {32887, cselmenu::kind::alllevels, 1},
-    {32889, cselmenu::kind::alllevels, 2},
-    {32890, cselmenu::kind::alllevels, 3},
-    {32892, cselmenu::kind::alllevels, 4},
-    {32894, cselmenu::kind::alllevels, 5},
-    {32896, cselmenu::kind::alllevels, 6},
-    {33207, cselmenu::kind::alllevels, 7},
-    {33208, cselmenu::kind::alllevels, 8},
-    {33209, cselmenu::kind::alllevels, 9},
-    {33210, cselmenu::kind::alllevels, 10},
+    {ID_SEL_ALLLEVELS1, cselmenu::kind::alllevels, 1},
+    {ID_SEL_ALLLEVELS2, cselmenu::kind::alllevels, 2},
+    {ID_SEL_ALLLEVELS3, cselmenu::kind::alllevels, 3},
+    {ID_SEL_ALLLEVELS4, cselmenu::kind::alllevels, 4},
+    {ID_SEL_ALLLEVELS5, cselmenu::kind::alllevels, 5},
+    {ID_SEL_ALLLEVELS6, cselmenu::kind::alllevels, 6},
+    {ID_SEL_ALLLEVELS7, cselmenu::kind::alllevels, 7},
+    {ID_SEL_ALLLEVELS8, cselmenu::kind::alllevels, 8},
+    {ID_SEL_ALLLEVELS9, cselmenu::kind::alllevels, 9},
+    {ID_SEL_ALLLEVELS10, cselmenu::kind::alllevels, 10},
     // "Expand Upto Levels" "&1" .. "&10": expand level n - 1.
-    {32983, cselmenu::kind::expand, 1},
-    {32984, cselmenu::kind::expand, 2},
-    {32985, cselmenu::kind::expand, 3},
-    {32986, cselmenu::kind::expand, 4},
-    {32987, cselmenu::kind::expand, 5},
-    {32988, cselmenu::kind::expand, 6},
-    {33211, cselmenu::kind::expand, 7},
-    {33212, cselmenu::kind::expand, 8},
-    {33213, cselmenu::kind::expand, 9},
-    {33214, cselmenu::kind::expand, 10},
-    {32966, cselmenu::kind::collapse, 0},  // "&Collapse All"
-    {32991, cselmenu::kind::unselect, 0},  // "&Unselect All"
+    {ID_SEL_EXPAND1, cselmenu::kind::expand, 1},
+    {ID_SEL_EXPAND2, cselmenu::kind::expand, 2},
+    {ID_SEL_EXPAND3, cselmenu::kind::expand, 3},
+    {ID_SEL_EXPAND4, cselmenu::kind::expand, 4},
+    {ID_SEL_EXPAND5, cselmenu::kind::expand, 5},
+    {ID_SEL_EXPAND6, cselmenu::kind::expand, 6},
+    {ID_SEL_EXPAND7, cselmenu::kind::expand, 7},
+    {ID_SEL_EXPAND8, cselmenu::kind::expand, 8},
+    {ID_SEL_EXPAND9, cselmenu::kind::expand, 9},
+    {ID_SEL_EXPAND10, cselmenu::kind::expand, 10},
+    {ID_SEL_COLLAPSEALL, cselmenu::kind::collapse, 0},  // "&Collapse All"
+    {ID_SEL_UNSELECTALL, cselmenu::kind::unselect, 0},  // "&Unselect All"
 };
 
 // Holds a window's drawing off while marks change (nothing for none).
@@ -163,7 +165,7 @@ int cselmenu::treepopup(int i, CPoint screen, CWnd* owner, UINT withitem, UINT w
     if (var.alllevels || var.greyalllevels)
         for (int k = 0, n = popup->GetMenuItemCount(); k < n; ++k) {
             CMenu* sub = popup->GetSubMenu(k);
-            if (sub && sub->GetMenuItemID(0) == 32887)
+            if (sub && sub->GetMenuItemID(0) == ID_SEL_ALLLEVELS1)
                 popup->EnableMenuItem(k, MF_BYPOSITION | (var.alllevels ? MF_ENABLED : MF_GRAYED));
         }
     popup->CheckMenuItem(expandid(t->level), MF_BYCOMMAND | MF_CHECKED);

@@ -13,6 +13,7 @@
 //
 // Nothing is shown to the user besides the menus; nothing is owned: the
 // controls, managers and lists belong to the dialog. UI thread only.
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
@@ -35,16 +36,16 @@ public:
     };
     // The list commands.
     enum : UINT {
-        kselectall = 32900,
-        kunselectall = 32901,
-        kcopy = 33167,
-        kpaste = 33158,
-        kclear = 33159,
-        kviewer = 33194,
-        kedit = 32788,
+        kselectall = ID_SEL_SELECTALL,
+        kunselectall = ID_SEL_DESELECTALL,
+        kcopy = ID_SEL_COPY,
+        kpaste = ID_SEL_PASTE,
+        kclear = ID_SEL_CLEAR,
+        kviewer = ID_SEL_VIEWER,
+        kedit = ID_SEL_EDIT,
     };
     // "Expand Upto Levels" "&1" .. "&6", and "&7" .. "&10".
-    enum : UINT { kexpand1 = 32983, kexpand7 = 33211 };
+    enum : UINT { kexpand1 = ID_SEL_EXPAND1, kexpand7 = ID_SEL_EXPAND7 };
 
     // What a tree command does; n is its number as the user reads it.
     enum class kind { none, selectlevel, levelorlast, last, siblings, alllevels, expand, collapse, unselect };

@@ -17,6 +17,7 @@
 // buffer-limit box. UI thread only; nothing throws.
 #include <string>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "mfc/wnd/afxwin.h"
 #include "query/cfdialog.h"
@@ -25,7 +26,13 @@
 class cnamesrch {
 public:
     // Menu 390 and its commands.
-    enum : UINT { kmenu = 390, kcopy = 33167, kpaste = 33158, kclear = 33159, kedit = 32788 };
+    enum : UINT {
+        kmenu = 390,
+        kcopy = ID_SEL_COPY,
+        kpaste = ID_SEL_PASTE,
+        kclear = ID_SEL_CLEAR,
+        kedit = ID_SEL_EDIT
+    };
     static constexpr int kpiece = 199;         // a pasted name's characters
     static constexpr int kpattern = 199;       // the auto search's text
     static constexpr int kpastemax = 1999999;  // clipboard length + 200 above this is refused

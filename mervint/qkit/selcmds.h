@@ -11,6 +11,7 @@
 // reported to the user; unknown ids decode to selcmds::kind::none.
 #include <cstdint>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/afxcmn.h"
@@ -26,7 +27,7 @@ enum : UINT {
     kmenutree10 = 414,  // a ten-level tree (products), greyed "Select Level" off an item
     kmenuview10 = 415,  // a list view standing in for a ten-level tree
 };
-enum : UINT { kexpandfirst = 32983, kexpandlast = 32988 };
+enum : UINT { kexpandfirst = ID_SEL_EXPAND1, kexpandlast = ID_SEL_EXPAND6 };
 
 // The commands' meanings and their one table are the shared selection
 // menus' (pwrp/cselmenu.h).

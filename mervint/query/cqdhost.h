@@ -1,4 +1,5 @@
 #pragma once
+
 // cqdhost (query dialog host): the few services of the application and its
 // main frame that a query dialog uses, reached through function slots that
 // the main window's installer fills at start-up (the application and the
@@ -7,6 +8,9 @@
 // makes the step do nothing: no output view is opened, the ribbon boxes are
 // left alone, annualise and exchange keep their state. Tests fill the slots
 // they watch. UI thread only.
+
+#include "client/client_ids.h"
+
 class CDialog;
 class CView;
 
@@ -42,7 +46,7 @@ struct cqdhost {
 };
 
 // The ribbon boxes the recall selects in.
-inline constexpr unsigned kexchangebox = 32830;
-inline constexpr unsigned kcurrencybox = 32837;
+inline constexpr unsigned kexchangebox = ID_EXCHANGE;
+inline constexpr unsigned kcurrencybox = ID_CURRENCY;
 
 extern cqdhost qdhost;

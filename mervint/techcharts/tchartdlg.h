@@ -28,6 +28,7 @@
 #include <string>
 
 #include "chartdlg/cbasechart.h"
+#include "client/client_ids.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/imagelist.h"
 #include "rcod/rcodchart.h"
@@ -58,7 +59,7 @@ public:
     static constexpr int kstudy = 1585, kseries = 1415, kindicator = 1482, kfrequency = 1724;
     static constexpr int krange = 1690, kdays = 1583, kfreeze = 1584, kparam1 = 1146, kparam2 = 1141,
                          kparam3 = 1138;
-    static constexpr int kcurrentsheet = 32825;  // the ribbon's "Current Sheet"
+    static constexpr int kcurrentsheet = ID_AWS_CURRENT;  // the ribbon's "Current Sheet"
     // The technical and indicator rows.
     static constexpr int ktechrow[] = {1058, 1593, 1603, 1585, 1602, 1583, 1146, 1141, 1138, 1584, 1350};
     static constexpr int kindrow[] = {1726, 1415, 1718, 1482, 1719, 1717, 1721, 1690, 1724};
@@ -229,7 +230,8 @@ public:
     static constexpr int koptions = 2000;   // the options of a "ChartOnStock" line
     static constexpr int kuserdata = 99;    // item data of the user chart group
     static constexpr int kmenutree = 342;   // the tree's popup menu
-    static constexpr UINT kcollapse = 32966, kaddfavourite = 33242, kdelete = 33138, kdeleteall = 33140;
+    static constexpr UINT kcollapse = ID_SEL_COLLAPSEALL, kaddfavourite = ID_FAV_ADD, kdelete = ID_FAV_DELETE,
+                          kdeleteall = ID_FAV_DELETEALL;
     static constexpr char kusergroup[] = "User Technical Charts";
     static constexpr char kindexrelative[] = "Index Relative";
     static constexpr COLORREF knohit = RGB(255, 128, 128);  // the search box when nothing matched

@@ -24,13 +24,12 @@ constexpr int kcode = 200;
 constexpr int ktext = 2000;
 
 // The tree menu's commands: expand levels, and selections by level.
-constexpr UINT kexpand1 = 32983;  // to 32988: expand level 0 to 5
-constexpr UINT kcollapse = 32966;
-constexpr UINT kunselect = 32991;
-constexpr UINT kselall[] = {32887, 32889, 32890, 32892, 32894, 32896};  // levels 1 to 6 from the top
-constexpr UINT kselbelow[] = {32878, 32881, 32883, 32884, 32885};       // 1 to 5 levels below
-constexpr UINT kselorlast[] = {33042, 33044, 33046, 33040, 33048};      // the same, else the last
-constexpr UINT ksellast = 33051;
+constexpr UINT kselall[] = {ID_SEL_ALLLEVELS1, ID_SEL_ALLLEVELS2, ID_SEL_ALLLEVELS3, ID_SEL_ALLLEVELS4,
+                            ID_SEL_ALLLEVELS5, ID_SEL_ALLLEVELS6};  // levels 1 to 6 from the top
+constexpr UINT kselbelow[] = {ID_SEL_LEVEL2, ID_SEL_LEVEL3, ID_SEL_LEVEL4, ID_SEL_LEVEL5,
+                              ID_SEL_LEVEL6};  // 1 to 5 levels below
+constexpr UINT kselorlast[] = {ID_SEL_ORLAST2, ID_SEL_ORLAST3, ID_SEL_ORLAST4, ID_SEL_ORLAST5,
+                               ID_SEL_ORLAST6};  // the same, else the last
 
 }  // namespace
 
@@ -321,7 +320,7 @@ void ctptdlg::treemenu(HTREEITEM item, CPoint screen) {
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup) return;
     if (item) tree.SelectItem(item);
-    popup->CheckMenuItem(kexpand1 + static_cast<UINT>(expand_), MF_BYCOMMAND | MF_CHECKED);
+    popup->CheckMenuItem(ID_SEL_EXPAND1 + static_cast<UINT>(expand_), MF_BYCOMMAND | MF_CHECKED);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
@@ -348,18 +347,18 @@ void ctptdlg::ontreerclick(NMHDR*, LRESULT* result) {
 void ctptdlg::oncommandrange(UINT id) {
     if (!manager_) return;
     HTREEITEM sel = tree.GetSelectedItem();
-    if (id >= kexpand1 && id <= kexpand1 + 5) {
-        expand_ = static_cast<int>(id - kexpand1);
+    if (id >= ID_SEL_EXPAND1 && id <= ID_SEL_EXPAND1 + 5) {
+        expand_ = static_cast<int>(id - ID_SEL_EXPAND1);
         collapsetree(&tree);
         tree.expandtolevel(expand_ + 1);
         return;
     }
-    if (id == kcollapse) {
+    if (id == ID_SEL_COLLAPSEALL) {
         collapsetree(&tree);
         expand_ = 0;
         return;
     }
-    if (id == kunselect) {
+    if (id == ID_SEL_UNSELECTALL) {
         manager_->clearselection(&tree, nullptr, &selstate_);
         return;
     }
@@ -371,7 +370,7 @@ void ctptdlg::oncommandrange(UINT id) {
         if (id == kselbelow[i]) manager_->selectlevelin(&tree, nullptr, sel, &selstate_, depth + i + 1, 0);
         if (id == kselorlast[i]) manager_->selectlevelin(&tree, nullptr, sel, &selstate_, depth + i + 1, 1);
     }
-    if (id == ksellast) manager_->selectleaves(&tree, nullptr, sel, &selstate_);
+    if (id == ID_SEL_LAST) manager_->selectleaves(&tree, nullptr, sel, &selstate_);
     tree.Invalidate();
 }
 

@@ -20,6 +20,7 @@
 // expressions do not come back from the server; a file of another
 // extension chosen while the dialog is open leaves the previous file and
 // its list in place.
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/dialog.h"
@@ -36,8 +37,8 @@ public:
     static constexpr int ktree = 1751;
     static constexpr int kup = 1741;
     static constexpr int kdown = 1742;
-    static constexpr int kselectall = 32900;
-    static constexpr int kunselectall = 32901;
+    static constexpr int kselectall = ID_SEL_SELECTALL;
+    static constexpr int kunselectall = ID_SEL_DESELECTALL;
     static constexpr int kmenu = 351;
     static constexpr UINT_PTR ktimer = 1000;
     static constexpr UINT ktimerms = 500;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "chartdlg/cbaserepchart.h"
+#include "client/client_ids.h"
 #include "core/cardialoglist.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/imagelist.h"
@@ -41,7 +42,8 @@ public:
                          kfmtcap = 1125, kfmtcombo = 1020;
     // Menu 342 and its commands.
     static constexpr int kmenu = 342;
-    static constexpr UINT kaddfav = 33242, kdelete = 33138, kdeleteall = 33140, kcollapse = 32966;
+    static constexpr UINT kaddfav = ID_FAV_ADD, kdelete = ID_FAV_DELETE, kdeleteall = ID_FAV_DELETEALL,
+                          kcollapse = ID_SEL_COLLAPSEALL;
     // Icons of the tree (images 0-5) and the list (0-2), the small icon,
     // the list's watermark bitmap.
     static constexpr int ktreeicons[6] = {409, 410, 411, 3571, 342, 413};

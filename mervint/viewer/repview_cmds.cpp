@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "app/cwinappex.h"
+#include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
+#include "mfc/base/cmdids.h"
 #include "mfc/frame/cmdui.h"
 #include "mfc/frame/ribbon.h"
 #include "textutil/strings.h"
@@ -19,16 +21,35 @@ struct forward {
     const char* text;
 };
 constexpr forward kforwards[] = {
-    {32816, "OnFileExcel"},       {33099, "OnFilePrintMultiple"}, {32823, "OnEditClearAllCpy"},
-    {32831, "OnEditClearSelCpy"}, {32923, "OnEditClearSelCpy"},   {32908, "OnEditClearFavourite"},
-    {32828, "OnViewToggle"},      {57606, "OnFilePrintSetup"},    {57609, "OnFilePrintPreview"},
-    {32920, "OnFilePrintBT"},     {57608, "OnFilePrintDirect"},   {33067, "OnFileExportOutput"},
-    {33186, "OnFileExportChart"}, {33057, "OnEditDelSelLines"},   {33058, "OnEditDelAllLines"},
-    {33059, "OnEditProperties"},  {57634, "OnEditCopy"},          {32868, "OnViewZoomIn"},
-    {32905, "OnViewZoomOut"},     {32867, "OnViewZoomNormal"},    {33062, "OnViewLegendRight"},
-    {33063, "OnViewLegendLeft"},  {33064, "OnViewLegendBottom"},  {33065, "OnViewLegendTop"},
-    {33066, "OnViewLegendNone"},  {33060, "OnViewPageSingle"},    {33061, "OnViewPageMulti"},
-    {33095, "OnViewScroll"},      {33094, "OnViewLine"},
+    {ID_FILE_EXCEL, "OnFileExcel"},
+    {ID_FILE_PRINTMULTIPLE, "OnFilePrintMultiple"},
+    {ID_EDIT_CLEARALLCPY, "OnEditClearAllCpy"},
+    {ID_EDIT_CLEARSELCPY, "OnEditClearSelCpy"},
+    {ID_EDIT_DELROWS, "OnEditClearSelCpy"},
+    {ID_CLEARFAVREPORT, "OnEditClearFavourite"},
+    {ID_VIEW_TOGGLE, "OnViewToggle"},
+    {ID_FILE_PRINT_SETUP, "OnFilePrintSetup"},
+    {ID_FILE_PRINT_PREVIEW, "OnFilePrintPreview"},
+    {ID_FILE_PRINTBT, "OnFilePrintBT"},
+    {ID_FILE_PRINT_DIRECT, "OnFilePrintDirect"},
+    {ID_FILE_EXPORT_OUTPUTSHEET, "OnFileExportOutput"},
+    {ID_FILE_EXPORT_CHART_IMAGE, "OnFileExportChart"},
+    {ID_EDIT_DELSELLINES, "OnEditDelSelLines"},
+    {ID_EDIT_DELALLLINES, "OnEditDelAllLines"},
+    {ID_EDIT_PROPERTIES, "OnEditProperties"},
+    {ID_EDIT_COPY, "OnEditCopy"},
+    {ID_VIEW_ZOOMIN, "OnViewZoomIn"},
+    {ID_VIEW_ZOOMOUT, "OnViewZoomOut"},
+    {ID_VIEW_ZOOMNO, "OnViewZoomNormal"},
+    {ID_VIEW_LEGEND_RIGHT, "OnViewLegendRight"},
+    {ID_VIEW_LEGEND_LEFT, "OnViewLegendLeft"},
+    {ID_VIEW_LEGEND_BOTTOM, "OnViewLegendBottom"},
+    {ID_VIEW_LEGEND_TOP, "OnViewLegendTop"},
+    {ID_VIEW_LEGEND_NONE, "OnViewLegendNone"},
+    {ID_VIEW_PAGES_SINGLE, "OnViewPageSingle"},
+    {ID_VIEW_PAGES_MULTI, "OnViewPageMulti"},
+    {ID_VIEW_SCROLL, "OnViewScroll"},
+    {ID_VIEW_LINE, "OnViewLine"},
 };
 
 // The chart check states: the command, its state and the states it
@@ -40,11 +61,15 @@ struct checkcmd {
     group g;
 };
 constexpr checkcmd kchecks[] = {
-    {33062, &crepview::checks::right, glegend},  {33063, &crepview::checks::left, glegend},
-    {33064, &crepview::checks::bottom, glegend}, {33065, &crepview::checks::top, glegend},
-    {33066, &crepview::checks::none, glegend},   {33060, &crepview::checks::single, gpage},
-    {33061, &crepview::checks::multi, gpage},    {33095, &crepview::checks::scroll, gclick},
-    {33094, &crepview::checks::line, gclick},
+    {ID_VIEW_LEGEND_RIGHT, &crepview::checks::right, glegend},
+    {ID_VIEW_LEGEND_LEFT, &crepview::checks::left, glegend},
+    {ID_VIEW_LEGEND_BOTTOM, &crepview::checks::bottom, glegend},
+    {ID_VIEW_LEGEND_TOP, &crepview::checks::top, glegend},
+    {ID_VIEW_LEGEND_NONE, &crepview::checks::none, glegend},
+    {ID_VIEW_PAGES_SINGLE, &crepview::checks::single, gpage},
+    {ID_VIEW_PAGES_MULTI, &crepview::checks::multi, gpage},
+    {ID_VIEW_SCROLL, &crepview::checks::scroll, gclick},
+    {ID_VIEW_LINE, &crepview::checks::line, gclick},
 };
 
 // The update rules.
@@ -65,56 +90,56 @@ struct updaterule {
     const char* text;  // rasks: the question
 };
 constexpr updaterule krules[] = {
-    {32816, rreport, nullptr},
-    {32908, rreport, nullptr},
-    {32920, rreport, nullptr},
-    {32927, rreport, nullptr},
-    {33230, rreport, nullptr},
-    {32868, rreport, nullptr},
-    {32867, rreport, nullptr},
-    {32905, rreport, nullptr},
-    {33067, rchart, nullptr},
-    {33186, rchart, nullptr},
-    {33057, rchart, nullptr},
-    {33058, rchart, nullptr},
-    {33059, rchart, nullptr},
-    {57634, rchart, nullptr},
-    {32914, rchart, nullptr},
-    {32821, rchart, nullptr},
-    {32915, rchart, nullptr},
-    {32871, rchart, nullptr},
-    {33062, rcheck, nullptr},
-    {33063, rcheck, nullptr},
-    {33064, rcheck, nullptr},
-    {33065, rcheck, nullptr},
-    {33066, rcheck, nullptr},
-    {33095, rcheck, nullptr},
-    {33094, rcheck, nullptr},
-    {33060, rcheck, nullptr},
-    {33061, rcheck, nullptr},
-    {32823, rasks, "CanClearAllCpy"},
-    {32831, rasks, "CanClearSelCpy"},
-    {33099, rasks, "ismultiqv"},
-    {32828, ron, nullptr},
-    {32837, ron, nullptr},
-    {32830, ron, nullptr},
-    {32822, ron, nullptr},
-    {32859, ron, nullptr},
-    {32865, ron, nullptr},
-    {32870, ron, nullptr},
-    {32814, ron, nullptr},
-    {57604, roff, nullptr},
-    {32845, roff, nullptr},
-    {57600, roff, nullptr},
-    {57601, roff, nullptr},
-    {57608, rboxed, nullptr},
-    {32809, rwindows, nullptr},
-    {33170, rnothing, nullptr},
+    {ID_FILE_EXCEL, rreport, nullptr},
+    {ID_CLEARFAVREPORT, rreport, nullptr},
+    {ID_FILE_PRINTBT, rreport, nullptr},
+    {ID_VIEW_FIND, rreport, nullptr},
+    {ID_REPOBS, rreport, nullptr},
+    {ID_VIEW_ZOOMIN, rreport, nullptr},
+    {ID_VIEW_ZOOMNO, rreport, nullptr},
+    {ID_VIEW_ZOOMOUT, rreport, nullptr},
+    {ID_FILE_EXPORT_OUTPUTSHEET, rchart, nullptr},
+    {ID_FILE_EXPORT_CHART_IMAGE, rchart, nullptr},
+    {ID_EDIT_DELSELLINES, rchart, nullptr},
+    {ID_EDIT_DELALLLINES, rchart, nullptr},
+    {ID_EDIT_PROPERTIES, rchart, nullptr},
+    {ID_EDIT_COPY, rchart, nullptr},
+    {ID_CHTDELLINE, rchart, nullptr},
+    {ID_CHTLEGEND, rchart, nullptr},
+    {ID_CHTPAGES, rchart, nullptr},
+    {ID_CHTRCLKAXN, rchart, nullptr},
+    {ID_VIEW_LEGEND_RIGHT, rcheck, nullptr},
+    {ID_VIEW_LEGEND_LEFT, rcheck, nullptr},
+    {ID_VIEW_LEGEND_BOTTOM, rcheck, nullptr},
+    {ID_VIEW_LEGEND_TOP, rcheck, nullptr},
+    {ID_VIEW_LEGEND_NONE, rcheck, nullptr},
+    {ID_VIEW_SCROLL, rcheck, nullptr},
+    {ID_VIEW_LINE, rcheck, nullptr},
+    {ID_VIEW_PAGES_SINGLE, rcheck, nullptr},
+    {ID_VIEW_PAGES_MULTI, rcheck, nullptr},
+    {ID_EDIT_CLEARALLCPY, rasks, "CanClearAllCpy"},
+    {ID_EDIT_CLEARSELCPY, rasks, "CanClearSelCpy"},
+    {ID_FILE_PRINTMULTIPLE, rasks, "ismultiqv"},
+    {ID_VIEW_TOGGLE, ron, nullptr},
+    {ID_CURRENCY, ron, nullptr},
+    {ID_EXCHANGE, ron, nullptr},
+    {ID_ANNUALISE, ron, nullptr},
+    {ID_UPL_, ron, nullptr},
+    {ID_DOWNLOADREPORT, ron, nullptr},
+    {ID_NEWOUTPUTS, ron, nullptr},
+    {ID_RELOAD, ron, nullptr},
+    {ID_FILE_SAVE_AS, roff, nullptr},
+    {ID_PLANMODE, roff, nullptr},
+    {ID_FILE_NEW, roff, nullptr},
+    {ID_FILE_OPEN, roff, nullptr},
+    {ID_FILE_PRINT_DIRECT, rboxed, nullptr},
+    {ID_NXTVIEW, rwindows, nullptr},
+    {ID_ITERATEVIEWS, rnothing, nullptr},
     {33136, rnothing, nullptr},
 };
 
 // The commands the view runs itself.
-constexpr UINT kown[] = {32927, 32859, 32865, 32809, 32814, 33230, 57670};
+constexpr UINT kown[] = {ID_VIEW_FIND, ID_UPL_, ID_DOWNLOADREPORT, ID_NXTVIEW, ID_RELOAD, ID_REPOBS, ID_HELP};
 
 template <class T, std::size_t N>
 const T* findid(const T (&table)[N], UINT id) {
@@ -155,16 +180,16 @@ BOOL crepview::runcommand(UINT id) {
         return TRUE;
     }
     switch (id) {
-    case 32927: OnViewFind(); break;
-    case 32859:
+    case ID_VIEW_FIND: OnViewFind(); break;
+    case ID_UPL_:
         if (box) box->upload();
         break;
-    case 32865:
+    case ID_DOWNLOADREPORT:
         if (box) box->download();
         break;
-    case 32809: nextview(); break;
-    case 32814: OnReload(); break;
-    case 33230: OnRepObs(); break;
+    case ID_NXTVIEW: nextview(); break;
+    case ID_RELOAD: OnReload(); break;
+    case ID_REPOBS: OnRepObs(); break;
     default: break;  // 57670: help has nothing to show here
     }
     return TRUE;
@@ -211,7 +236,7 @@ void crepview::OnReload() {
 void crepview::OnRepObs() {
     cmfcribbonbar* bar = theapp.getribbon();
     CMFCRibbonCategory* cat = bar ? bar->GetCategory(glob.catreport) : nullptr;
-    auto* combo = cat ? dynamic_cast<CMFCRibbonComboBox*>(cat->FindByID(33230)) : nullptr;
+    auto* combo = cat ? dynamic_cast<CMFCRibbonComboBox*>(cat->FindByID(ID_REPOBS)) : nullptr;
     if (!combo) return;
     const int sel = combo->GetCurSel();
     CString text = sel >= 0 ? CString(combo->GetItem(sel)) : combo->GetEditText();

@@ -14,8 +14,6 @@ namespace {
 
 const UINT kfindmsg = ::RegisterWindowMessageA(FINDMSGSTRING);
 // Append Rows and Append Columns (the ribbon's own ids).
-constexpr UINT kappendrow = 32820;
-constexpr UINT kappendcol = 32821;
 
 }  // namespace
 
@@ -29,8 +27,8 @@ BEGIN_MESSAGE_MAP(casgrid, CGXGridWnd)
     ON_COMMAND(ID_EDIT_COPYFORMULA, &casgrid::oncopyformula)
     ON_COMMAND(ID_INSERT_ROW, &casgrid::insertrows)
     ON_COMMAND(ID_INSERT_COL, &casgrid::insertcols)
-    ON_COMMAND(kappendrow, &casgrid::onappendrow)
-    ON_COMMAND(kappendcol, &casgrid::onappendcol)
+    ON_COMMAND(ID_APPENDROWS, &casgrid::onappendrow)
+    ON_COMMAND(ID_APPENDCOLS, &casgrid::onappendcol)
     ON_COMMAND(ID_EDIT_DELROWS, &casgrid::deleterows)
     ON_UPDATE_COMMAND_UI(ID_EDIT_DELROWS, &casgrid::onenabled)
     ON_COMMAND(ID_EDIT_DELCOLS, &casgrid::deletecols)

@@ -458,6 +458,11 @@ void parse_file(const std::string& path, const std::vector<std::string>& asset_d
         if (w == "dialog") {
             parse_dialog_header(t, at, cur, src);
             state = in_dialog;
+        } else if (w == "name") {
+            // name NAME=number: a command id that no element, menu or string carries.
+            if (t.size() != 2 || t[1].quoted || t[1].text.find('=') == std::string::npos)
+                throw error(path, lineno, "a name line is: name NAME=number");
+            parse_id(t[1], at, src);
         } else if (w == "strings") {
             if (t.size() != 1) throw error(path, lineno, "strings takes no arguments");
             state = in_strings;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/dialog.h"
@@ -38,10 +39,12 @@ public:
     static constexpr int kdesclabel = 1017, ktypelabel = 1025;
     // Menus and their commands.
     static constexpr int ktreemenu = 134, klistmenu = 135;
-    static constexpr UINT T_RENAME = 32772, T_DELETE = 32773, T_USRVER = 32777, T_MKFLDR = 33014;
-    static constexpr UINT L_CUT = 33232, L_COPY = 33233, L_PASTE = 33234, L_MKFLDR = 33008, L_RNFLDR = 33015,
-                          L_RNFILE = 33012, L_DELFLDR = 33016, L_DELFILE = 33013, L_UPSRVER = 33019,
-                          L_DNSRVER = 33007;
+    static constexpr UINT T_RENAME = ID_UF_T_RENAME, T_DELETE = ID_UF_T_DELETE, T_USRVER = ID_UF_T_UPLOAD,
+                          T_MKFLDR = ID_UF_T_MKFOLDER;
+    static constexpr UINT L_CUT = ID_UF_L_CUT, L_COPY = ID_UF_L_COPY, L_PASTE = ID_UF_L_PASTE,
+                          L_MKFLDR = ID_UF_L_MKFOLDER, L_RNFLDR = ID_UF_L_RNFOLDER, L_RNFILE = ID_UF_L_RNFILE,
+                          L_DELFLDR = ID_UF_L_DELFOLDER, L_DELFILE = ID_UF_L_DELFILE,
+                          L_UPSRVER = ID_UF_L_UPLOAD, L_DNSRVER = ID_UF_L_DOWNLOAD;
     static constexpr int kpendicon = 404, kidleicon = 189;
     static constexpr UINT_PTR kloadtimer = 1, kedittimer = 100;
 

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "client/client_ids.h"
 #include "core/clistctrl.h"
 #include "frame/ctlmngr.h"
 #include "frame/ctreectrl.h"
@@ -52,7 +53,8 @@ public:
     };
     // The context menu, its commands and the commands added to it.
     static constexpr UINT kmenu = 236;
-    static constexpr UINT kcollapseall = 33000, kunselectall = 33001, kshowcos = 33002;
+    static constexpr UINT kcollapseall = ID_SETS_COLLAPSEALL, kunselectall = ID_SETS_UNSELECTALL,
+                          kshowcos = ID_SETS_SHOWCOS;
     static constexpr UINT kviewdesc = 108;
     // Images of the check marks and their icons.
     enum : int { kunchecked = 0, kchecked = 1, knocheck = 2 };
