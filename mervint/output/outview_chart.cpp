@@ -8,6 +8,7 @@
 
 #include "chart/model/tckinds.h"
 #include "chart/view/tchtchart.h"
+#include "client/client_ids.h"
 #include "mfc/frame/cmdui.h"
 #include "mfc/wnd/commdlg.h"
 #include "output/outv.h"
@@ -185,44 +186,44 @@ struct menuitem {
 using tchart::AxisId;
 const menuitem kitems[] = {
     // Change Type ("Bar" is the 3D command).
-    {32847, &changetype<tchart::kLine>, &hasseries, &istype<tchart::kLine>},
-    {32848, &changetype<tchart::kArea>, &hasseries, &istype<tchart::kArea>},
-    {32849, &changetype<tchart::kPie>, &hasseries, &istype<tchart::kPie>},
-    {32850, &changetype<tchart::kPoint>, &hasseries, &istype<tchart::kPoint>},
+    {ID_CHTYPE_LINE, &changetype<tchart::kLine>, &hasseries, &istype<tchart::kLine>},
+    {ID_CHTYPE_AREA, &changetype<tchart::kArea>, &hasseries, &istype<tchart::kArea>},
+    {ID_CHTYPE_PIE, &changetype<tchart::kPie>, &hasseries, &istype<tchart::kPie>},
+    {ID_CHTYPE_POINT, &changetype<tchart::kPoint>, &hasseries, &istype<tchart::kPoint>},
     // Legend.
-    {32851, &togglelegend, &always, &legendshown},
-    {32852, &legendat<2>, &always, &islegendat<2>},
-    {32853, &legendat<3>, &always, &islegendat<3>},
-    {32854, &legendat<0>, &always, &islegendat<0>},
-    {32856, &legendat<1>, &always, &islegendat<1>},
+    {ID_CHLEGEND_SHOW, &togglelegend, &always, &legendshown},
+    {ID_CHLEGEND_TOP, &legendat<2>, &always, &islegendat<2>},
+    {ID_CHLEGEND_BOTTOM, &legendat<3>, &always, &islegendat<3>},
+    {ID_CHLEGEND_LEFT, &legendat<0>, &always, &islegendat<0>},
+    {ID_CHLEGEND_RIGHT, &legendat<1>, &always, &islegendat<1>},
     // Grid Line.
-    {32857, &togglegrid<AxisId::left>, &always, &gridshown<AxisId::left>},
-    {32858, &togglegrid<AxisId::bottom>, &always, &gridshown<AxisId::bottom>},
-    {32859, &nogrid, &always, &isnogrid},
+    {ID_CHGRID_HORZ, &togglegrid<AxisId::left>, &always, &gridshown<AxisId::left>},
+    {ID_CHGRID_VERT, &togglegrid<AxisId::bottom>, &always, &gridshown<AxisId::bottom>},
+    {ID_CHGRID_NONE, &nogrid, &always, &isnogrid},
     // Standard Plot.
-    {32860, &standardplot<tchart::kLine>, &hasseries, &isstandard<tchart::kLine>},
-    {32961, &standardplot<tchart::kBar>, &hasseries, &isstandard<tchart::kBar>},
-    {32962, &standardplot<tchart::kArea>, &hasseries, &isstandard<tchart::kArea>},
-    {32963, &standardplot<tchart::kPie>, &hasseries, &isstandard<tchart::kPie>},
+    {ID_CHPLOT_LINE, &standardplot<tchart::kLine>, &hasseries, &isstandard<tchart::kLine>},
+    {ID_CHPLOT_BAR, &standardplot<tchart::kBar>, &hasseries, &isstandard<tchart::kBar>},
+    {ID_CHPLOT_AREA, &standardplot<tchart::kArea>, &hasseries, &isstandard<tchart::kArea>},
+    {ID_CHPLOT_PIE, &standardplot<tchart::kPie>, &hasseries, &isstandard<tchart::kPie>},
     // Extended Plot.
-    {32964, &changetype<tchart::kCandle>, &everycarries<true>, &istype<tchart::kCandle>},
-    {32967, &changetype<tchart::kHighLow>, &everycarries<false>, &istype<tchart::kHighLow>},
-    {32968, &changetype<tchart::kVolume>, &hasseries, &istype<tchart::kVolume>},
-    {32969, &nothing, &noplot, nullptr},
+    {ID_CHPLOT_CANDLE, &changetype<tchart::kCandle>, &everycarries<true>, &istype<tchart::kCandle>},
+    {ID_CHPLOT_HILO, &changetype<tchart::kHighLow>, &everycarries<false>, &istype<tchart::kHighLow>},
+    {ID_CHPLOT_VOLUME, &changetype<tchart::kVolume>, &hasseries, &istype<tchart::kVolume>},
+    {ID_CHPLOT_PNF, &nothing, &noplot, nullptr},
     // Marks.
-    {32970, &togglemarks, &hasseries, &allmarks},
-    {32972, &marksas<0>, &hasseries, &ismarksas<0>},
-    {32973, &marksas<2>, &hasseries, &ismarksas<2>},
-    {32974, &marksas<1>, &hasseries, &ismarksas<1>},
+    {ID_CHMARKS_SHOW, &togglemarks, &hasseries, &allmarks},
+    {ID_CHMARKS_VALUES, &marksas<0>, &hasseries, &ismarksas<0>},
+    {ID_CHMARKS_LABELS, &marksas<2>, &hasseries, &ismarksas<2>},
+    {ID_CHMARKS_PERCENT, &marksas<1>, &hasseries, &ismarksas<1>},
     // Axis Labels.
-    {32975, &togglelabels<AxisId::left>, &always, &labelsshown<AxisId::left>},
-    {32976, &togglelabels<AxisId::bottom>, &always, &labelsshown<AxisId::bottom>},
-    {32977, &togglelabels<AxisId::right>, &always, &labelsshown<AxisId::right>},
-    {32978, &togglelabels<AxisId::top>, &always, &labelsshown<AxisId::top>},
+    {ID_CHAXIS_LEFT, &togglelabels<AxisId::left>, &always, &labelsshown<AxisId::left>},
+    {ID_CHAXIS_BOTTOM, &togglelabels<AxisId::bottom>, &always, &labelsshown<AxisId::bottom>},
+    {ID_CHAXIS_RIGHT, &togglelabels<AxisId::right>, &always, &labelsshown<AxisId::right>},
+    {ID_CHAXIS_TOP, &togglelabels<AxisId::top>, &always, &labelsshown<AxisId::top>},
     // BackGround.
-    {32979, nullptr, &always, &iscoloured},
-    {32980, &togglegradient, &always, &gradientshown},
-    {32990, &nobackground, &always, &isnobackground},
+    {ID_CHBG_COLOUR, nullptr, &always, &iscoloured},
+    {ID_CHBG_GRADIENT, &togglegradient, &always, &gradientshown},
+    {ID_CHBG_NONE, &nobackground, &always, &isnobackground},
 };
 
 const menuitem* finditem(UINT id) {
