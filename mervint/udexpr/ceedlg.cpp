@@ -515,7 +515,10 @@ int ceedlg::showlevel(int index) {
     if (!p || !p->m_hWnd) return 0;
     int failed = 0;
     char error[kfield] = "";
-    if (!*p->rowstext() || !*p->exprtext()) {
+    char asked[kfield + 40];
+    std::snprintf(asked, sizeof asked, "%d|%s", year_, indicator_);
+    const bool again = std::strcmp(asked, p->askedfor()) == 0;
+    if ((!*p->rowstext() || !*p->exprtext()) && !again) {
         char options[kfield + 120];
         std::snprintf(options, sizeof options,
                       "-year{%d} -indicator{%s} -tabnum{%d} -butterfly -botlist -topexpr", year_, indicator_,
@@ -536,8 +539,9 @@ int ceedlg::showlevel(int index) {
             if (infoget(error, sizeof error, "ER", path.c_str()) != 0) return 0;
             failed = 1;
         }
+        p->setaskedfor(asked);
     }
-    p->setstate(failed, error);
+    if (!again) p->setstate(failed, error);
     p->ShowWindow(SW_SHOW);
     tabs.SetCurSel(index);
     p->loadlinks();
