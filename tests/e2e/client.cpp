@@ -48,6 +48,36 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
+const char kOutputsResponder[] =
+    "dialog 332 \"\" -> show\n"
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+
+const char kTakeWaitingOutput[] =
+    "mark \"started\"\n"
+    "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 150\n"
+    "wait sheets 1 60\n";
+
+std::string take_new_output(int sheets) {
+    return "command 32870\n"
+           "wait dialog \"Output Downloader\" 60\n"
+           "wait rows 1001 1 \"Output Downloader\" 30\n"
+           "click 1003 \"Output Downloader\"\n"
+           "wait nodialog \"Output Downloader\" 60\n"
+           "wait ready 90\n"
+           "wait sheets " +
+           std::to_string(sheets) + " 60\n";
+}
+
+const char kExitSteps[] =
+    "exit\n"
+    "pause 10000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
 bool notifier_alert(const std::string& line) {
     return line.rfind("modal dialog 102 \"Merovanix Notification\" ", 0) == 0;
 }

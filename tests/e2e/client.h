@@ -38,6 +38,17 @@ std::string quoted(const std::string& text);
 // a step's checks of the client's own windows pass it over.
 bool notifier_alert(const std::string& line);
 
+// Pieces of a drive that takes the demo's outputs into the output view:
+// the responder (the Output Downloader shown, the notifier's alert
+// answered); the start, which takes the demo's waiting output and waits for
+// its sheet; New Outputs asked for and the output offered taken, until the
+// output view holds `sheets` sheets; and Exit, after which a program still
+// running leaves its mark.
+extern const char kOutputsResponder[];
+extern const char kTakeWaitingOutput[];
+std::string take_new_output(int sheets);
+extern const char kExitSteps[];
+
 struct RunSpec {
     std::string name;                 // the work folder's name under the suite's root
     std::string responder;            // extra responder rules, before the session's own

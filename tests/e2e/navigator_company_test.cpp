@@ -23,12 +23,6 @@ namespace navcompany {
 using e2e::StepLine;
 using Sheet = std::vector<std::vector<std::string>>;
 
-const char kResponder[] =
-    // The demo's waiting output at start-up and the outputs asked for.
-    "dialog 332 \"\" -> show\n"
-    // The notifier the client starts beside itself.
-    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
-
 // An entry's road: the steps after its dialog opened and before New
 // (1463), and the command it sends.
 struct Road {
@@ -98,42 +92,20 @@ const Road kRoads[] = {
      "Ltd} -option{All} -qt{S} -refyear{L} -outyear{AP} -awstmpl{} -repeatcompinaws{0}"},
 };
 
-const char kFetch[] =
-    "command 32870\n"
-    "wait dialog \"Output Downloader\" 60\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 90\n";
-
 std::string drive() {
-    std::string d =
-        "mark \"started\"\n"
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "wait sheets 1 60\n";
+    std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
-    for (const Road& r : kRoads) {
+    for (const Road& r : kRoads)
         d += std::string("open \"") + r.entry + "\"\nwait ready 90\n" + r.steps +
-             "click 1463\nwait ready 90\n";
-        d += kFetch;
-        d += "wait sheets " + std::to_string(++sheets) + " 30\n";
-        d += std::string("mark \"") + r.entry + "\"\ncells\n";
-    }
-    d += "exit\n"
-         "pause 10000\n"
-         "mark \"still running after Exit\"\n"
-         "close main\n";
-    return d;
+             "click 1463\nwait ready 90\n" + e2e::take_new_output(++sheets) + "mark \"" + r.entry +
+             "\"\ncells\n";
+    return d + e2e::kExitSteps;
 }
 
 class NavigatorCompany : public e2e::SharedRun<NavigatorCompany> {
 protected:
     static void SetUpTestSuite() {
-        start({"navcompany", kResponder, drive(), "", std::chrono::seconds(240), ""});
+        start({"navcompany", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""});
     }
 
     // The command sent of the entry's verb (the golden line's first word),

@@ -19,12 +19,6 @@ namespace navfinance {
 
 using e2e::StepLine;
 
-const char kResponder[] =
-    // The demo's waiting output at start-up and the outputs asked for.
-    "dialog 332 \"\" -> show\n"
-    // The notifier the client starts beside itself.
-    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
-
 // The entries' steps: opened, choices made, the query run (the step that
 // sends it last).
 struct Entry {
@@ -46,34 +40,18 @@ const Entry kEntries[] = {
 };
 
 std::string drive() {
-    std::string d =
-        "mark \"started\"\n"
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "wait sheets 1 60\n";
+    std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
-    for (const Entry& e : kEntries) {
+    for (const Entry& e : kEntries)
         d += std::string("mark \"") + e.entry + "\"\nopen \"" + e.entry + "\"\nwait ready 90\n" + e.steps +
-             "wait ready 90\n"
-             "command 32870\n"
-             "wait dialog \"Output Downloader\" 60\n"
-             "wait rows 1001 1 \"Output Downloader\" 30\n"
-             "click 1003 \"Output Downloader\"\n"
-             "wait nodialog \"Output Downloader\" 60\n"
-             "wait ready 90\n"
-             "wait sheets " +
-             std::to_string(++sheets) + " 60\ncells\n";
-    }
-    return d + "exit\npause 10000\nmark \"still running after Exit\"\nclose main\n";
+             "wait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+    return d + e2e::kExitSteps;
 }
 
 class NavFinance : public e2e::SharedRun<NavFinance> {
 protected:
     static void SetUpTestSuite() {
-        start({"navfinance", kResponder, drive(), "", std::chrono::seconds(280), ""});
+        start({"navfinance", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(280), ""});
     }
     // The commands sent with this verb.
     static std::vector<std::string> sent(const std::string& verb) {

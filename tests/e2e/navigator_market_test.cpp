@@ -20,12 +20,6 @@ namespace navmarket {
 
 using e2e::StepLine;
 
-const char kResponder[] =
-    // The demo's waiting output at start-up and the outputs asked for.
-    "dialog 332 \"\" -> show\n"
-    // The notifier the client starts beside itself.
-    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
-
 // An entry on its road: the steps after its dialog opened and before its
 // query's button (New, 1463).
 struct Road {
@@ -48,32 +42,12 @@ const Road kRoads[] = {
 };
 
 std::string drive() {
-    std::string d =
-        "mark \"started\"\n"
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "wait sheets 1 60\n";
+    std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
-    for (const Road& r : kRoads) {
+    for (const Road& r : kRoads)
         d += std::string("mark \"") + r.entry + "\"\nopen \"" + r.entry + "\"\nwait ready 90\n" + r.steps +
-             "click 1463\nwait ready 90\n"
-             "command 32870\n"
-             "wait dialog \"Output Downloader\" 60\n"
-             "wait rows 1001 1 \"Output Downloader\" 30\n"
-             "click 1003 \"Output Downloader\"\n"
-             "wait nodialog \"Output Downloader\" 60\n"
-             "wait ready 90\n"
-             "wait sheets " +
-             std::to_string(++sheets) + " 60\ncells\n";
-    }
-    d += "exit\n"
-         "pause 10000\n"
-         "mark \"still running after Exit\"\n"
-         "close main\n";
-    return d;
+             "click 1463\nwait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+    return d + e2e::kExitSteps;
 }
 
 // A row of the sheet as the test expects it, cell by cell.
@@ -118,7 +92,7 @@ std::string sheet(const std::vector<Row>& rows) {
 class NavigatorMarket : public e2e::SharedRun<NavigatorMarket> {
 protected:
     static void SetUpTestSuite() {
-        start({"navigatormarket", kResponder, drive(), "", std::chrono::seconds(240), ""});
+        start({"navigatormarket", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""});
     }
     // The one command of the verb sent ("" when none or several were).
     static std::string sent(const std::string& verb) {
