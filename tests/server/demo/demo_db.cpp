@@ -343,7 +343,11 @@ void makeothers(db& b, rng& g) {
         if (g.uniform() < 0.5) b.plants.push_back({c.code, c.industry, g.pick(12), r2(g.range(1e4, 2e5))});
         if (rawof[c.industry] >= 0) b.plants.push_back({c.code, 10 + rawof[c.industry], c.district, 0});
         for (int k = 0; k < 5; ++k) {
-            std::string name = std::string(kFirst[g.pick(12)]) + " " + kLast[g.pick(8)];
+            // The first name drawn first: the operands of a + on strings
+            // are a call's arguments, drawn in another order by another
+            // compiler.
+            const char* first = kFirst[g.pick(12)];
+            std::string name = std::string(first) + " " + kLast[g.pick(8)];
             std::string committee = k < 3 ? kCommittees[k] : "";
             b.directors.push_back({c.code, name, kDesigs[k], committee, k == 0 ? "Chairman" : "Member"});
         }

@@ -202,8 +202,10 @@ TEST_F(ChartMenus, AxisLabelsToggleEachAxis) {
         EXPECT_FALSE(l.visible());
         EXPECT_EQ(update(r.id).m_check, 0);
         // The other axes keep theirs.
-        for (const auto& o : rows)
-            if (o.id != r.id) EXPECT_TRUE(c->chart().axes().axis(o.axis).labels().visible()) << o.id;
+        for (const auto& o : rows) {
+            if (o.id == r.id) continue;
+            EXPECT_TRUE(c->chart().axes().axis(o.axis).labels().visible()) << o.id;
+        }
         command(r.id);
         EXPECT_TRUE(l.visible());
     }
