@@ -619,17 +619,12 @@ TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
         }
     // A report that is not kept is fetched on every run, and the pick's
     // timer and the company handed over (twice, on the query window's own
-    // timer) make one run of a report or more: what is asked is the
-    // balance sheet with the default count before the pick, then the
-    // profit and loss account with the count picked, at least once for
-    // the print and once for the export.
-    const std::string before = "-report_code{balsheet} -rep_shade{SA} -noofyears{-1}",
-                      after = "-report_code{profitloss} -rep_shade{SA} -noofyears{5}";
-    std::size_t n = 0;
-    while (n < asked.size() && asked[n] == before) ++n;
-    EXPECT_GE(n, 1u) << "no balance sheet before the pick";
-    EXPECT_GE(asked.size() - n, 2u);
-    for (std::size_t k = n; k < asked.size(); ++k) EXPECT_EQ(asked[k], after) << k;
+    // timer) make one run of the balance sheet or two: its first request
+    // repeated counts once.
+    while (asked.size() > 1 && asked[1] == asked[0]) asked.erase(asked.begin());
+    EXPECT_EQ(asked, (words{"-report_code{balsheet} -rep_shade{SA} -noofyears{-1}",
+                            "-report_code{profitloss} -rep_shade{SA} -noofyears{5}",
+                            "-report_code{profitloss} -rep_shade{SA} -noofyears{5}"}));
     std::string shown = "\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 11x6 \"||||||";
     for (const std::vector<std::string>& cells : reportcells(kBalanceSheet))
         shown += "; |" + joinedcells(cells, "|");
