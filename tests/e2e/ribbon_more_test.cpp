@@ -617,11 +617,6 @@ TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
             }
             asked.push_back(got);
         }
-    // A report that is not kept is fetched on every run, and the pick's
-    // timer and the company handed over (twice, on the query window's own
-    // timer) make one run of the balance sheet or two: its first request
-    // repeated counts once.
-    while (asked.size() > 1 && asked[1] == asked[0]) asked.erase(asked.begin());
     EXPECT_EQ(asked, (words{"-report_code{balsheet} -rep_shade{SA} -noofyears{-1}",
                             "-report_code{profitloss} -rep_shade{SA} -noofyears{5}",
                             "-report_code{profitloss} -rep_shade{SA} -noofyears{5}"}));
