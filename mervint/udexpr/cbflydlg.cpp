@@ -182,8 +182,6 @@ int cbflydlg::getlink(const char* name, char* buf, int size) { return store_.get
 
 void cbflydlg::starttimer() { SetTimer(ktimer, ktimerms, nullptr); }
 
-void cbflydlg::setaskedfor(const char* key) noexcept { strncpyz(asked_, key ? key : ""); }
-
 void cbflydlg::showtext() {
     if (textshown_ || !*expr_) return;
     textshown_ = 1;

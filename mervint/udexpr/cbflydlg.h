@@ -84,11 +84,6 @@ public:
     const char* rowstext() const noexcept { return rows_; }
     const char* exprtext() const noexcept { return expr_; }
     const char* linkstext() const noexcept { return links_; }
-    // What the page was last asked for ("year|indicator"): a page shown
-    // again (its tab picked again, the window resized) is not asked for
-    // the same again, so an answer without texts (an error) stays on it.
-    const char* askedfor() const noexcept { return asked_; }
-    void setaskedfor(const char* key) noexcept;
 
     // Without failure the grid, the text box, the radios and their group
     // are shown, the error box hidden and the illustration chosen; with
@@ -146,7 +141,6 @@ private:
     int gridloaded_ = 0;
     int linksloaded_ = 0;
     int textshown_ = 0;
-    char asked_[400] = {};
     int levelsl_ = 0, levelsr_ = 0;  // the first row's levels
     char rows_[ktextsize] = {};
     char expr_[ktextsize] = {};

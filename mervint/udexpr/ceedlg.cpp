@@ -515,10 +515,7 @@ int ceedlg::showlevel(int index) {
     if (!p || !p->m_hWnd) return 0;
     int failed = 0;
     char error[kfield] = "";
-    char asked[kfield + 40];
-    std::snprintf(asked, sizeof asked, "%d|%s", year_, indicator_);
-    const bool again = std::strcmp(asked, p->askedfor()) == 0;
-    if ((!*p->rowstext() || !*p->exprtext()) && !again) {
+    if (!*p->rowstext() || !*p->exprtext()) {
         char options[kfield + 120];
         std::snprintf(options, sizeof options,
                       "-year{%d} -indicator{%s} -tabnum{%d} -butterfly -botlist -topexpr", year_, indicator_,
@@ -539,9 +536,8 @@ int ceedlg::showlevel(int index) {
             if (infoget(error, sizeof error, "ER", path.c_str()) != 0) return 0;
             failed = 1;
         }
-        p->setaskedfor(asked);
     }
-    if (!again) p->setstate(failed, error);
+    p->setstate(failed, error);
     p->ShowWindow(SW_SHOW);
     tabs.SetCurSel(index);
     p->loadlinks();

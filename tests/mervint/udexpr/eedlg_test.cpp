@@ -249,10 +249,6 @@ TEST_F(Explorer, LevelsYearsIndicatorsAndTheirPages) {
         errortext = dlgtest::text_of(p->m_hWnd, cbflydlg::kerror);
         mxtest::image img = mxtest::grab(::GetDlgItem(p->m_hWnd, cbflydlg::kerror));
         errorpixel = img.at(img.width / 2, img.height - 8);
-        // Shown again (its tab picked again, the window resized): not asked
-        // for again, and its error stays.
-        dlg.tabs.showpage(1);
-        errorshown = errorshown && dlgtest::visible(p->m_hWnd, cbflydlg::kerror);
         // A click on the second year, as the user makes it.
         CRect row;
         dlg.years.GetItemRect(1, &row, LVIR_BOUNDS);
