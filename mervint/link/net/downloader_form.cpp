@@ -55,13 +55,9 @@ void cdownloader::walkparts() noexcept {
 void cdownloader::addpart(const char* kind, const char* name, const char* value) noexcept {
     if (strieq(kind, "file"))
         ez.addformfile(name, value);
-    else if (strieq(kind, "var")) {
+    else if (strieq(kind, "var"))
         ez.addformvar(name, value);
-        // Uploads ("up": a query sent, a file stored; "ug": a file stored
-        // and its answer fetched) change the server's state: they go on a
-        // connection of their own, never sent again by libcurl.
-        if (strieq(name, "work") && (strieq(value, "up") || strieq(value, "ug"))) ez.setfreshconnect(true);
-    } else if (strieq(kind, "header"))
+    else if (strieq(kind, "header"))
         ez.addheader(value);
     else
         return;

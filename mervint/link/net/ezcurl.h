@@ -111,12 +111,6 @@ public:
     int setpeerverify(long flag) noexcept;
     int setconntimeout(long seconds) noexcept;
     int settimeout(long seconds) noexcept;
-    // A transfer on a connection of its own (CURLOPT_FRESH_CONNECT). libcurl
-    // sends a request again on a new connection when a kept one closes
-    // before any answer; a request that changes the server's state (a
-    // command queued, a file stored) must never go twice, so it never rides
-    // a kept connection.
-    int setfreshconnect(bool on) noexcept;
     // The low-speed limit: below nbytes per second for `lowspeedtime`
     // seconds ends the transfer (28); 0 switches the check off.
     int setminbytesdwnld(long nbytes) noexcept;

@@ -147,11 +147,6 @@ int cezcurl::settimeout(long seconds) noexcept {
     return setcode(curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds));
 }
 
-int cezcurl::setfreshconnect(bool on) noexcept {
-    if (needhandle() != 0) return -1;
-    return setcode(curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, on ? 1L : 0L));
-}
-
 int cezcurl::setminbytesdwnld(long nbytes) noexcept {
     dlog("cezcurl::setminbytesdwnld(nbytes[%ld])", nbytes);
     if (needhandle() != 0) return -1;

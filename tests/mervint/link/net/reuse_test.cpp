@@ -46,31 +46,6 @@ TEST_F(LinkTest, TheNextRequestReusesTheConnection) {
     }
 }
 
-// An upload (a query sent, a file stored) changes the server's state, so
-// it goes on a connection of its own: libcurl sends a request again when a
-// kept connection closes before any answer, and a command must never be
-// queued twice. Reads before and after it keep their connection.
-TEST_F(LinkTest, AnUploadNeverRidesAKeptConnection) {
-    host.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Not Defined}"}};
-    rules("rule\npath /form\nbody ok\n");
-    const std::string u = url("https", "/form");
-    cdownloader dl(&host);
-    for (const char* work : {"gd", "up", "gd", "ug", "sd"}) {
-        SCOPED_TRACE(work);
-        const mx::link::formpart parts[] = {{"var", "kall", "worker"}, {"var", "work", work}};
-        linktest::lines got;
-        EXPECT_EQ(dl.download(dest().c_str(), u.c_str(), parts, 2, &linktest::lines::cb, &got, 0), 0);
-    }
-    const std::vector<int> p = peers(*srv, "https");
-    ASSERT_EQ(p.size(), 5u);
-    EXPECT_NE(p[1], p[0]) << "the upload rode the read's connection";
-    EXPECT_TRUE(p[2] == p[0] || p[2] == p[1]) << "the read after it opened a connection";
-    EXPECT_NE(p[3], p[0]);
-    EXPECT_NE(p[3], p[1]);
-    EXPECT_NE(p[3], p[2]);
-    EXPECT_TRUE(p[4] == p[0] || p[4] == p[1] || p[4] == p[3]) << "client data is a read's kind of request";
-}
-
 // A tunnel through the proxy was opened with one login: a request with
 // another login must open its own (and be refused with a wrong password),
 // and a direct request must never ride in it.
