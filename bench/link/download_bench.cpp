@@ -1,19 +1,11 @@
 // 100 MB from the loopback stand-in through cdownloader::download (a
 // direct profile, no progress window) against a bare libcurl easy transfer
 // that writes into one open file, in the same run, over HTTP and HTTPS.
-// The baseline makes a fresh handle and connection per transfer, ours keeps
-// its connection as the program does; both trust the same CA file. Reports
-// "ratio" (ours' time / the baseline's) and "throughput_ratio" (ours' bytes
-// per second / the baseline's), which must stay at least 0.9: the "target"
-// counter states that as a time ratio at most 1 / 0.9. MX_BENCH_DOWNLOAD_MB
-// sets the size.
-//
-// BM_Requests: the cost of one small request (1 KB over HTTPS, 50 a round),
-// the program's common case: ours through cdownloader::download against a
-// bare libcurl handle kept across the requests (its connection reused),
-// target <= 2. The counters give both per request ("ours_ms", "base_ms")
-// and a bare transfer with a fresh handle and connection each time
-// ("fresh_ms": a new TCP connection, TLS handshake and CA load).
+// Both sides make a fresh handle and connection per transfer and trust the
+// same CA file. Reports "ratio" (ours' time / the baseline's) and
+// "throughput_ratio" (ours' bytes per second / the baseline's), which must
+// stay at least 0.9: the "target" counter states that as a time ratio at
+// most 1 / 0.9. MX_BENCH_DOWNLOAD_MB sets the size.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -72,11 +64,6 @@ struct world {
         r.content_type = "application/octet-stream";
         r.body = body;
         srv->add_rule(r);
-        standin::Rule small;
-        small.path = "/small";
-        small.content_type = "application/octet-stream";
-        small.body = body.substr(0, 1024);
-        srv->add_rule(small);
         host.temp = dir.dir();
         const auto ca = mxbench::readfile(srv->ca_path());
         host.ca.assign(ca.begin(), ca.end());
@@ -99,12 +86,11 @@ std::size_t towrite(char* p, std::size_t size, std::size_t n, void* fd) {
     return len;
 }
 
-// The baseline: one easy transfer into one open file, on the given handle
-// or a fresh one.
-bool bare(const std::string& url, const std::string& dest, const std::string& ca, CURL* kept = nullptr) {
+// The baseline: one easy transfer into one open file.
+bool bare(const std::string& url, const std::string& dest, const std::string& ca) {
     int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    CURL* h = kept ? kept : curl_easy_init();
+    CURL* h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");
@@ -112,7 +98,7 @@ bool bare(const std::string& url, const std::string& dest, const std::string& ca
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &towrite);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &fd);
     const CURLcode rc = curl_easy_perform(h);
-    if (!kept) curl_easy_cleanup(h);
+    curl_easy_cleanup(h);
     return ::close(fd) == 0 && rc == CURLE_OK;
 }
 
@@ -148,42 +134,6 @@ void BM_Download(benchmark::State& state, const char* listener) {
     mxbench::target(state, 1 / 0.9);
 }
 
-constexpr int kRequests = 50;
-
-void BM_Requests(benchmark::State& state) {
-    world& x = w();
-    cdownloader dl(&x.host);
-    const std::string url = x.srv->url("https") + "/small";
-    const std::string ours = x.dir.path("ours.dat"), base = x.dir.path("base.dat");
-    const std::string ca = x.srv->ca_path();
-    std::unique_ptr<CURL, void (*)(CURL*)> kept(curl_easy_init(), &curl_easy_cleanup);
-    if (!kept) mxbench::fail("no libcurl handle");
-    mxbench::pairtimes t = mxbench::interleave(
-        state,
-        [&] {
-            for (int i = 0; i < kRequests; ++i)
-                if (dl.download(ours.c_str(), url.c_str(), nullptr, nullptr, nullptr, 0) != 0)
-                    mxbench::fail("cdownloader::download failed");
-        },
-        [&] {
-            for (int i = 0; i < kRequests; ++i)
-                if (!bare(url, base, ca, kept.get())) mxbench::fail("the bare transfer failed");
-        },
-        {.first = mxbench::order::alternate, .rounds = 1, .manual_time = false, .after = nullptr});
-    if (mxbench::readfile(ours) != mxbench::readfile(base) || mxbench::readfile(ours).size() != 1024)
-        mxbench::fail("the two small downloads differ");
-    const double fresh = mxbench::seconds([&] {
-        for (int i = 0; i < kRequests; ++i)
-            if (!bare(url, base, ca)) mxbench::fail("the fresh transfer failed");
-    });
-    const double n = static_cast<double>(state.iterations()) * kRequests;
-    state.counters["ours_ms"] = t.ours / n * 1000;
-    state.counters["base_ms"] = t.base / n * 1000;
-    state.counters["fresh_ms"] = fresh / kRequests * 1000;
-    mxbench::target(state, 2);
-}
-
-BENCHMARK(BM_Requests)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(BM_Download, http, "http")->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK_CAPTURE(BM_Download, https, "https")->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -313,7 +313,6 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
     if (q != std::string::npos) rec.query = req.target.substr(q + 1);
     for (const auto& [k, v] : req.headers) rec.headers.emplace_back(k, v);
     rec.time_usec = now_usec();
-    rec.peer_port = req.remote_port;
     if (reader) {
         if (req.is_multipart_form_data()) {
             (*reader)(

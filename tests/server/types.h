@@ -28,7 +28,6 @@ struct Recorded {
     std::string body;            // the raw body when it was not multipart
     std::int64_t time_usec = 0;  // wall clock, microseconds since 1970
     int status = 0;              // the status answered (0: none, connection dropped)
-    int peer_port = 0;           // the client's port: requests of one connection share it
 
     // First part of that name; null when none.
     const Part* part(const std::string& name) const;

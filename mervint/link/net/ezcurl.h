@@ -18,17 +18,6 @@
 // (CURLE_BAD_FUNCTION_ARGUMENT). Nothing is shown to the user; the
 // downloader turns codes and texts into status lines.
 //
-// Transfers keep their connections: every handle shares the open
-// connections, TLS sessions and DNS answers of its route (the proxy and the
-// proxy login set on it; ezcurl_share.cpp) with the other handles of the
-// process, so a request to the same server reuses a connection instead of a
-// new TCP connection and TLS handshake. Each route has its own share, so a
-// connection made through one proxy or login never carries a request of
-// another; libcurl reuses a connection only for the same host, port and TLS
-// settings (verification, CA bundle) and closes one that failed or timed
-// out. A share lives while its route is among the recent ones or an object
-// with a handle holds it, and ends after the last such handle.
-//
 // Every handle made here: no signals (CURLOPT_NOSIGNAL), HTTP/1.1 only (the
 // header record knows only "HTTP/1.0" and "HTTP/1.1" status lines), http and
 // https only, no proxy taken from the environment (a proxy is set or there is
@@ -37,7 +26,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 // The header record: what the response headers of the last transfer said.
 struct hinfo_t {
@@ -55,9 +43,6 @@ struct hinfo_t {
 // Proxy-Authenticate values are kept; one that does not fit is dropped. 0 or
 // -1; a null record or line changes nothing (0).
 int processheader(hinfo_t* h, const char* line) noexcept;
-
-// The caches of one route that handles share (ezcurl_share.cpp).
-struct ezshare;
 
 // Events of the body sink of a transfer: begin, every chunk, end.
 enum : int { ezsink_begin = 0, ezsink_chunk = 1, ezsink_end = 2 };
@@ -158,11 +143,4 @@ private:
     int setcode(CURLcode rc) noexcept;
     int needhandle() noexcept;
     int setlogin() noexcept;
-    // Attaches the handle to the share of its route; -1 (the handle keeps
-    // its share) when libcurl refused.
-    int attachshare() noexcept;
-
-    bool proxyset_ = false;           // setproxy reached the handle since init
-    bool loginset_ = false;           // the proxy login reached the handle since init
-    std::shared_ptr<ezshare> share_;  // released only after the handle
 };

@@ -30,8 +30,6 @@ int cezcurl::needhandle() noexcept {
 int cezcurl::init() noexcept {
     cleanup();
     curl = curl_easy_init();
-    proxyset_ = false;
-    loginset_ = false;
     if (!curl) return -1;
     // Every handle: no signals, HTTP/1.1 (the header record reads only
     // HTTP/1.x status lines), http and https only, and no proxy from the
@@ -50,8 +48,6 @@ int cezcurl::cleanup() noexcept {
     capath[0] = '\0';
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;
-    // The share goes after the handle that used it.
-    share_.reset();
     return 0;
 }
 
@@ -67,14 +63,12 @@ int cezcurl::seturl(const char* text) noexcept {
 
 int cezcurl::setproxy(const char* text) noexcept {
     strncpyz(proxy, text);
-    if (needhandle() == 0 && setcode(curl_easy_setopt(curl, CURLOPT_PROXY, proxy)) == 0) proxyset_ = true;
+    if (needhandle() == 0) setcode(curl_easy_setopt(curl, CURLOPT_PROXY, proxy));
     return 0;
 }
 
 int cezcurl::setlogin() noexcept {
     if (needhandle() != 0) return -1;
-    // Counted as set once either part may have reached the handle.
-    loginset_ = true;
     if (setcode(curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyuser)) != 0) return -1;
     return setcode(curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxypass));
 }

@@ -103,7 +103,6 @@ int cezcurl::perform(sinkfn sink, void* data) noexcept {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onwrite);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
-    attachshare();
     sink(ezsink_begin, data, this, nullptr, 0);
     curlrc = curl_easy_perform(curl);
     int r = sink(ezsink_end, data, this, nullptr, 0);
