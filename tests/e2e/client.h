@@ -164,6 +164,10 @@ private:
 // The transcript's drive lines ("drive N WORDS -> ok|failed ... (MS ms) @T").
 std::vector<StepLine> parse_steps(const std::string& transcript);
 
+// The run ended by its Exit: in time, with status 0, no sanitizer report,
+// and the program gone before the drive's mark after Exit.
+void expect_clean_end(const ClientRun& run);
+
 // The fixture of a suite whose tests all read one program run: the suite's
 // SetUpTestSuite makes it with start(), every test first asks that it was
 // made. Suite is the fixture itself, so each suite has its own run.

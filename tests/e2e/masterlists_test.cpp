@@ -18,11 +18,7 @@ namespace masterlists {
 
 using e2e::StepLine;
 
-const char kResponder[] =
-    // The demo's waiting output at start-up: the drive continues it.
-    "dialog 332 \"\" -> show\n"
-    // The notifier the client starts beside itself.
-    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+const char* const kResponder = e2e::kOutputsResponder;
 
 // The dialogs whose lists fill from a master once a search runs: "*" in
 // the pattern box (1168) and Search (1262) list every name of the master
@@ -31,15 +27,9 @@ const char* const kSearched[] = {"Select Company by Name", "Name of Director / M
                                  "Bankers, Auditors & Registrars", "Subsidiaries"};
 
 std::string drive() {
-    std::string d =
-        "mark \"started\"\n"
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "navigator lists\n"
-        "mark \"searches\"\n";
+    std::string d = std::string(e2e::kTakeWaitingOutput) +
+                    "navigator lists\n"
+                    "mark \"searches\"\n";
     for (const char* entry : kSearched)
         d += std::string("open \"") + entry +
              "\"\nwait ready 90\ntype 1168 \"*\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\n";

@@ -445,11 +445,6 @@ TEST_F(NavigatorCompany, BoardMeetings) {
 
 TEST_F(NavigatorCompany, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavigatorCompany, EndsCleanly) {
-    EXPECT_FALSE(run_->timed_out());
-    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
-    EXPECT_EQ(run_->sanitizer_report(), "");
-    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
-}
+TEST_F(NavigatorCompany, EndsCleanly) { e2e::expect_clean_end(*run_); }
 
 }  // namespace navcompany

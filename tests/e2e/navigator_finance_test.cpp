@@ -235,11 +235,6 @@ TEST_F(NavFinance, ProductsByName) {
 
 TEST_F(NavFinance, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavFinance, EndsCleanly) {
-    EXPECT_FALSE(run_->timed_out());
-    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
-    EXPECT_EQ(run_->sanitizer_report(), "");
-    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
-}
+TEST_F(NavFinance, EndsCleanly) { e2e::expect_clean_end(*run_); }
 
 }  // namespace navfinance

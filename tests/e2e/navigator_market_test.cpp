@@ -309,11 +309,6 @@ TEST_F(NavigatorMarket, LocationOfPlants) {
 
 TEST_F(NavigatorMarket, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavigatorMarket, EndsCleanly) {
-    EXPECT_FALSE(run_->timed_out());
-    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
-    EXPECT_EQ(run_->sanitizer_report(), "");
-    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
-}
+TEST_F(NavigatorMarket, EndsCleanly) { e2e::expect_clean_end(*run_); }
 
 }  // namespace navmarket

@@ -29,14 +29,8 @@ const char kResponder[] =
     "dialog 5009 \"\" -> type 1156 \"Q{1}\" press IDOK\n"
     "msgbox * \"\" \"cannot contain the braces\" -> answer IDOK\n";
 
-const char kDrive[] =
-    "mark \"started\"\n"
-    "wait dialog \"Output Downloader\" 150\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 150\n"
-    "wait sheets 1 60\n"
+// What the drive does once the waiting output is in.
+const char kSteps[] =
     // One send: the program is back while its note still shows.
     "open \"Dividend Declarations\"\n"
     "wait ready 90\n"
@@ -73,6 +67,7 @@ const char kDrive[] =
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
+const std::string kDrive = e2e::kTakeWaitingOutput + std::string(kSteps);
 
 class QuerySend : public e2e::SharedRun<QuerySend> {
 protected:

@@ -23,20 +23,10 @@ namespace recordsroad {
 
 using e2e::StepLine;
 
-const char kResponder[] =
-    // The demo's waiting output at start-up and the output asked for.
-    "dialog 332 \"\" -> show\n"
-    // The notifier the client starts beside itself.
-    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+const char* const kResponder = e2e::kOutputsResponder;
 
-const char kDrive[] =
-    "mark \"started\"\n"
-    "wait dialog \"Output Downloader\" 150\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 150\n"
-    "wait sheets 1 60\n"
+// What the drive does once the waiting output is in.
+const char kSteps[] =
     "open \"Main Product / Services Group\"\n"
     "wait ready 90\n"
     "pickicon 1029 \"Steel Billets\"\n"
@@ -76,6 +66,7 @@ const char kDrive[] =
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
+const std::string kDrive = e2e::kTakeWaitingOutput + std::string(kSteps);
 
 class RecordsRoad : public e2e::SharedRun<RecordsRoad> {
 protected:
@@ -148,12 +139,7 @@ TEST_F(RecordsRoad, PastedNamesAreCheckedOnTheServer) {
 
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(RecordsRoad, EndsCleanly) {
-    EXPECT_FALSE(run_->timed_out());
-    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
-    EXPECT_EQ(run_->sanitizer_report(), "");
-    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
-}
+TEST_F(RecordsRoad, EndsCleanly) { e2e::expect_clean_end(*run_); }
 
 // The call transcripts on their road to the output view: the demo's answer
 // to the transcripts dialog's command for the latest call of each company,

@@ -123,19 +123,12 @@ const QueryChoice kQueryChoices[] = {
 };
 
 std::string session_drive() {
-    std::string d =
-        "mark \"started\"\n"
-        // The demo account's waiting output, continued as the smoke run does.
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "wait sheets 1 60\n"
-        "cell 3 2\n"
-        "services\n"
-        "snapshot\n"
-        "entries\n";
+    // The demo account's waiting output, continued as the smoke run does.
+    std::string d = std::string(e2e::kTakeWaitingOutput) +
+                    "cell 3 2\n"
+                    "services\n"
+                    "snapshot\n"
+                    "entries\n";
     // Every entry opened and its query run with nothing chosen.
     for (const NavigatorEntry& e : kEntries) {
         d += std::string("open \"") + e.entry + "\"\nwait ready 90\n";

@@ -1,6 +1,7 @@
 #include "apptest.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
@@ -23,6 +24,18 @@ END_MESSAGE_MAP()
 int mainframe::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
     return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON) ? 0 : -1;
+}
+
+void AppTest::layout(const std::string& name, const std::string& text) {
+    std::ofstream(std::string(glob.userrepsdir) + "/" + name) << text;
+}
+
+std::vector<CView*> AppTest::views() {
+    std::vector<CView*> out;
+    CDocument* doc = app.repdoc();
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    while (pos) out.push_back(doc->GetNextView(pos));
+    return out;
 }
 
 int viewer::closewindows(CDocument* doc, CFrameWnd* keep, int ask) {

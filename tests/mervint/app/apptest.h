@@ -124,6 +124,10 @@ protected:
     // words are fixed once); emptied before each test.
     static const mxtest::TempDir& root();
     static std::string folder(const char* name) { return root().file(name); }
+    // Writes a layout file into the user's report folder.
+    static void layout(const std::string& name, const std::string& text);
+    // The report document's views, in its order.
+    std::vector<CView*> views();
 };
 
 // A stand-in on a copy of the demo data set, with a logged-in session and

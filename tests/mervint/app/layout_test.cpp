@@ -14,16 +14,6 @@ namespace {
 using apptest::AppTest;
 
 struct Layouts : AppTest {
-    void layout(const std::string& name, const std::string& text) {
-        std::ofstream(std::string(glob.userrepsdir) + "/" + name) << text;
-    }
-    std::vector<CView*> views() {
-        std::vector<CView*> out;
-        CDocument* doc = app.repdoc();
-        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-        while (pos) out.push_back(doc->GetNextView(pos));
-        return out;
-    }
     // Where the report window of view i stands in the MDI area: l, t, r, b.
     std::vector<int> placed(int i) {
         auto* f = static_cast<CMDIChildWnd*>(views()[static_cast<std::size_t>(i)]->GetParentFrame());

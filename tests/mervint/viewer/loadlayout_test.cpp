@@ -19,16 +19,6 @@ namespace {
 using mx::modal_kind;
 
 struct LoadLayout : apptest::AppTest {
-    void layout(const std::string& name, const std::string& text) {
-        std::ofstream(std::string(glob.userrepsdir) + "/" + name) << text;
-    }
-    std::vector<CView*> views() {
-        std::vector<CView*> out;
-        CDocument* doc = app.repdoc();
-        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-        while (pos) out.push_back(doc->GetNextView(pos));
-        return out;
-    }
     std::string setting() {
         char buf[300] = {};
         winifind("On_Merovanix_Start_Up", "ReportChartTemplate")->totext(buf);
