@@ -411,7 +411,7 @@ std::vector<std::string> ClientRun::pending_lines() const {
     return out;
 }
 
-void expect_clean_end(const ClientRun& run) {
+void expect_ended_by_exit(const ClientRun& run) {
     EXPECT_FALSE(run.timed_out());
     EXPECT_EQ(run.status(), 0) << run.output().substr(0, 4000);
     EXPECT_EQ(run.sanitizer_report(), "");

@@ -166,7 +166,7 @@ std::vector<StepLine> parse_steps(const std::string& transcript);
 
 // The run ended by its Exit: in time, with status 0, no sanitizer report,
 // and the program gone before the drive's mark after Exit.
-void expect_clean_end(const ClientRun& run);
+void expect_ended_by_exit(const ClientRun& run);
 
 // The fixture of a suite whose tests all read one program run: the suite's
 // SetUpTestSuite makes it with start(), every test first asks that it was

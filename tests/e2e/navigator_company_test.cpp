@@ -445,6 +445,6 @@ TEST_F(NavigatorCompany, BoardMeetings) {
 
 TEST_F(NavigatorCompany, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavigatorCompany, EndsCleanly) { e2e::expect_clean_end(*run_); }
+TEST_F(NavigatorCompany, EndsCleanly) { e2e::expect_ended_by_exit(*run_); }
 
 }  // namespace navcompany

@@ -235,6 +235,6 @@ TEST_F(NavFinance, ProductsByName) {
 
 TEST_F(NavFinance, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavFinance, EndsCleanly) { e2e::expect_clean_end(*run_); }
+TEST_F(NavFinance, EndsCleanly) { e2e::expect_ended_by_exit(*run_); }
 
 }  // namespace navfinance

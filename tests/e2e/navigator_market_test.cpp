@@ -309,6 +309,6 @@ TEST_F(NavigatorMarket, LocationOfPlants) {
 
 TEST_F(NavigatorMarket, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(NavigatorMarket, EndsCleanly) { e2e::expect_clean_end(*run_); }
+TEST_F(NavigatorMarket, EndsCleanly) { e2e::expect_ended_by_exit(*run_); }
 
 }  // namespace navmarket

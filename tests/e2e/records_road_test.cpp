@@ -139,7 +139,7 @@ TEST_F(RecordsRoad, PastedNamesAreCheckedOnTheServer) {
 
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-TEST_F(RecordsRoad, EndsCleanly) { e2e::expect_clean_end(*run_); }
+TEST_F(RecordsRoad, EndsCleanly) { e2e::expect_ended_by_exit(*run_); }
 
 // The call transcripts on their road to the output view: the demo's answer
 // to the transcripts dialog's command for the latest call of each company,
