@@ -161,9 +161,23 @@ public:
     // The layout at another size and scale (printing, pictures).
     Layout layoutAt(int width, int height, double scale) const;
 
-    // Every change counts; the layout is recomputed when this moved.
+    // Every change counts; the layout is recomputed when this moved. The
+    // first change after a paint has the window paint again when the event
+    // loop next runs, as the control repaints itself when its data change:
+    // points added after a paint (a chart drawn into a window already on
+    // screen) are never left unshown.
     unsigned long generation() const noexcept { return generation_; }
-    void touch() noexcept { ++generation_; }
+    void touch() noexcept {
+        ++generation_;
+        if (!repaint_asked_ && resizer_) {
+            repaint_asked_ = true;
+            resizer_->repaint(false);
+        }
+    }
+    // The window's paint: changes made while it paints (studies brought up
+    // to date) ask for no paint of their own; the next change after it does.
+    void paintBegins() noexcept { repaint_asked_ = true; }
+    void paintEnds() noexcept { repaint_asked_ = false; }
 
     // Studies are recomputed from their sources when the chart changed
     // since (reading a study's values or laying out does it).
@@ -183,6 +197,7 @@ private:
     SizeSource* resizer_ = nullptr;
     int width_ = 400, height_ = 250;
     unsigned long generation_ = 1;
+    bool repaint_asked_ = false;
     mutable Layout layout_;
     mutable unsigned long layout_gen_ = 0;
 };

@@ -115,6 +115,12 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
             p.fillRect(rect(), QColor(240, 240, 240));
             return;
         }
+        // Ended however the paint ends.
+        struct painting {
+            tchart::Chart& chart;
+            explicit painting(tchart::Chart& c) : chart(c) { chart.paintBegins(); }
+            ~painting() { chart.paintEnds(); }
+        } now(c->chart());
         const tchart::Layout& L = c->chart().layout();
         if (anim_timer_ && !before_.isNull()) {
             // The zoom rectangle of the old picture grows to the plot.

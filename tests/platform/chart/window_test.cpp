@@ -50,8 +50,15 @@ BEGIN_EVENTSINK_MAP(sheet, CTCHTChart)
     ON_EVENT(sheet, kWindowChartId, 3, onclick, VTS_NONE)
 END_EVENTSINK_MAP()
 
-// The parent window with a map for all three events.
+// The paints whose content changed (event 1), counted apart from events().
+int& paints() {
+    static int n = 0;
+    return n;
+}
+
+// The parent window with a map for all three events and the paints.
 struct winhost : CWnd {
+    void painted() { ++paints(); }
     void click() { events().push_back("host 3"); }
     void series_click(long s, long i, long button, long shift, long x, long y) {
         events().push_back("host 7 " + std::to_string(s) + " " + std::to_string(i) + " " +
@@ -66,6 +73,7 @@ struct winhost : CWnd {
 };
 
 BEGIN_EVENTSINK_MAP(winhost, CWnd)
+    ON_EVENT(winhost, kWindowChartId, 1, painted, VTS_NONE)
     ON_EVENT(winhost, kWindowChartId, 3, click, VTS_NONE)
     ON_EVENT(winhost, kWindowChartId, 7, series_click, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
     ON_EVENT(winhost, kWindowChartId, 20, move, VTS_I4 VTS_I4 VTS_I4)
@@ -111,6 +119,26 @@ TEST_F(ChartWindow, ClientSizeIsTheCanvasAndLayoutHoldsBeforePaint) {
     chart.MoveWindow(0, 0, 1, 1);
     bars(RGB(255, 0, 0));
     EXPECT_EQ(mxtest::grab(chart.m_hWnd).width, 1);
+}
+
+TEST_F(ChartWindow, PointsAddedAfterAPaintArePaintedUnasked) {
+    // A chart drawn into a window already on screen, as the chart viewer
+    // draws a selection again (Row, Column, a new selection): cleared,
+    // painted at once with nothing in it, then filled by commands that ask
+    // for no paint.
+    bars(kRed);
+    paints() = 0;
+    chart.UpdateWindow();
+    ASSERT_TRUE(mxtest::run_until([] { return paints() == 1; }));
+    model().removeAllSeries();
+    model().internalRepaint();
+    ASSERT_TRUE(mxtest::run_until([] { return paints() == 2; })) << "the empty chart shown";
+    tchart::Series& line = model().series(model().addSeries(0));
+    line.addNullXY(0, 0, "Company Name");
+    line.add(4059.03, "Sales Mar 2024");
+    line.add(4513.68, "Sales Mar 2025");
+    EXPECT_TRUE(mxtest::run_until([] { return paints() == 3; }))
+        << "the filled chart shown without a repaint asked";
 }
 
 TEST_F(ChartWindow, BarsAndTheDepthFace) {
