@@ -65,18 +65,28 @@ bool number(const std::string& w, long* v) {
 }
 
 // Control id of a visible window whose caption holds caption; null when
-// none has one.
-CWnd* control(int id, const std::string& caption) {
+// none has one. Windows of several dialogs may be up with a control of
+// that id (a button of one, the list of another): one the verb acts on
+// (accepts) is taken before any other, whatever the windows' order.
+CWnd* control(int id, const std::string& caption, bool (*accepts)(CWnd*) = nullptr) {
+    CWnd* first = nullptr;
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
         if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
             continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* c = window ? window->GetDlgItem(id) : nullptr;
-        if (c && c->m_hWnd && c->IsWindowVisible()) return c;
+        if (!c || !c->m_hWnd || !c->IsWindowVisible()) continue;
+        if (!accepts || accepts(c)) return c;
+        if (!first) first = c;
     }
-    return nullptr;
+    return first;
 }
+
+bool treeorlist(CWnd* c) { return dynamic_cast<CTreeCtrl*>(c) || dynamic_cast<CListCtrl*>(c); }
+bool pickable(CWnd* c) { return treeorlist(c) || dynamic_cast<CTabCtrl*>(c); }
+bool istree(CWnd* c) { return dynamic_cast<CTreeCtrl*>(c) != nullptr; }
+bool isgrid(CWnd* c) { return dynamic_cast<CGXGridCore*>(c) != nullptr; }
 
 // A left click at x, y of the control's own coordinates, as the mouse
 // gives it: pressed, then released.
@@ -109,7 +119,7 @@ std::string pickwith(const std::vector<std::string>& args, std::string* detail, 
     long id = 0;
     if (args.size() < 2 || args.size() > 3 || !number(args[0], &id))
         return "pick needs a control id and a text";
-    CWnd* c = control(static_cast<int>(id), args.size() > 2 ? args[2] : "");
+    CWnd* c = control(static_cast<int>(id), args.size() > 2 ? args[2] : "", icon ? &treeorlist : &pickable);
     if (!c) return "no visible control " + args[0];
     if (auto* tree = dynamic_cast<CTreeCtrl*>(c)) {
         HTREEITEM item = treeitem(tree, args[1]);
@@ -163,7 +173,8 @@ std::string rpick(const std::vector<std::string>& args, std::string* detail) {
     long id = 0;
     if (args.size() < 2 || args.size() > 3 || !number(args[0], &id))
         return "rpick needs a control id and a text";
-    auto* tree = dynamic_cast<CTreeCtrl*>(control(static_cast<int>(id), args.size() > 2 ? args[2] : ""));
+    auto* tree =
+        dynamic_cast<CTreeCtrl*>(control(static_cast<int>(id), args.size() > 2 ? args[2] : "", &istree));
     if (!tree) return "no visible tree " + args[0];
     HTREEITEM item = treeitem(tree, args[1]);
     if (!item) return "no item " + mxtest::black_box_quote(args[1]);
@@ -291,7 +302,7 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
     long id = 0, row = -1, col = 0;
     if (args.size() < 3 || args.size() > 4 || !number(args[0], &id) || !number(args[2], &col) || col < 0)
         return "gridclick needs a control id, a row and a column";
-    CWnd* c = control(static_cast<int>(id), args.size() > 3 ? args[3] : "");
+    CWnd* c = control(static_cast<int>(id), args.size() > 3 ? args[3] : "", &isgrid);
     if (!c) return "no visible control " + args[0];
     auto* grid = dynamic_cast<CGXGridCore*>(c);
     if (!grid) return "control " + args[0] + " is no grid";
