@@ -219,6 +219,21 @@ TEST_F(NavRegisters, CommandsSent) {
     }
 }
 
+// No entry's road met a message box: no choice refused (a tick answered
+// by "at least one indicator should be selected", a category missing), no
+// output missing when New Outputs was asked for.
+TEST_F(NavRegisters, NoRoadIsRefused) {
+    bool on = false;
+    std::string boxes;
+    for (const StepLine& s : run_->steps()) {
+        on = on || s.words == "mark " + e2e::quoted(kRoads[0].entry);
+        if (!on) continue;
+        for (const std::string& l : s.during)
+            if (l.rfind("modal msgbox", 0) == 0) boxes += s.words + ": " + l + "\n";
+    }
+    EXPECT_EQ(boxes, "");
+}
+
 // The seats of whole-time directors (category 0102), held on any day (the
 // date "L"), a row a seat in the companies' order.
 TEST_F(NavRegisters, DesignationOfDirector) {
