@@ -41,9 +41,15 @@
 // with places, a grid's rows and columns that show as parts of its
 // window: "row R |TEXT|TEXT|...|" (the row's cells, blanks around each
 // left out, across the grid's width) and "column C" (down its height).
+// A control that is no own child of a window whose caption holds CAPTION
+// is looked for further below such windows, the innermost first: a query
+// page's tree is reached by the caption of the frame that shows its
+// dialog ("Companies by ..."), past controls of the same id elsewhere. A
+// step that finds no item names the tree's items it saw.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/view/gxwnd.h"
@@ -64,21 +70,53 @@ bool number(const std::string& w, long* v) {
     return !w.empty() && end && *end == '\0';
 }
 
+// The first visible control of that id below window w (depth first, in
+// creation order), or null.
+CWnd* below(HWND w, int id) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r) return nullptr;
+    for (HWND child : std::vector<HWND>(r->children)) {
+        mx::window_record* c = mx::table_get(child);
+        if (!c || !c->widget || !c->widget->isVisible()) continue;
+        if (c->id == id) return CWnd::FromHandle(child);
+        if (CWnd* found = below(child, id)) return found;
+    }
+    return nullptr;
+}
+
 // Control id of a visible window whose caption holds caption; null when
 // none has one. Windows of several dialogs may be up with a control of
 // that id (a button of one, the list of another): one the verb acts on
-// (accepts) is taken before any other, whatever the windows' order.
+// (accepts) is taken before any other, whatever the windows' order. A
+// control that is no such window's own child (a page's control in a dialog
+// that holds its pages, a dialog in a view) is looked for below the
+// windows whose caption holds a given caption, the innermost first (a
+// frame's caption names the document its view shows), so that a control
+// of an id other windows use too is reached by the caption of the window
+// it stands in.
 CWnd* control(int id, const std::string& caption, bool (*accepts)(CWnd*) = nullptr) {
     CWnd* first = nullptr;
+    std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
         if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
             continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* c = window ? window->GetDlgItem(id) : nullptr;
-        if (!c || !c->m_hWnd || !c->IsWindowVisible()) continue;
-        if (!accepts || accepts(c)) return c;
-        if (!first) first = c;
+        if (c && c->m_hWnd && c->IsWindowVisible()) {
+            if (!accepts || accepts(c)) return c;
+            if (!first) first = c;
+            continue;
+        }
+        int depth = 0;
+        for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
+        holding.emplace_back(-depth, h);
+    }
+    if (!caption.empty()) {
+        std::stable_sort(holding.begin(), holding.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, h] : holding)
+            if (CWnd* c = below(h, id); c && (!accepts || accepts(c))) return c;
     }
     return first;
 }
@@ -115,6 +153,25 @@ HTREEITEM treeitem(CTreeCtrl* tree, const std::string& text) {
     return holding;
 }
 
+// The tree's labels in its order, quoted and parted by blanks (the first
+// 40), for a step that found none it looked for.
+std::string treelabels(CTreeCtrl* tree) {
+    std::string out;
+    int n = 0;
+    std::vector<HTREEITEM> stack;
+    for (HTREEITEM i = tree->GetRootItem(); i; i = tree->GetNextSiblingItem(i))
+        stack.insert(stack.begin(), i);
+    while (!stack.empty() && n < 40) {
+        HTREEITEM i = stack.back();
+        stack.pop_back();
+        out += (n++ ? " " : "") + mxtest::black_box_quote(tree->GetItemText(i).GetString());
+        std::vector<HTREEITEM> kids;
+        for (HTREEITEM k = tree->GetChildItem(i); k; k = tree->GetNextSiblingItem(k)) kids.push_back(k);
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+    return n ? out : "none";
+}
+
 std::string pickwith(const std::vector<std::string>& args, std::string* detail, bool icon) {
     long id = 0;
     if (args.size() < 2 || args.size() > 3 || !number(args[0], &id))
@@ -123,7 +180,7 @@ std::string pickwith(const std::vector<std::string>& args, std::string* detail, 
     if (!c) return "no visible control " + args[0];
     if (auto* tree = dynamic_cast<CTreeCtrl*>(c)) {
         HTREEITEM item = treeitem(tree, args[1]);
-        if (!item) return "no item " + mxtest::black_box_quote(args[1]);
+        if (!item) return "no item " + mxtest::black_box_quote(args[1]) + " among " + treelabels(tree);
         tree->EnsureVisible(item);
         RECT label{};
         if (!tree->GetItemRect(item, &label, TRUE)) return "the item shows nowhere";

@@ -15,7 +15,9 @@
 //   count ID "CAPTION"            the rows of list, grid or tree control ID
 //                                 (a tree's items) in a visible window
 //                                 whose caption holds CAPTION (a list's
-//                                 first column too)
+//                                 first column too; below such a window
+//                                 when it is none's own child, as the
+//                                 picking words find their controls)
 //   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
 //                                 of that list selected, the rest not
 //   look                          every visible chart window: the colour
@@ -58,9 +60,11 @@
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cwinappex.h"
@@ -283,19 +287,47 @@ std::string outsheets(const std::vector<std::string>& args, std::string* detail)
     return "";
 }
 
+bool rowkind(CWnd* control) {
+    return dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control) ||
+           dynamic_cast<CTreeCtrl*>(control);
+}
+
+// The first visible list, grid or tree of that id below window w (depth
+// first, in creation order), or null.
+CWnd* rowcontrolbelow(HWND w, int id) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r) return nullptr;
+    for (HWND child : std::vector<HWND>(r->children)) {
+        mx::window_record* c = mx::table_get(child);
+        if (!c || !c->widget || !c->widget->isVisible()) continue;
+        if (c->id == id && rowkind(CWnd::FromHandle(child))) return CWnd::FromHandle(child);
+        if (CWnd* found = rowcontrolbelow(child, id)) return found;
+    }
+    return nullptr;
+}
+
 // List, grid or tree control id of a visible window whose caption holds
-// caption; null when there is none.
+// caption; null when there is none. As the picking words find their
+// controls: one that is no such window's own child is looked for below the
+// windows whose caption holds a given caption, the innermost first.
 CWnd* rowcontrol(int id, const std::string& caption) {
+    std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
         if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
             continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* control = window ? window->GetDlgItem(id) : nullptr;
-        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control) ||
-            dynamic_cast<CTreeCtrl*>(control))
-            return control;
+        if (rowkind(control)) return control;
+        int depth = 0;
+        for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
+        holding.emplace_back(-depth, h);
     }
+    if (caption.empty()) return nullptr;
+    std::stable_sort(holding.begin(), holding.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, h] : holding)
+        if (CWnd* c = rowcontrolbelow(h, id)) return c;
     return nullptr;
 }
 
