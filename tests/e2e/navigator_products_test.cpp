@@ -1,0 +1,254 @@
+// The navigator's segment, energy, deal, index and aggregate entries on
+// their roads, in one run of the real client against the demo stand-in:
+// each entry opened, a user's choices made (a product ticked in the
+// classification, a deal indicator ticked, an index ticked), its query
+// sent, its output fetched through the output queue into the output view
+// and read there cell by cell. The commands are compared with the bytes
+// the dialogs build; the sheets with values worked out here from the
+// demo's tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client.h"
+#include "demofigures.h"
+#include "server/demo/demo_db.h"
+
+namespace navproducts {
+
+using e2e::StepLine;
+
+// The entries' steps: opened, choices made, the query run (the step that
+// sends it last).
+struct Entry {
+    const char* entry;
+    const char* steps;
+};
+const Entry kEntries[] = {
+    // Steel billets ticked in the classification's tree.
+    {"Business Segments", "pickicon 1046 \"Steel Billets\"\nclick 1463\n"},
+    // The flat list shown (List View) and Portland cement ticked there.
+    {"Product-wise Energy Consumption", "click 1302\npickicon 1345 \"Portland Cement\"\nclick 1463\n"},
+    // The deals' group opened, the deal value ticked.
+    {"Bulk & Block Deals", "gridclick 1327 \"Deals\" 1\ngridclick 1327 \"Deal Value\" 2\nclick 1463\n"},
+    {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
+};
+
+std::string drive() {
+    std::string d = e2e::kTakeWaitingOutput;
+    int sheets = 1;
+    for (const Entry& e : kEntries)
+        d += std::string("mark \"") + e.entry + "\"\nopen \"" + e.entry + "\"\nwait ready 90\n" + e.steps +
+             "wait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+    return d + e2e::kExitSteps;
+}
+
+class NavProducts : public e2e::SharedRun<NavProducts> {
+protected:
+    static void SetUpTestSuite() {
+        start({"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""});
+    }
+    // The commands sent with this verb.
+    static std::vector<std::string> sent(const std::string& verb) {
+        std::vector<std::string> out;
+        for (const std::string& c : run_->sent_commands())
+            if (c.rfind(verb + " ", 0) == 0) out.push_back(c);
+        return out;
+    }
+    // The rows of the sheet read after the entry's output came (the size
+    // first, then a line each: its cells quoted and parted by blanks).
+    static std::vector<std::string> shown(const std::string& entry) {
+        bool after = false;
+        for (const StepLine& s : run_->steps()) {
+            if (s.words == "mark " + e2e::quoted(entry)) after = true;
+            if (!after || s.words != "cells") continue;
+            if (!s.ok) return {"failed " + s.detail};
+            std::vector<std::string> out;
+            std::size_t b = 0;
+            while (true) {
+                const std::size_t e = s.detail.find(" | ", b);
+                out.push_back(s.detail.substr(b, e == std::string::npos ? std::string::npos : e - b));
+                if (e == std::string::npos) break;
+                b = e + 3;
+            }
+            return out;
+        }
+        return {"no sheet read"};
+    }
+};
+
+// The layout cell of a sheet of companies (codes in column 0, names in
+// column 1, the data from row 2 and column 2).
+const char kCompanyLayout[] =
+    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
+    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
+// The same of a sheet of indices.
+const char kIndexLayout[] =
+    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
+    "OERC() DERC() COLINFO() WSINFO()";
+
+using Sheet = std::vector<std::vector<std::string>>;
+
+// The rows as the drive's cells step shows them: the size, then each row.
+std::vector<std::string> lines(const Sheet& sheet) {
+    std::vector<std::string> out = {std::to_string(sheet.size()) + "x" + std::to_string(sheet.at(0).size())};
+    for (const auto& row : sheet) {
+        std::string line;
+        for (const std::string& cell : row) line += (line.empty() ? "" : " ") + e2e::quoted(cell);
+        out.push_back(line);
+    }
+    return out;
+}
+
+void expect_sheet(const std::vector<std::string>& got, const std::string& entry, const Sheet& want) {
+    const std::vector<std::string> rows = lines(want);
+    ASSERT_EQ(got.size(), rows.size()) << entry << ": " << got.front();
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(got[r], rows[r]) << entry << ", line " << r;
+}
+
+// A number as the grid shows it (a day yyyymmdd too).
+std::string number(double v) { return demofigures::fixed2(v); }
+
+// A records sheet: the two heading rows (field names, headings) after the
+// codes' and the names' columns.
+Sheet headed(const std::vector<std::pair<const char*, const char*>>& columns) {
+    Sheet s = {{kCompanyLayout, "company_name"}, {"", "Company Name"}};
+    for (const auto& [name, heading] : columns) {
+        s[0].push_back(name);
+        s[1].push_back(heading);
+    }
+    return s;
+}
+
+// A row of a company: its code, its name, then the cells.
+std::vector<std::string> corow(const demodb::company& c, std::vector<std::string> cells) {
+    cells.insert(cells.begin(), {std::to_string(c.code), c.name});
+    return cells;
+}
+
+const demodb::product& productnamed(const std::string& name) {
+    const demodb::db& d = demodb::get();
+    for (const demodb::product& p : d.products)
+        if (p.name == name) return p;
+    ADD_FAILURE() << "no product " << name;
+    return d.products.front();
+}
+
+// The segments of steel billets (the product ticked; its segments alone,
+// not "Others") in the last year, with the sales their share makes of the
+// company's sales of that year (the one indicator the default list
+// names).
+TEST_F(NavProducts, BusinessSegments) {
+    EXPECT_EQ(sent("QueryOnSegmentwiseInformationNonClubbed"),
+              std::vector<std::string>{
+                  "QueryOnSegmentwiseInformationNonClubbed -l{o} -ol{x} -qtype{1} -codes{0101} -refyear{L} "
+                  "-outyear{AP} -club{0} -reffreq{Annual Finance Standalone} -outfreq{Annual Finance "
+                  "Standalone} -exprlist{Segment sales|||c} -awstmpl{} -currency{02} -annualise{0} "
+                  "-repeatcompinaws{0}"});
+    const demodb::db& d = demodb::get();
+    ASSERT_EQ(productnamed("Steel Billets").level.substr(0, 4), "0101");
+    const std::size_t sales = static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "sales"));
+    Sheet want = headed(
+        {{"segment", "Segment"}, {"segment_year", "Year"}, {"segment_sales", "Segment Sales (Rs. Crore)"}});
+    for (std::size_t c = 0; c < d.companies.size(); ++c)
+        for (const demodb::segment& s : d.segments) {
+            if (s.cocode != d.companies[c].code || s.name != "Steel Billets") continue;
+            const double total = d.annual[c].back()[sales];
+            want.push_back(corow(d.companies[c], {s.name, number(d.years.back()),
+                                                  number(std::round(total * s.share * 100.0) / 100.0)}));
+        }
+    ASSERT_GT(want.size(), 3u) << "the demo has no segment of steel billets";
+    expect_sheet(shown("Business Segments"), "Business Segments", want);
+}
+
+// The energy the cement companies used to make Portland cement in the
+// last year, each source apart (none ticked: every source), with the
+// quantity and its unit (the default list's two indicators).
+TEST_F(NavProducts, ProductwiseEnergyConsumption) {
+    EXPECT_EQ(
+        sent("QueryOnProductwiseEnergyConsumption"),
+        std::vector<std::string>{
+            "QueryOnProductwiseEnergyConsumption -l{o} -ol{x} -prdcodes{0105} -engcodes{} "
+            "-exprlist{Quantity|||@Quantity Unit|||} -dispprod{0} -showdata{1} -refyear{L} -outyear{AP} "
+            "-awstmpl{cos.rcs|1} -currency{02} -repeatcompinaws{0}"});
+    const demodb::db& d = demodb::get();
+    const demodb::product& cement = productnamed("Portland Cement");
+    ASSERT_EQ(cement.level.substr(0, 4), "0105");
+    Sheet want = headed({{"product", "Product"},
+                         {"energy_source", "Source of Energy"},
+                         {"energy_year", "Year"},
+                         {"energy_quantity", "Quantity"},
+                         {"energy_unit", "Unit"}});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::energyuse& e : d.energy) {
+            const demodb::product& made = d.products[static_cast<std::size_t>(e.product)];
+            if (e.cocode != c.code || e.year != d.years.back() || made.name != cement.name) continue;
+            const demodb::product& source = d.products[static_cast<std::size_t>(e.source)];
+            want.push_back(
+                corow(c, {made.name, source.name, number(e.year), number(e.quantity), source.unit}));
+        }
+    ASSERT_GT(want.size(), 3u) << "the demo's cement makers used no energy";
+    expect_sheet(shown("Product-wise Energy Consumption"), "Product-wise Energy Consumption", want);
+}
+
+// The bulk deals (the dialog's default kind) on the BSE in the 15 days up
+// to the database's last update, with their value (quantity times price,
+// in crore) the one figure ticked.
+TEST_F(NavProducts, BulkAndBlockDeals) {
+    EXPECT_EQ(sent("QueryOnBulkBlockDeals"),
+              std::vector<std::string>{
+                  "QueryOnBulkBlockDeals -l{o} -ol{x} -dealtype{BULK} -exchange{BSE} "
+                  "-exprlist{Deal Value|||Rs. Crore} -refyear{D15} -outyear{AP} -awstmpl{cos.rcs|1} "
+                  "-repeatcompinaws{0}  -currency{02} -annualise{0}"});
+    const demodb::db& d = demodb::get();
+    const int updated = std::stoi(d.updated.substr(0, 8));
+    Sheet want = headed({{"deal_date", "Deal Date"},
+                         {"deal_type", "Deal Type"},
+                         {"deal_client", "Client"},
+                         {"deal_side", "Buy / Sell"},
+                         {"deal_value", "Deal Value (Rs. Crore)"}});
+    for (const demodb::company& c : d.companies)
+        for (const demodb::deal& x : d.deals)
+            if (x.cocode == c.code && x.kind == "Bulk" && x.date <= updated &&
+                x.date > demodb::addays(updated, -15))
+                want.push_back(corow(c, {number(x.date), x.kind, x.client, x.side,
+                                         number(std::round(x.quantity * x.price / 1e5) / 100.0)}));
+    ASSERT_GT(want.size(), 3u) << "the demo has no bulk deal in those days";
+    expect_sheet(shown("Bulk & Block Deals"), "Bulk & Block Deals", want);
+}
+
+// The SENSEX ticked in the indices' tree: a sheet of that one index, its
+// values on the last trading day of each March the demo trades in and on
+// its last trading day.
+TEST_F(NavProducts, SelectIndicesByName) {
+    EXPECT_EQ(sent("SelectIndices"),
+              std::vector<std::string>{
+                  "SelectIndices -l{o} -ol{x} -codes{0301} -flag{MKTWTD} -ot{INDEX} -source{NONE}"});
+    const demodb::db& d = demodb::get();
+    const auto sensex = std::find_if(d.indices.begin(), d.indices.end(),
+                                     [](const demodb::index_t& x) { return x.name == "SENSEX"; });
+    ASSERT_NE(sensex, d.indices.end());
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < d.days.size(); ++i) {
+        const bool last = i + 1 == d.days.size();
+        if (last || (d.days[i] / 100 % 100 == 3 && d.days[i + 1] / 100 % 100 == 4)) ends.push_back(i);
+    }
+    ASSERT_GE(ends.size(), 2u);
+    Sheet want = {{kIndexLayout, ""}, {"", "Index Name"}, {std::to_string(sensex->code), sensex->name}};
+    const std::vector<double> series = d.indexseries(*sensex);
+    for (std::size_t i : ends) {
+        want[0].push_back("index_value");
+        want[1].push_back("Index Value " + demodb::monthyear(d.days[i]));
+        want[2].push_back(number(series[i]));
+    }
+    expect_sheet(shown("Select Indices by Name"), "Select Indices by Name", want);
+}
+
+TEST_F(NavProducts, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
+
+TEST_F(NavProducts, EndsCleanly) { e2e::expect_ended_by_exit(*run_); }
+
+}  // namespace navproducts
