@@ -35,6 +35,16 @@ const Entry kEntries[] = {
     // The deals' group opened, the deal value ticked.
     {"Bulk & Block Deals", "gridclick 1327 \"Deals\" 1\ngridclick 1327 \"Deal Value\" 2\nclick 1463\n"},
     {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
+    // The steel industry ticked, the indicators' page taken, the years
+    // typed, sales added and Average ticked beside the default Sum; then
+    // Generate Aggregate.
+    {"Aggregate Annual Financial Statements",
+     "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202403 - 202503\"\n"
+     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Average\"\nclick 1107\n"},
+    // The power industry, the quarters of 2025 and the median.
+    {"Aggregate Interim Financial Statements",
+     "pickicon 1103 \"Power\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202503 - 202509\"\n"
+     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Median\"\nclick 1107\n"},
 };
 
 std::string drive() {
@@ -85,8 +95,8 @@ protected:
 const char kCompanyLayout[] =
     "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
     "OERC(-2) DERC(-1) COLINFO() WSINFO()";
-// The same of a sheet of indices.
-const char kIndexLayout[] =
+// The same of a sheet of indices or of aggregates.
+const char kPlainLayout[] =
     "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
     "OERC() DERC() COLINFO() WSINFO()";
 
@@ -237,7 +247,7 @@ TEST_F(NavProducts, SelectIndicesByName) {
         if (last || (d.days[i] / 100 % 100 == 3 && d.days[i + 1] / 100 % 100 == 4)) ends.push_back(i);
     }
     ASSERT_GE(ends.size(), 2u);
-    Sheet want = {{kIndexLayout, ""}, {"", "Index Name"}, {std::to_string(sensex->code), sensex->name}};
+    Sheet want = {{kPlainLayout, ""}, {"", "Index Name"}, {std::to_string(sensex->code), sensex->name}};
     const std::vector<double> series = d.indexseries(*sensex);
     for (std::size_t i : ends) {
         want[0].push_back("index_value");
@@ -245,6 +255,80 @@ TEST_F(NavProducts, SelectIndicesByName) {
         want[2].push_back(number(series[i]));
     }
     expect_sheet(shown("Select Indices by Name"), "Select Indices by Name", want);
+}
+
+// An aggregates sheet of one industry: a column for each period of the
+// indicator and each function (sum, avg, median), the values of the
+// industry's companies that have one, rounded to two decimals.
+Sheet aggregatesheet(const std::string& industry, const std::vector<demodb::indicator>& inds,
+                     const char* indicator, const std::vector<int>& ends,
+                     const std::vector<std::vector<std::vector<double>>>& table, int from, int to,
+                     const std::vector<std::string>& funcs) {
+    const demodb::db& d = demodb::get();
+    const auto ind = std::find_if(d.industries.begin(), d.industries.end(),
+                                  [&](const demodb::industry& i) { return i.name == industry; });
+    EXPECT_NE(ind, d.industries.end()) << industry;
+    if (ind == d.industries.end()) return {};
+    const std::size_t i = static_cast<std::size_t>(demodb::findind(inds, indicator));
+    Sheet want = {{kPlainLayout, ""}, {"", "Set Name"}, {ind->gpcode, ind->name}};
+    for (std::size_t p = 0; p < ends.size(); ++p) {
+        if (ends[p] / 100 < from || ends[p] / 100 > to) continue;
+        std::vector<double> values;
+        for (std::size_t c = 0; c < d.companies.size(); ++c)
+            if (d.companies[c].industry == static_cast<int>(ind - d.industries.begin()) &&
+                !std::isnan(table[c][p][i]))
+                values.push_back(table[c][p][i]);
+        EXPECT_GT(values.size(), 1u) << industry << " " << ends[p];
+        std::sort(values.begin(), values.end());
+        double sum = 0;
+        for (double v : values) sum += v;
+        for (const std::string& f : funcs) {
+            const std::size_t m = values.size() / 2;
+            const double v = f == "Sum"          ? sum
+                             : f == "Average"    ? sum / static_cast<double>(values.size())
+                             : values.size() % 2 ? values[m]
+                                                 : (values[m - 1] + values[m]) / 2.0;
+            want[0].push_back(indicator);
+            want[1].push_back(std::string(inds[i].desc) + " " + demodb::monthyear(ends[p]) + " (" + f + ")");
+            want[2].push_back(number(std::round(v * 100.0) / 100.0));
+        }
+    }
+    return want;
+}
+
+// The steel companies' sales summed and averaged for each year end of
+// the years typed (March 2024 and 2025), as the aggregates sheet shows
+// them in the output view.
+TEST_F(NavProducts, AggregateAnnualStatements) {
+    EXPECT_EQ(sent("QueryOnFinanceAggregate"),
+              std::vector<std::string>{
+                  "QueryOnFinanceAggregate  -l{o} -ol{x} -indcode{0101} -ownercodes{} -yrwise{all_year} "
+                  "-expr{} -exprhead{sales$Sales$$$Rs. Crore} -aggfunc{sum|avg} -refyear{202403 - 202503} "
+                  "-nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} -shadowmnth{1} "
+                  "-pullingmnth{0}"});
+    const demodb::db& d = demodb::get();
+    const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, 202403,
+                                      202503, {"Sum", "Average"});
+    ASSERT_EQ(want.at(0).size(), 2u + 2u * 2u);
+    expect_sheet(shown("Aggregate Annual Financial Statements"), "Aggregate Annual Financial Statements",
+                 want);
+}
+
+// The power companies' quarterly sales summed and their median for each
+// quarter of the months typed (March to September 2025).
+TEST_F(NavProducts, AggregateInterimStatements) {
+    EXPECT_EQ(sent("QueryOnInterimAggregate"),
+              std::vector<std::string>{
+                  "QueryOnInterimAggregate  -l{o} -ol{x} -indcode{0102} -ownercodes{} -yrwise{all_year} "
+                  "-expr{} -exprhead{q_sales$Sales (Quarter)$$$Rs. Crore} -aggfunc{sum|median} "
+                  "-refyear{202503 - 202509} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
+                  "-currency{02} -shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}"});
+    const demodb::db& d = demodb::get();
+    const Sheet want = aggregatesheet("Power", demodb::interiminds(), "q_sales", d.quarters, d.interim,
+                                      202503, 202509, {"Sum", "Median"});
+    ASSERT_GE(want.at(0).size(), 2u + 2u * 2u);
+    expect_sheet(shown("Aggregate Interim Financial Statements"), "Aggregate Interim Financial Statements",
+                 want);
 }
 
 TEST_F(NavProducts, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
