@@ -278,7 +278,10 @@ Sheet aggregatesheet(const std::string& industry, const std::vector<demodb::indi
             if (d.companies[c].industry == static_cast<int>(ind - d.industries.begin()) &&
                 !std::isnan(table[c][p][i]))
                 values.push_back(table[c][p][i]);
-        EXPECT_GT(values.size(), 1u) << industry << " " << ends[p];
+        if (values.size() < 2) {
+            ADD_FAILURE() << industry << " has too few values at " << ends[p];
+            continue;
+        }
         std::sort(values.begin(), values.end());
         double sum = 0;
         for (double v : values) sum += v;
