@@ -34,6 +34,10 @@ const Entry kEntries[] = {
     {"Product-wise Energy Consumption", "click 1302\npickicon 1345 \"Portland Cement\"\nclick 1463\n"},
     // The deals' group opened, the deal value ticked.
     {"Bulk & Block Deals", "gridclick 1327 \"Deals\" 1\ngridclick 1327 \"Deal Value\" 2\nclick 1463\n"},
+    // The user's group "Heavy", kept from an earlier session (kGroups),
+    // ticked; the products' capacity ticked.
+    {"Structured Search on Products & Raw Materials Groups",
+     "pickicon 1323 \"Heavy\"\ngridclick 1377 \"Products\" 1\ngridclick 1377 \"Capacity\" 2\nclick 1463\n"},
     {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
     // The steel industry ticked, the indicators' page taken, the years
     // typed, sales added and Average ticked beside the default Sum; then
@@ -47,6 +51,11 @@ const Entry kEntries[] = {
      "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Median\"\nclick 1107\n"},
 };
 
+// The user's product groups as the structured search keeps them in the
+// working folder: the group "Heavy" of steel billets and Portland cement
+// (their classification codes padded to twenty digits).
+const char kGroups[] = "SGP\r\nHeavy\r\n01010000000000000000\r\n01050000000000000000\r\nEGP\r\n";
+
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
@@ -59,7 +68,9 @@ std::string drive() {
 class NavProducts : public e2e::SharedRun<NavProducts> {
 protected:
     static void SetUpTestSuite() {
-        start({"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""});
+        e2e::RunSpec spec{"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""};
+        spec.homefiles = {{"products.pgp", kGroups}};
+        start(spec);
     }
     // The commands sent with this verb.
     static std::vector<std::string> sent(const std::string& verb) {
@@ -228,6 +239,38 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
                                          number(std::round(x.quantity * x.price / 1e5) / 100.0)}));
     ASSERT_GT(want.size(), 3u) << "the demo has no bulk deal in those days";
     expect_sheet(shown("Bulk & Block Deals"), "Bulk & Block Deals", want);
+}
+
+// The group "Heavy" queried for the products' capacity: the demo's
+// aggregates sheet of products, a row for each product of the
+// classification with the number of companies that have a plant of it and
+// their capacities summed.
+TEST_F(NavProducts, StructuredSearchOnGroups) {
+    EXPECT_EQ(sent("QueryOnProductAggregateByGroups"),
+              std::vector<std::string>{
+                  "QueryOnProductAggregateByGroups -l{o} -ol{x} -groupinfo{Heavy@0101,0105} -refyear{L} "
+                  "-outyear{AP} -exprlist{Capacity|||} -unitinfo{} -currency{02} -annualise{0} "
+                  "-awstmpl{cos.rcs|1} -category{1} -repeatcompinaws{0}"});
+    const demodb::db& d = demodb::get();
+    EXPECT_EQ(productnamed("Steel Billets").level, "01010000000000000000");
+    EXPECT_EQ(productnamed("Portland Cement").level, "01050000000000000000");
+    Sheet want = {{kPlainLayout, "", "count", "capacity"},
+                  {"", "Product", "Number of Companies", "Capacity (Sum)"}};
+    for (std::size_t p = 0; p < d.products.size(); ++p) {
+        if (d.products[p].raw) continue;
+        std::vector<int> makers;
+        double capacity = 0;
+        for (const demodb::plant& pl : d.plants) {
+            if (pl.product != static_cast<int>(p)) continue;
+            if (std::find(makers.begin(), makers.end(), pl.cocode) == makers.end())
+                makers.push_back(pl.cocode);
+            capacity += pl.capacity;
+        }
+        want.push_back({d.products[p].level, d.products[p].name, number(static_cast<double>(makers.size())),
+                        number(std::round(capacity * 100.0) / 100.0)});
+    }
+    expect_sheet(shown("Structured Search on Products & Raw Materials Groups"),
+                 "Structured Search on Products & Raw Materials Groups", want);
 }
 
 // The SENSEX ticked in the indices' tree: a sheet of that one index, its
