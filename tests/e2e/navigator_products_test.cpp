@@ -30,6 +30,8 @@ struct Entry {
 const Entry kEntries[] = {
     // Steel billets ticked in the classification's tree.
     {"Business Segments", "pickicon 1046 \"Steel Billets\"\nclick 1463\n"},
+    // Coal ticked among the sources of energy.
+    {"Energy Consumption", "pickicon 1201 \"Coal\"\nclick 1463\n"},
     // The flat list shown (List View) and Portland cement ticked there.
     {"Product-wise Energy Consumption", "click 1302\npickicon 1345 \"Portland Cement\"\nclick 1463\n"},
     // The deals' group opened, the deal value ticked.
@@ -56,6 +58,25 @@ const Entry kEntries[] = {
 // (their classification codes padded to twenty digits).
 const char kGroups[] = "SGP\r\nHeavy\r\n01010000000000000000\r\n01050000000000000000\r\nEGP\r\n";
 
+// The user's own viewer layout, kept from an earlier session and named in
+// the profile as the one to open at start: the report viewer shows one
+// report with its grid, so no report tree or entity list of the viewer
+// (controls 1046 and 1201, the ids of the pickers of the segment and
+// energy dialogs) stands beside the query dialogs.
+const char kLayout[] = "DESC=One report\nReportContainer -type{SR-GG}\n";
+
+// The run's copy of the demo's profile names that layout.
+std::string startwithlayout(const std::string& fixture) {
+    const std::string path = fixture + "/profile/demo/user_settings.ini";
+    const std::string settings = e2e::slurp(path);
+    if (settings.find("[On_Merovanix_Start_Up]") == std::string::npos)
+        return "no start-up section in " + path;
+    return e2e::spill(path, e2e::replaced(settings, "[On_Merovanix_Start_Up]\n",
+                                          "[On_Merovanix_Start_Up]\nReportChartTemplate=USER-onereport\n"))
+               ? ""
+               : "cannot write " + path;
+}
+
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
@@ -69,7 +90,8 @@ class NavProducts : public e2e::SharedRun<NavProducts> {
 protected:
     static void SetUpTestSuite() {
         e2e::RunSpec spec{"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""};
-        spec.homefiles = {{"products.pgp", kGroups}};
+        spec.homefiles = {{"products.pgp", kGroups}, {"Users/demo/userreps/onereport.mqv", kLayout}};
+        spec.prepare = &startwithlayout;
         start(spec);
     }
     // The commands sent with this verb.
@@ -183,6 +205,41 @@ TEST_F(NavProducts, BusinessSegments) {
         }
     ASSERT_GT(want.size(), 3u) << "the demo has no segment of steel billets";
     expect_sheet(shown("Business Segments"), "Business Segments", want);
+}
+
+// The coal each company burnt in the last year (summed over its
+// products), in tonnes, and its cost: every column, none ticked.
+TEST_F(NavProducts, EnergyConsumption) {
+    EXPECT_EQ(sent("QueryOnTotalEnergyConsumption"),
+              std::vector<std::string>{
+                  "QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{02020000000000000000} -exprlist{} "
+                  "-unitinfo{Total energy quantity@All Units} -osctype{1} -refyear{L} -outyear{AP} "
+                  "-repeatcompinaws{0} -currency{02} -annualise{0}"});
+    const demodb::db& d = demodb::get();
+    const demodb::product& coal = productnamed("Coal");
+    ASSERT_EQ(coal.level, "02020000000000000000");
+    Sheet want = headed({{"energy_source", "Source of Energy"},
+                         {"energy_year", "Year"},
+                         {"energy_units", "Units Consumed"},
+                         {"energy_unit", "Unit"},
+                         {"energy_cost", "Cost (Rs. Crore)"}});
+    for (const demodb::company& c : d.companies) {
+        double units = 0, cost = 0;
+        bool burnt = false;
+        for (const demodb::energyuse& e : d.energy)
+            if (e.cocode == c.code && e.year == d.years.back() &&
+                d.products[static_cast<std::size_t>(e.source)].name == coal.name) {
+                units += e.quantity;
+                cost += e.cost;
+                burnt = true;
+            }
+        if (burnt)
+            want.push_back(
+                corow(c, {coal.name, number(d.years.back()), number(std::round(units * 100.0) / 100.0),
+                          coal.unit, number(std::round(cost * 100.0) / 100.0)}));
+    }
+    ASSERT_GT(want.size(), 3u) << "no company of the demo burnt coal";
+    expect_sheet(shown("Energy Consumption"), "Energy Consumption", want);
 }
 
 // The energy the cement companies used to make Portland cement in the
