@@ -1,9 +1,10 @@
-// The navigator's segment, energy, deal, index and aggregate entries on
-// their roads, in one run of the real client against the demo stand-in:
-// each entry opened, a user's choices made (a product ticked in the
-// classification, a deal indicator ticked, an index ticked), its query
-// sent, its output fetched through the output queue into the output view
-// and read there cell by cell. The commands are compared with the bytes
+// The navigator's segment, energy, deal, product group, index and
+// aggregate entries on their roads, in one run of the real client against
+// the demo stand-in: each entry opened, a user's choices made (a product
+// or a source of energy ticked, a deal indicator ticked, a saved group of
+// products ticked, an index ticked, an industry, years and functions of
+// an aggregate chosen), its query sent, its output fetched through the
+// output queue into the output view and read there cell by cell. The commands are compared with the bytes
 // the dialogs build; the sheets with values worked out here from the
 // demo's tables.
 #include <gtest/gtest.h>
@@ -42,8 +43,9 @@ const Entry kEntries[] = {
      "pickicon 1323 \"Heavy\"\ngridclick 1377 \"Products\" 1\ngridclick 1377 \"Capacity\" 2\nclick 1463\n"},
     {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
     // The steel industry ticked, the indicators' page taken, the years
-    // typed, sales added and Average ticked beside the default Sum; then
-    // Generate Aggregate.
+    // typed (once the company page, whose radio button shares the years'
+    // id, is hidden), sales added and Average ticked beside the default
+    // Sum; then Generate Aggregate.
     {"Aggregate Annual Financial Statements",
      "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202403 - 202503\"\n"
      "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Average\"\nclick 1107\n"},
