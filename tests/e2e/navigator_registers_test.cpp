@@ -16,7 +16,6 @@
 
 #include "client.h"
 #include "demofigures.h"
-#include "expr/cfenc.h"
 #include "server/demo/demo_db.h"
 
 namespace navregisters {
@@ -139,36 +138,10 @@ std::string sheet(const std::vector<Row>& rows) {
     return out;
 }
 
-// The text through the scrambling table the field lists are kept in (the
-// table is its own inverse: it scrambles and unscrambles).
-std::string scrambled(std::string text) {
-    unsigned char table[256];
-    cfenctable(table, kCfencSeed);
-    for (char& c : text) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
-    return text;
-}
-
-// The Query page of "Related Party Transactions" is an indicator page,
-// which reads lists of the kind "mac"; the demo's "rparty.fld" comes as a
-// statement page's list ("fqmac"), whose ticks that page cannot read (it
-// answers a tick with "at least one indicator should be selected"). The
-// run's copy gets the kind the page reads; "" or why not.
-std::string pagekind(const std::string& fixture) {
-    const std::string path = fixture + "/masters/dozivuv/rparty.fld";
-    std::string text = scrambled(e2e::slurp(path));
-    const std::string from = "##_PROPERTY_##=fqmac|", to = "##_PROPERTY_##=mac|";
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return text.empty() ? "no " + path : "";  // a list the page reads
-    text.replace(at, from.size(), to);
-    return e2e::spill(path, scrambled(text)) ? "" : "cannot write " + path;
-}
-
 class NavRegisters : public e2e::SharedRun<NavRegisters> {
 protected:
     static void SetUpTestSuite() {
-        e2e::RunSpec spec{"navregisters", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(280), ""};
-        spec.prepare = &pagekind;
-        start(std::move(spec));
+        start({"navregisters", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(280), ""});
     }
     // The one command of the verb sent (else how many were).
     static std::string sent(const std::string& verb) {

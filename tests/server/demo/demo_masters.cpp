@@ -836,7 +836,7 @@ std::vector<listfile> fieldlists() {
         {"dir.fld", "mac",
          list("Directors", {{"director_name", "Director Name", ""}, {"designation", "Designation", ""}})},
         {"dsg.fld", "mac", list("Designations", {{"designation", "Designation", ""}})},
-        {"rparty.fld", "fqmac", list("Related Parties", rparty)},
+        {"rparty.fld", "mac", list("Related Parties", rparty)},
         {"rpartya.fld", "mac", list("Related Parties", rparty)},
         {"inx.fld", "mac", list("Exposure", {{"exposure", "Exposure", "Rs. Crore"}})},
         {"ecb.fld", "mac",
