@@ -367,6 +367,67 @@ const StepLine* ClientRun::step(const std::string& prefix) const {
     return nullptr;
 }
 
+const StepLine* ClientRun::cells_after(const std::string& mark) const {
+    bool after = false;
+    for (const StepLine& s : steps_) {
+        if (s.words == "mark " + quoted(mark) || s.words == "mark " + mark) after = true;
+        if (after && s.words == "cells") return &s;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ClientRun::commands(const std::string& verb) const {
+    std::vector<std::string> out;
+    for (const std::string& c : sent_commands())
+        if (c.rfind(verb + " ", 0) == 0) out.push_back(c);
+    return out;
+}
+
+std::string ClientRun::one_command(const std::string& verb) const {
+    const std::vector<std::string> c = commands(verb);
+    return c.size() == 1 ? c[0] : std::to_string(c.size()) + " commands " + verb;
+}
+
+std::string entry_road(const std::string& entry, const std::string& steps, int sheets) {
+    return "mark " + quoted(entry) + "\nopen " + quoted(entry) + "\nwait ready 90\n" + steps +
+           "wait ready 90\n" + take_new_output(sheets) + "cells\n";
+}
+
+std::string cells_text(const std::vector<std::vector<std::string>>& rows) {
+    std::string out = std::to_string(rows.size()) + "x" + std::to_string(rows.empty() ? 0 : rows[0].size());
+    for (const std::vector<std::string>& r : rows) {
+        out += " |";
+        for (const std::string& c : r) out += " " + quoted(c);
+    }
+    return out;
+}
+
+std::vector<std::string> cells_lines(const std::string& detail) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = detail.find(" | ", at)) != std::string::npos; at = bar + 3)
+        out.push_back(detail.substr(at, bar - at));
+    out.push_back(detail.substr(at));
+    return out;
+}
+
+void expect_cells(const ClientRun& run, const std::string& mark,
+                  const std::vector<std::vector<std::string>>& rows) {
+    const StepLine* step = run.cells_after(mark);
+    ASSERT_NE(step, nullptr) << mark << ": no sheet read";
+    ASSERT_TRUE(step->ok) << mark << ": " << step->detail;
+    const std::string want = cells_text(rows);
+    const std::vector<std::string> g = cells_lines(step->detail), w = cells_lines(want);
+    EXPECT_EQ(g.size(), w.size()) << mark << ": rows";
+    for (std::size_t k = 0; k < std::min(g.size(), w.size()); ++k)
+        EXPECT_EQ(g[k], w[k]) << mark << ": grid row " << k;
+    EXPECT_EQ(step->detail, want);
+}
+
+const char kCompanyLayout[] =
+    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
+    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
+
 namespace {
 
 std::vector<std::string> commands_of(const std::vector<standin::Recorded>& requests) {

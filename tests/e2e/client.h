@@ -48,6 +48,25 @@ extern const char kOutputsResponder[];
 extern const char kTakeWaitingOutput[];
 std::string take_new_output(int sheets);
 extern const char kExitSteps[];
+// One navigator entry's road: marked by its name, opened, its steps (the
+// last sends its query), New Outputs taken until the output view holds
+// `sheets` sheets, and the sheet in front read (cells).
+std::string entry_road(const std::string& entry, const std::string& steps, int sheets);
+
+// The detail a "cells" step writes of these rows ("ROWSxCOLS", then each
+// row's cells quoted, a " |" before each row).
+std::string cells_text(const std::vector<std::vector<std::string>>& rows);
+// A "cells" detail parted at " | ": the size, then a line a row.
+std::vector<std::string> cells_lines(const std::string& detail);
+class ClientRun;
+// Compares the sheet the first "cells" step after the mark read with the
+// rows expected: the size, then row by row (so a difference names its
+// row), then the whole.
+void expect_cells(const ClientRun& run, const std::string& mark,
+                  const std::vector<std::vector<std::string>>& rows);
+// The layout cell of a demo sheet of companies (codes in column 0, names
+// in column 1, the data from row 2 and column 2).
+extern const char kCompanyLayout[];
 
 struct RunSpec {
     std::string name;                 // the work folder's name under the suite's root
@@ -143,6 +162,13 @@ public:
     std::vector<std::string> sent_commands() const;
     // The same of the stand-in's record so far (while the client runs).
     std::vector<std::string> sent_commands_now() const;
+    // The commands sent whose first word is verb, in order.
+    std::vector<std::string> commands(const std::string& verb) const;
+    // The one command of the verb sent, else how many were.
+    std::string one_command(const std::string& verb) const;
+    // The first "cells" step after the drive's mark of that name (mark
+    // "NAME" or mark NAME), or null.
+    const StepLine* cells_after(const std::string& mark) const;
     // Sanitizer reports in the client's output ("" none).
     std::string sanitizer_report() const;
     // Lines "pending: ..." of the debug logs.

@@ -17,8 +17,6 @@
 
 namespace navfinance {
 
-using e2e::StepLine;
-
 // The entries' steps: opened, choices made, the query run (the step that
 // sends it last).
 struct Entry {
@@ -42,9 +40,7 @@ const Entry kEntries[] = {
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
-    for (const Entry& e : kEntries)
-        d += std::string("mark \"") + e.entry + "\"\nopen \"" + e.entry + "\"\nwait ready 90\n" + e.steps +
-             "wait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+    for (const Entry& e : kEntries) d += e2e::entry_road(e.entry, e.steps, ++sheets);
     return d + e2e::kExitSteps;
 }
 
@@ -54,52 +50,10 @@ protected:
         start({"navfinance", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(280), ""});
     }
     // The commands sent with this verb.
-    static std::vector<std::string> sent(const std::string& verb) {
-        std::vector<std::string> out;
-        for (const std::string& c : run_->sent_commands())
-            if (c.rfind(verb + " ", 0) == 0) out.push_back(c);
-        return out;
-    }
-    // The rows of the sheet read after the entry's output came (the size
-    // first, then a line each: its cells quoted and parted by blanks).
-    static std::vector<std::string> shown(const std::string& entry) {
-        bool after = false;
-        for (const StepLine& s : run_->steps()) {
-            if (s.words == "mark " + e2e::quoted(entry)) after = true;
-            if (!after || s.words != "cells") continue;
-            if (!s.ok) return {"failed " + s.detail};
-            std::vector<std::string> out;
-            std::size_t b = 0;
-            while (true) {
-                const std::size_t e = s.detail.find(" | ", b);
-                out.push_back(s.detail.substr(b, e == std::string::npos ? std::string::npos : e - b));
-                if (e == std::string::npos) break;
-                b = e + 3;
-            }
-            return out;
-        }
-        return {"no sheet read"};
-    }
+    static std::vector<std::string> sent(const std::string& verb) { return run_->commands(verb); }
 };
 
-// The sheet's layout cell of a sheet of companies (codes in column 0,
-// names in column 1, the data from row 2 and column 2).
-const char kCompanyLayout[] =
-    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
-    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
-
 using Sheet = std::vector<std::vector<std::string>>;
-
-// The rows as the drive's cells step shows them: the size, then each row.
-std::vector<std::string> lines(const Sheet& sheet) {
-    std::vector<std::string> out = {std::to_string(sheet.size()) + "x" + std::to_string(sheet.at(0).size())};
-    for (const auto& row : sheet) {
-        std::string line;
-        for (const std::string& cell : row) line += (line.empty() ? "" : " ") + e2e::quoted(cell);
-        out.push_back(line);
-    }
-    return out;
-}
 
 // A number as the grid shows it.
 std::string number(double v) { return std::isnan(v) ? "N.A." : demofigures::fixed2(v); }
@@ -109,7 +63,7 @@ std::string number(double v) { return std::isnan(v) ? "N.A." : demofigures::fixe
 Sheet companysheet(const std::vector<std::string>& codes, const std::vector<std::string>& headings,
                    const std::vector<std::pair<const demodb::company*, std::vector<std::string>>>& rows) {
     Sheet s;
-    std::vector<std::string> top = {kCompanyLayout, "company_name"}, head = {"", "Company Name"};
+    std::vector<std::string> top = {e2e::kCompanyLayout, "company_name"}, head = {"", "Company Name"};
     top.insert(top.end(), codes.begin(), codes.end());
     head.insert(head.end(), headings.begin(), headings.end());
     s.push_back(top);
@@ -140,12 +94,6 @@ Sheet annualsheet(const char* name, std::size_t back, double from = NAN) {
                         rows);
 }
 
-void expect_sheet(const std::vector<std::string>& got, const std::string& entry, const Sheet& want) {
-    const std::vector<std::string> rows = lines(want);
-    ASSERT_EQ(got.size(), rows.size()) << entry << ": " << got.front();
-    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(got[r], rows[r]) << entry << ", line " << r;
-}
-
 const std::string kStatementEnd = " -ot{COMPANY} -source{NONE} -exchange{BSE} -currency{02} -annualise{0}";
 
 // Sales of every company in the last year the demo holds.
@@ -154,8 +102,7 @@ TEST_F(NavFinance, AnnualStatements) {
               std::vector<std::string>{"QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} "
                                        "-ficexprlist{Sales|S|Rs. Crore||Rs. Crore} -refyear{L} -outyear{AP}" +
                                        kStatementEnd});
-    expect_sheet(shown("Annual Financial Statements"), "Annual Financial Statements",
-                 annualsheet("sales", 0));
+    e2e::expect_cells(*run_, "Annual Financial Statements", annualsheet("sales", 0));
 }
 
 TEST_F(NavFinance, IndAsStatements) {
@@ -164,8 +111,7 @@ TEST_F(NavFinance, IndAsStatements) {
                                        "-ficexprlist{Profit after Tax|S|Rs. Crore||Rs. Crore} -refyear{L} "
                                        "-outyear{AP}" +
                                        kStatementEnd});
-    expect_sheet(shown("Annual Financial Statements - Ind AS"), "Annual Financial Statements - Ind AS",
-                 annualsheet("pat", 0));
+    e2e::expect_cells(*run_, "Annual Financial Statements - Ind AS", annualsheet("pat", 0));
 }
 
 // The quarter's sales of every company in the last quarter.
@@ -181,8 +127,8 @@ TEST_F(NavFinance, InterimStatements) {
     std::vector<std::pair<const demodb::company*, std::vector<std::string>>> rows;
     for (std::size_t c = 0; c < d.companies.size(); ++c)
         rows.push_back({&d.companies[c], {number(d.interim[c].back()[static_cast<std::size_t>(i)])}});
-    expect_sheet(
-        shown("Interim Financial Statements"), "Interim Financial Statements",
+    e2e::expect_cells(
+        *run_, "Interim Financial Statements",
         companysheet({"q_sales"}, {"Sales (Quarter) " + demodb::monthyear(d.quarters.back())}, rows));
 }
 
@@ -192,8 +138,7 @@ TEST_F(NavFinance, CombinedStatements) {
               std::vector<std::string>{"QueryOnCSFinanceStatements -l{o} -ol{x} "
                                        "-ficexprlist{Sales|S|Rs. Crore||Rs. Crore} -refyear{2024}" +
                                        kStatementEnd});
-    expect_sheet(shown("Financial Statements - Combined"), "Financial Statements - Combined",
-                 annualsheet("sales", 1));
+    e2e::expect_cells(*run_, "Financial Statements - Combined", annualsheet("sales", 1));
 }
 
 // The ready batch "Large Steel Companies" runs on the server: its command
@@ -201,8 +146,7 @@ TEST_F(NavFinance, CombinedStatements) {
 // with its own output.
 TEST_F(NavFinance, ReadyBatch) {
     EXPECT_EQ(sent("RunBatch"), std::vector<std::string>{"RunBatch -zantbatch{0101}"});
-    expect_sheet(shown("Execute Zant / User Batches"), "Execute Zant / User Batches",
-                 annualsheet("sales", 0, 1000));
+    e2e::expect_cells(*run_, "Execute Zant / User Batches", annualsheet("sales", 0, 1000));
 }
 
 // The companies with a plant of steel billets (the alias BILLETS and the
@@ -229,8 +173,8 @@ TEST_F(NavFinance, ProductsByName) {
         if (has) rows.push_back({&co, {"Steel Billets", number(std::round(capacity * 100.0) / 100.0)}});
     }
     ASSERT_FALSE(rows.empty());
-    expect_sheet(shown("Products & Raw Materials"), "Products & Raw Materials",
-                 companysheet({"product", "capacity"}, {"Products", "Capacity"}, rows));
+    e2e::expect_cells(*run_, "Products & Raw Materials",
+                      companysheet({"product", "capacity"}, {"Products", "Capacity"}, rows));
 }
 
 TEST_F(NavFinance, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

@@ -18,8 +18,6 @@
 
 namespace navmarket {
 
-using e2e::StepLine;
-
 // An entry on its road: the steps after its dialog opened and before its
 // query's button (New, 1463).
 struct Road {
@@ -45,8 +43,7 @@ std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
     for (const Road& r : kRoads)
-        d += std::string("mark \"") + r.entry + "\"\nopen \"" + r.entry + "\"\nwait ready 90\n" + r.steps +
-             "click 1463\nwait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+        d += e2e::entry_road(r.entry, std::string(r.steps) + "click 1463\n", ++sheets);
     return d + e2e::kExitSteps;
 }
 
@@ -55,9 +52,7 @@ using Row = std::vector<std::string>;
 
 // The sheet's layout text in its corner cell (row 0, column 0): two
 // fixed rows and columns, the first of each the header.
-const char kLayout[] =
-    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
-    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
+const char* const kLayout = e2e::kCompanyLayout;
 
 // The two heading rows of a records sheet: the columns' names, then their
 // headings, after the codes' and the names' columns.
@@ -79,58 +74,15 @@ int updated() { return std::stoi(demodb::get().updated.substr(0, 8)); }
 // Whether ymd is one of the n days up to the last update.
 bool within(int ymd, long n) { return ymd <= updated() && ymd > demodb::addays(updated(), -n); }
 
-// The rows expected as the "cells" step writes them.
-std::string sheet(const std::vector<Row>& rows) {
-    std::string out = std::to_string(rows.size()) + "x" + std::to_string(rows.empty() ? 0 : rows[0].size());
-    for (const Row& r : rows) {
-        out += " |";
-        for (const std::string& c : r) out += " " + e2e::quoted(c);
-    }
-    return out;
-}
-
 class NavigatorMarket : public e2e::SharedRun<NavigatorMarket> {
 protected:
     static void SetUpTestSuite() {
         start({"navigatormarket", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""});
     }
-    // The one command of the verb sent ("" when none or several were).
-    static std::string sent(const std::string& verb) {
-        std::string found;
-        int n = 0;
-        for (const std::string& c : run_->sent_commands())
-            if (c.rfind(verb + " ", 0) == 0) found = c, ++n;
-        return n == 1 ? found : "";
-    }
-    // The sheet in front after the entry's output was fetched, as the
-    // "cells" step after the entry's mark tells it ("" when it failed).
-    static std::string shown(const std::string& entry) {
-        bool after = false;
-        for (const StepLine& s : run_->steps()) {
-            if (s.words == "mark " + e2e::quoted(entry) || s.words == "mark " + entry) after = true;
-            if (after && s.words == "cells") return s.ok ? s.detail : "";
-        }
-        return "";
-    }
-    // Compares the sheet shown with the rows expected: the size, then row
-    // by row (so a difference names its row), then the whole.
+    // The one command of the verb sent (else how many were).
+    static std::string sent(const std::string& verb) { return run_->one_command(verb); }
     static void compare(const std::string& entry, const std::vector<Row>& rows) {
-        const std::string got = shown(entry), want = sheet(rows);
-        ASSERT_FALSE(got.empty()) << entry << ": no sheet read";
-        const std::vector<std::string> g = split(got), w = split(want);
-        EXPECT_EQ(g.size(), w.size()) << entry << ": rows";
-        for (std::size_t k = 0; k < std::min(g.size(), w.size()); ++k)
-            EXPECT_EQ(g[k], w[k]) << entry << ": grid row " << k;
-        EXPECT_EQ(got, want);
-    }
-    // The size, then each row's cells, of a "cells" detail.
-    static std::vector<std::string> split(const std::string& detail) {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        for (std::size_t bar; (bar = detail.find(" | ", at)) != std::string::npos; at = bar + 3)
-            out.push_back(detail.substr(at, bar - at));
-        out.push_back(detail.substr(at));
-        return out;
+        e2e::expect_cells(*run_, entry, rows);
     }
 };
 // dividends going ex-dividend in the 15 days up to the database's last

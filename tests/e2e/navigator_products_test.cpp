@@ -20,8 +20,6 @@
 
 namespace navproducts {
 
-using e2e::StepLine;
-
 // The entries' steps: opened, choices made, the query run (the step that
 // sends it last).
 struct Entry {
@@ -82,9 +80,7 @@ std::string startwithlayout(const std::string& fixture) {
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
-    for (const Entry& e : kEntries)
-        d += std::string("mark \"") + e.entry + "\"\nopen \"" + e.entry + "\"\nwait ready 90\n" + e.steps +
-             "wait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+    for (const Entry& e : kEntries) d += e2e::entry_road(e.entry, e.steps, ++sheets);
     return d + e2e::kExitSteps;
 }
 
@@ -97,62 +93,15 @@ protected:
         start(spec);
     }
     // The commands sent with this verb.
-    static std::vector<std::string> sent(const std::string& verb) {
-        std::vector<std::string> out;
-        for (const std::string& c : run_->sent_commands())
-            if (c.rfind(verb + " ", 0) == 0) out.push_back(c);
-        return out;
-    }
-    // The rows of the sheet read after the entry's output came (the size
-    // first, then a line each: its cells quoted and parted by blanks).
-    static std::vector<std::string> shown(const std::string& entry) {
-        bool after = false;
-        for (const StepLine& s : run_->steps()) {
-            if (s.words == "mark " + e2e::quoted(entry)) after = true;
-            if (!after || s.words != "cells") continue;
-            if (!s.ok) return {"failed " + s.detail};
-            std::vector<std::string> out;
-            std::size_t b = 0;
-            while (true) {
-                const std::size_t e = s.detail.find(" | ", b);
-                out.push_back(s.detail.substr(b, e == std::string::npos ? std::string::npos : e - b));
-                if (e == std::string::npos) break;
-                b = e + 3;
-            }
-            return out;
-        }
-        return {"no sheet read"};
-    }
+    static std::vector<std::string> sent(const std::string& verb) { return run_->commands(verb); }
 };
 
-// The layout cell of a sheet of companies (codes in column 0, names in
-// column 1, the data from row 2 and column 2).
-const char kCompanyLayout[] =
-    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
-    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
-// The same of a sheet of indices or of aggregates.
+// The layout cell of a sheet of indices or of aggregates.
 const char kPlainLayout[] =
     "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
     "OERC() DERC() COLINFO() WSINFO()";
 
 using Sheet = std::vector<std::vector<std::string>>;
-
-// The rows as the drive's cells step shows them: the size, then each row.
-std::vector<std::string> lines(const Sheet& sheet) {
-    std::vector<std::string> out = {std::to_string(sheet.size()) + "x" + std::to_string(sheet.at(0).size())};
-    for (const auto& row : sheet) {
-        std::string line;
-        for (const std::string& cell : row) line += (line.empty() ? "" : " ") + e2e::quoted(cell);
-        out.push_back(line);
-    }
-    return out;
-}
-
-void expect_sheet(const std::vector<std::string>& got, const std::string& entry, const Sheet& want) {
-    const std::vector<std::string> rows = lines(want);
-    ASSERT_EQ(got.size(), rows.size()) << entry << ": " << got.front();
-    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(got[r], rows[r]) << entry << ", line " << r;
-}
 
 // A number as the grid shows it (a day yyyymmdd too).
 std::string number(double v) { return demofigures::fixed2(v); }
@@ -160,7 +109,7 @@ std::string number(double v) { return demofigures::fixed2(v); }
 // A records sheet: the two heading rows (field names, headings) after the
 // codes' and the names' columns.
 Sheet headed(const std::vector<std::pair<const char*, const char*>>& columns) {
-    Sheet s = {{kCompanyLayout, "company_name"}, {"", "Company Name"}};
+    Sheet s = {{e2e::kCompanyLayout, "company_name"}, {"", "Company Name"}};
     for (const auto& [name, heading] : columns) {
         s[0].push_back(name);
         s[1].push_back(heading);
@@ -206,7 +155,7 @@ TEST_F(NavProducts, BusinessSegments) {
                                                   number(std::round(total * s.share * 100.0) / 100.0)}));
         }
     ASSERT_GT(want.size(), 3u) << "the demo has no segment of steel billets";
-    expect_sheet(shown("Business Segments"), "Business Segments", want);
+    e2e::expect_cells(*run_, "Business Segments", want);
 }
 
 // The coal each company burnt in the last year (summed over its
@@ -241,7 +190,7 @@ TEST_F(NavProducts, EnergyConsumption) {
                           coal.unit, number(std::round(cost * 100.0) / 100.0)}));
     }
     ASSERT_GT(want.size(), 3u) << "no company of the demo burnt coal";
-    expect_sheet(shown("Energy Consumption"), "Energy Consumption", want);
+    e2e::expect_cells(*run_, "Energy Consumption", want);
 }
 
 // The energy the cement companies used to make Portland cement in the
@@ -271,7 +220,7 @@ TEST_F(NavProducts, ProductwiseEnergyConsumption) {
                 corow(c, {made.name, source.name, number(e.year), number(e.quantity), source.unit}));
         }
     ASSERT_GT(want.size(), 3u) << "the demo's cement makers used no energy";
-    expect_sheet(shown("Product-wise Energy Consumption"), "Product-wise Energy Consumption", want);
+    e2e::expect_cells(*run_, "Product-wise Energy Consumption", want);
 }
 
 // The bulk deals (the dialog's default kind) on the BSE in the 15 days up
@@ -297,7 +246,7 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
                 want.push_back(corow(c, {number(x.date), x.kind, x.client, x.side,
                                          number(std::round(x.quantity * x.price / 1e5) / 100.0)}));
     ASSERT_GT(want.size(), 3u) << "the demo has no bulk deal in those days";
-    expect_sheet(shown("Bulk & Block Deals"), "Bulk & Block Deals", want);
+    e2e::expect_cells(*run_, "Bulk & Block Deals", want);
 }
 
 // The group "Heavy" queried for the products' capacity: the demo's
@@ -328,8 +277,7 @@ TEST_F(NavProducts, StructuredSearchOnGroups) {
         want.push_back({d.products[p].level, d.products[p].name, number(static_cast<double>(makers.size())),
                         number(std::round(capacity * 100.0) / 100.0)});
     }
-    expect_sheet(shown("Structured Search on Products & Raw Materials Groups"),
-                 "Structured Search on Products & Raw Materials Groups", want);
+    e2e::expect_cells(*run_, "Structured Search on Products & Raw Materials Groups", want);
 }
 
 // The SENSEX ticked in the indices' tree: a sheet of that one index, its
@@ -356,7 +304,7 @@ TEST_F(NavProducts, SelectIndicesByName) {
         want[1].push_back("Index Value " + demodb::monthyear(d.days[i]));
         want[2].push_back(number(series[i]));
     }
-    expect_sheet(shown("Select Indices by Name"), "Select Indices by Name", want);
+    e2e::expect_cells(*run_, "Select Indices by Name", want);
 }
 
 // An aggregates sheet of one industry: a column for each period of the
@@ -415,8 +363,7 @@ TEST_F(NavProducts, AggregateAnnualStatements) {
     const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, 202403,
                                       202503, {"Sum", "Average"});
     ASSERT_EQ(want.at(0).size(), 2u + 2u * 2u);
-    expect_sheet(shown("Aggregate Annual Financial Statements"), "Aggregate Annual Financial Statements",
-                 want);
+    e2e::expect_cells(*run_, "Aggregate Annual Financial Statements", want);
 }
 
 // The power companies' quarterly sales summed and their median for each
@@ -432,8 +379,7 @@ TEST_F(NavProducts, AggregateInterimStatements) {
     const Sheet want = aggregatesheet("Power", demodb::interiminds(), "q_sales", d.quarters, d.interim,
                                       202503, 202509, {"Sum", "Median"});
     ASSERT_GE(want.at(0).size(), 2u + 2u * 2u);
-    expect_sheet(shown("Aggregate Interim Financial Statements"), "Aggregate Interim Financial Statements",
-                 want);
+    e2e::expect_cells(*run_, "Aggregate Interim Financial Statements", want);
 }
 
 TEST_F(NavProducts, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

@@ -84,8 +84,7 @@ std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
     for (const Road& r : kRoads)
-        d += std::string("mark \"") + r.entry + "\"\nopen \"" + r.entry + "\"\nwait ready 90\n" + r.steps +
-             "click 1463\nwait ready 90\n" + e2e::take_new_output(++sheets) + "cells\n";
+        d += e2e::entry_road(r.entry, std::string(r.steps) + "click 1463\n", ++sheets);
     return d + e2e::kExitSteps;
 }
 
@@ -94,9 +93,7 @@ using Row = std::vector<std::string>;
 
 // The sheet's layout text in its corner cell: two fixed rows and columns,
 // the first of each the header.
-const char kLayout[] =
-    "GT() GK() RT() RK() FR2 FC2 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() OEFLOW(1) "
-    "OERC(-2) DERC(-1) COLINFO() WSINFO()";
+const char* const kLayout = e2e::kCompanyLayout;
 
 // The two heading rows of a sheet of companies: the columns' names, then
 // their headings, after the codes' and the names' columns.
@@ -128,58 +125,15 @@ int monthsfrom(long n) {
     return demodb::addays(y * 10000 + mo * 100 + std::min(u % 100, last), 1);
 }
 
-// The rows expected as the "cells" step writes them.
-std::string sheet(const std::vector<Row>& rows) {
-    std::string out = std::to_string(rows.size()) + "x" + std::to_string(rows.empty() ? 0 : rows[0].size());
-    for (const Row& r : rows) {
-        out += " |";
-        for (const std::string& c : r) out += " " + e2e::quoted(c);
-    }
-    return out;
-}
-
 class NavRegisters : public e2e::SharedRun<NavRegisters> {
 protected:
     static void SetUpTestSuite() {
         start({"navregisters", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(280), ""});
     }
     // The one command of the verb sent (else how many were).
-    static std::string sent(const std::string& verb) {
-        std::string found;
-        int n = 0;
-        for (const std::string& c : run_->sent_commands())
-            if (c.rfind(verb + " ", 0) == 0) found = c, ++n;
-        return n == 1 ? found : std::to_string(n) + " commands " + verb;
-    }
-    // The sheet in front after the entry's output was fetched, as the
-    // "cells" step after the entry's mark tells it ("" when it failed).
-    static std::string shown(const std::string& entry) {
-        bool after = false;
-        for (const StepLine& s : run_->steps()) {
-            if (s.words == "mark " + e2e::quoted(entry) || s.words == "mark " + entry) after = true;
-            if (after && s.words == "cells") return s.ok ? s.detail : "";
-        }
-        return "";
-    }
-    // The size, then each row's cells, of a "cells" detail.
-    static std::vector<std::string> split(const std::string& detail) {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        for (std::size_t bar; (bar = detail.find(" | ", at)) != std::string::npos; at = bar + 3)
-            out.push_back(detail.substr(at, bar - at));
-        out.push_back(detail.substr(at));
-        return out;
-    }
-    // Compares the sheet shown with the rows expected: the size, then row
-    // by row (so a difference names its row), then the whole.
+    static std::string sent(const std::string& verb) { return run_->one_command(verb); }
     static void compare(const std::string& entry, const std::vector<Row>& rows) {
-        const std::string got = shown(entry), want = sheet(rows);
-        ASSERT_FALSE(got.empty()) << entry << ": no sheet read";
-        const std::vector<std::string> g = split(got), w = split(want);
-        EXPECT_EQ(g.size(), w.size()) << entry << ": rows";
-        for (std::size_t k = 0; k < std::min(g.size(), w.size()); ++k)
-            EXPECT_EQ(g[k], w[k]) << entry << ": grid row " << k;
-        EXPECT_EQ(got, want);
+        e2e::expect_cells(*run_, entry, rows);
     }
 };
 
