@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -37,6 +38,24 @@ inline double percrore(const e2e::ClientRun& run) {
             r.field("guide").find("-currency{Rs. Million}") != std::string::npos)
             return 10;
     return 1;
+}
+
+// A day of a sheet: its yyyymmdd as a number.
+inline std::string day(int ymd) { return fixed2(ymd); }
+
+// The day of the database's last update (yyyymmdd).
+inline int updated() { return std::stoi(demodb::get().updated.substr(0, 8)); }
+
+// The two heading rows of a demo sheet of companies: the columns' names,
+// then their headings, after the codes' and the names' columns.
+inline std::vector<std::vector<std::string>> headings(
+    const std::vector<std::pair<std::string, std::string>>& columns) {
+    std::vector<std::string> names = {e2e::kCompanyLayout, "company_name"}, heads = {"", "Company Name"};
+    for (const auto& [name, heading] : columns) {
+        names.push_back(name);
+        heads.push_back(heading);
+    }
+    return {names, heads};
 }
 
 }  // namespace demofigures

@@ -50,29 +50,10 @@ std::string drive() {
 // A row of the sheet as the test expects it, cell by cell.
 using Row = std::vector<std::string>;
 
-// The sheet's layout text in its corner cell (row 0, column 0): two
-// fixed rows and columns, the first of each the header.
-const char* const kLayout = e2e::kCompanyLayout;
-
-// The two heading rows of a records sheet: the columns' names, then their
-// headings, after the codes' and the names' columns.
-std::vector<Row> headings(const std::vector<std::pair<const char*, const char*>>& columns) {
-    Row names = {kLayout, "company_name"}, heads = {"", "Company Name"};
-    for (const auto& [name, heading] : columns) {
-        names.push_back(name);
-        heads.push_back(heading);
-    }
-    return {names, heads};
-}
-
-// A day of a sheet: its yyyymmdd as a number.
-std::string day(int ymd) { return demofigures::fixed2(ymd); }
-
-// The day of the database's last update (yyyymmdd).
-int updated() { return std::stoi(demodb::get().updated.substr(0, 8)); }
-
 // Whether ymd is one of the n days up to the last update.
-bool within(int ymd, long n) { return ymd <= updated() && ymd > demodb::addays(updated(), -n); }
+bool within(int ymd, long n) {
+    return ymd <= demofigures::updated() && ymd > demodb::addays(demofigures::updated(), -n);
+}
 
 class NavigatorMarket : public e2e::SharedRun<NavigatorMarket> {
 protected:
@@ -94,16 +75,17 @@ TEST_F(NavigatorMarket, DividendDeclarations) {
         "-outyear{AP} -isoutput{0} -awstmpl{cos.rcs|1} -repeatcompinaws{0} -exchange{BSE} -currency{02} "
         "-annualise{0}");
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"announced", "Announcement Date"},
-                                      {"ex_date", "Ex-dividend Date"},
-                                      {"dividend_type", "Dividend Type"},
-                                      {"dividend_per_share", "Dividend per Share (Rs.)"},
-                                      {"dividend_pct", "Dividend Rate (%)"}});
+    std::vector<Row> rows = demofigures::headings({{"announced", "Announcement Date"},
+                                                   {"ex_date", "Ex-dividend Date"},
+                                                   {"dividend_type", "Dividend Type"},
+                                                   {"dividend_per_share", "Dividend per Share (Rs.)"},
+                                                   {"dividend_pct", "Dividend Rate (%)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::dividend& d : db.dividends)
             if (d.cocode == c.code && within(d.exdate, 15))
-                rows.push_back({std::to_string(c.code), c.name, day(d.announced), day(d.exdate), d.kind,
-                                demofigures::fixed2(d.pershare), demofigures::fixed2(d.pct)});
+                rows.push_back({std::to_string(c.code), c.name, demofigures::day(d.announced),
+                                demofigures::day(d.exdate), d.kind, demofigures::fixed2(d.pershare),
+                                demofigures::fixed2(d.pct)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no dividend in those days";
     compare("Dividend Declarations", rows);
 }
@@ -117,16 +99,16 @@ TEST_F(NavigatorMarket, MergersAndAcquisitions) {
               "-exprlist{Cash Consideration|||C} -refyear{D365} -outyear{AP} -awstmpl{cos.rcs|1} "
               "-repeatcompinaws{0} -currency{02} -annualise{0}");
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"deal_date", "Deal Date"},
-                                      {"role", "Role"},
-                                      {"other_party", "Other Party"},
-                                      {"deal_type", "Deal Type"},
-                                      {"lead_manager", "Lead Manager"},
-                                      {"cash_consideration", "Cash Consideration (Rs. Crore)"}});
+    std::vector<Row> rows = demofigures::headings({{"deal_date", "Deal Date"},
+                                                   {"role", "Role"},
+                                                   {"other_party", "Other Party"},
+                                                   {"deal_type", "Deal Type"},
+                                                   {"lead_manager", "Lead Manager"},
+                                                   {"cash_consideration", "Cash Consideration (Rs. Crore)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::merger& m : db.mergers)
             if (m.acquirer == c.code && m.dealtype == "AS" && within(m.date, 365))
-                rows.push_back({std::to_string(c.code), c.name, day(m.date), "Acquirer",
+                rows.push_back({std::to_string(c.code), c.name, demofigures::day(m.date), "Acquirer",
                                 db.findco(m.target)->name, "Acquisition of Shares", m.manager,
                                 demofigures::fixed2(m.cash)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no such deal";
@@ -140,18 +122,18 @@ TEST_F(NavigatorMarket, CapitalExpenditureProjects) {
               "QueryOnCapex -l{o} -ol{x} -industries{0102} -awstmpl{cos.rcs|1} "
               "-repeatcompinaws{0} -currency{02} -annualise{0}");
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"project", "Project"},
-                                      {"project_status", "Status"},
-                                      {"project_location", "Location"},
-                                      {"project_announced", "Announced On"},
-                                      {"project_cost", "Cost (Rs. Crore)"}});
+    std::vector<Row> rows = demofigures::headings({{"project", "Project"},
+                                                   {"project_status", "Status"},
+                                                   {"project_location", "Location"},
+                                                   {"project_announced", "Announced On"},
+                                                   {"project_cost", "Cost (Rs. Crore)"}});
     for (const demodb::company& c : db.companies) {
         if (db.industries[static_cast<std::size_t>(c.industry)].name != "Power") continue;
         for (const demodb::capex& p : db.projects)
             if (p.cocode == c.code)
                 rows.push_back({std::to_string(c.code), c.name, p.project, p.status,
-                                db.districts[static_cast<std::size_t>(p.district)], day(p.announced),
-                                demofigures::fixed2(p.cost)});
+                                db.districts[static_cast<std::size_t>(p.district)],
+                                demofigures::day(p.announced), demofigures::fixed2(p.cost)});
     }
     ASSERT_GT(rows.size(), 2u) << "the demo's power companies have no project";
     compare("Capital Expenditure Projects", rows);
@@ -174,9 +156,9 @@ TEST_F(NavigatorMarket, IndexConstituents) {
     };
     double whole = 0;
     for (int code : sensex->constituents) whole += value(code);
-    std::vector<Row> rows = headings({{"index_name", "Index"},
-                                      {"weight", "Weight (%)"},
-                                      {"market_cap", "Market Capitalisation (Rs. Crore)"}});
+    std::vector<Row> rows = demofigures::headings({{"index_name", "Index"},
+                                                   {"weight", "Weight (%)"},
+                                                   {"market_cap", "Market Capitalisation (Rs. Crore)"}});
     for (const demodb::company& c : db.companies)
         if (std::find(sensex->constituents.begin(), sensex->constituents.end(), c.code) !=
             sensex->constituents.end())
@@ -197,7 +179,8 @@ TEST_F(NavigatorMarket, AdditionsAndUpdations) {
     const demodb::db& db = demodb::get();
     const std::pair<const char*, const char*> types[] = {
         {"NEW", "New Companies"}, {"FIN", "Updated Annual Statements"}, {"PRC", "Updated Prices"}};
-    std::vector<Row> rows = headings({{"info_type", "Information Type"}, {"updated_on", "Updated On"}});
+    std::vector<Row> rows =
+        demofigures::headings({{"info_type", "Information Type"}, {"updated_on", "Updated On"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::updation& u : db.updations) {
             if (u.cocode != c.code || !within(u.date, 7)) continue;
@@ -205,7 +188,7 @@ TEST_F(NavigatorMarket, AdditionsAndUpdations) {
             for (const auto& [code, name] : types)
                 if (u.type == code) what = name;
             ASSERT_FALSE(what.empty()) << "an update of the type " << u.type;
-            rows.push_back({std::to_string(c.code), c.name, what, day(u.date)});
+            rows.push_back({std::to_string(c.code), c.name, what, demofigures::day(u.date)});
         }
     ASSERT_GT(rows.size(), 2u) << "the demo has no update in the week";
     compare("Additions & Updations", rows);
@@ -218,14 +201,14 @@ TEST_F(NavigatorMarket, ChangesInCapital) {
               "QueryOnChangesInCapital -l{o} -ol{x} -question{Bonus Issues|||} -refyear{ALL} -exchange{BSE} "
               "-currency{02} -annualise{0} -awstmpl{cos.rcs|1} -repeatcompinaws{0}");
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"change_date", "Date of Change"},
-                                      {"change_kind", "Kind of Change"},
-                                      {"change_shares", "Shares Issued (Crore)"},
-                                      {"issue_price", "Issue Price (Rs.)"}});
+    std::vector<Row> rows = demofigures::headings({{"change_date", "Date of Change"},
+                                                   {"change_kind", "Kind of Change"},
+                                                   {"change_shares", "Shares Issued (Crore)"},
+                                                   {"issue_price", "Issue Price (Rs.)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::capchange& k : db.capchanges)
             if (k.cocode == c.code && k.kind == "Bonus")
-                rows.push_back({std::to_string(c.code), c.name, day(k.date), "Bonus",
+                rows.push_back({std::to_string(c.code), c.name, demofigures::day(k.date), "Bonus",
                                 demofigures::fixed2(k.shares), demofigures::fixed2(k.price)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no bonus issue";
     compare("Changes in Capital", rows);
@@ -245,7 +228,7 @@ TEST_F(NavigatorMarket, LocationOfPlants) {
             if (c.city == district) return c.state;
         return std::string();
     };
-    std::vector<Row> rows = headings(
+    std::vector<Row> rows = demofigures::headings(
         {{"product", "Product"}, {"location", "Location"}, {"capacity", "Capacity"}, {"unit", "Unit"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::plant& p : db.plants) {

@@ -106,17 +106,6 @@ using Sheet = std::vector<std::vector<std::string>>;
 // A number as the grid shows it (a day yyyymmdd too).
 std::string number(double v) { return demofigures::fixed2(v); }
 
-// A records sheet: the two heading rows (field names, headings) after the
-// codes' and the names' columns.
-Sheet headed(const std::vector<std::pair<const char*, const char*>>& columns) {
-    Sheet s = {{e2e::kCompanyLayout, "company_name"}, {"", "Company Name"}};
-    for (const auto& [name, heading] : columns) {
-        s[0].push_back(name);
-        s[1].push_back(heading);
-    }
-    return s;
-}
-
 // A row of a company: its code, its name, then the cells.
 std::vector<std::string> corow(const demodb::company& c, std::vector<std::string> cells) {
     cells.insert(cells.begin(), {std::to_string(c.code), c.name});
@@ -145,7 +134,7 @@ TEST_F(NavProducts, BusinessSegments) {
     const demodb::db& d = demodb::get();
     ASSERT_EQ(productnamed("Steel Billets").level.substr(0, 4), "0101");
     const std::size_t sales = static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "sales"));
-    Sheet want = headed(
+    Sheet want = demofigures::headings(
         {{"segment", "Segment"}, {"segment_year", "Year"}, {"segment_sales", "Segment Sales (Rs. Crore)"}});
     for (std::size_t c = 0; c < d.companies.size(); ++c)
         for (const demodb::segment& s : d.segments) {
@@ -169,11 +158,11 @@ TEST_F(NavProducts, EnergyConsumption) {
     const demodb::db& d = demodb::get();
     const demodb::product& coal = productnamed("Coal");
     ASSERT_EQ(coal.level, "02020000000000000000");
-    Sheet want = headed({{"energy_source", "Source of Energy"},
-                         {"energy_year", "Year"},
-                         {"energy_units", "Units Consumed"},
-                         {"energy_unit", "Unit"},
-                         {"energy_cost", "Cost (Rs. Crore)"}});
+    Sheet want = demofigures::headings({{"energy_source", "Source of Energy"},
+                                        {"energy_year", "Year"},
+                                        {"energy_units", "Units Consumed"},
+                                        {"energy_unit", "Unit"},
+                                        {"energy_cost", "Cost (Rs. Crore)"}});
     for (const demodb::company& c : d.companies) {
         double units = 0, cost = 0;
         bool burnt = false;
@@ -206,11 +195,11 @@ TEST_F(NavProducts, ProductwiseEnergyConsumption) {
     const demodb::db& d = demodb::get();
     const demodb::product& cement = productnamed("Portland Cement");
     ASSERT_EQ(cement.level.substr(0, 4), "0105");
-    Sheet want = headed({{"product", "Product"},
-                         {"energy_source", "Source of Energy"},
-                         {"energy_year", "Year"},
-                         {"energy_quantity", "Quantity"},
-                         {"energy_unit", "Unit"}});
+    Sheet want = demofigures::headings({{"product", "Product"},
+                                        {"energy_source", "Source of Energy"},
+                                        {"energy_year", "Year"},
+                                        {"energy_quantity", "Quantity"},
+                                        {"energy_unit", "Unit"}});
     for (const demodb::company& c : d.companies)
         for (const demodb::energyuse& e : d.energy) {
             const demodb::product& made = d.products[static_cast<std::size_t>(e.product)];
@@ -234,11 +223,11 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
                   "-repeatcompinaws{0}  -currency{02} -annualise{0}"});
     const demodb::db& d = demodb::get();
     const int updated = std::stoi(d.updated.substr(0, 8));
-    Sheet want = headed({{"deal_date", "Deal Date"},
-                         {"deal_type", "Deal Type"},
-                         {"deal_client", "Client"},
-                         {"deal_side", "Buy / Sell"},
-                         {"deal_value", "Deal Value (Rs. Crore)"}});
+    Sheet want = demofigures::headings({{"deal_date", "Deal Date"},
+                                        {"deal_type", "Deal Type"},
+                                        {"deal_client", "Client"},
+                                        {"deal_side", "Buy / Sell"},
+                                        {"deal_value", "Deal Value (Rs. Crore)"}});
     for (const demodb::company& c : d.companies)
         for (const demodb::deal& x : d.deals)
             if (x.cocode == c.code && x.kind == "Bulk" && x.date <= updated &&

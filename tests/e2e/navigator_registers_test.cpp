@@ -91,33 +91,13 @@ std::string drive() {
 // A row of the sheet as the test expects it, cell by cell.
 using Row = std::vector<std::string>;
 
-// The sheet's layout text in its corner cell: two fixed rows and columns,
-// the first of each the header.
-const char* const kLayout = e2e::kCompanyLayout;
-
-// The two heading rows of a sheet of companies: the columns' names, then
-// their headings, after the codes' and the names' columns.
-std::vector<Row> headings(const std::vector<std::pair<std::string, std::string>>& columns) {
-    Row names = {kLayout, "company_name"}, heads = {"", "Company Name"};
-    for (const auto& [name, heading] : columns) {
-        names.push_back(name);
-        heads.push_back(heading);
-    }
-    return {names, heads};
-}
-
 // A number as the sheet shows it (none: an empty cell).
 std::string number(double v) { return std::isnan(v) ? "" : demofigures::fixed2(v); }
-// A day of a sheet: its yyyymmdd as a number.
-std::string day(int ymd) { return demofigures::fixed2(ymd); }
-
-// The day of the database's last update (yyyymmdd).
-int updated() { return std::stoi(demodb::get().updated.substr(0, 8)); }
 
 // The first day of the n months up to the last update: the day after the
 // same day n months before (the month's last when it is shorter).
 int monthsfrom(long n) {
-    const int u = updated();
+    const int u = demofigures::updated();
     const long m = u / 10000 * 12L + u / 100 % 100 - 1 - n;
     const int y = static_cast<int>(m / 12), mo = static_cast<int>(m % 12) + 1;
     const int next = mo == 12 ? (y + 1) * 10000 + 101 : y * 10000 + (mo + 1) * 100 + 1;
@@ -165,18 +145,18 @@ TEST_F(NavRegisters, NoRoadIsRefused) {
 // date "L"), a row a seat in the companies' order.
 TEST_F(NavRegisters, DesignationOfDirector) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"director_name", "Director Name"},
-                                      {"designation", "Designation"},
-                                      {"committee", "Committee"},
-                                      {"committee_role", "Committee Designation"},
-                                      {"appointed", "Appointed On"},
-                                      {"ceased", "Ceased On"}});
+    std::vector<Row> rows = demofigures::headings({{"director_name", "Director Name"},
+                                                   {"designation", "Designation"},
+                                                   {"committee", "Committee"},
+                                                   {"committee_role", "Committee Designation"},
+                                                   {"appointed", "Appointed On"},
+                                                   {"ceased", "Ceased On"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::director& x : db.directors)
             if (x.cocode == c.code && x.designation == "Whole-time Director")
                 rows.push_back({std::to_string(c.code), c.name, x.name, x.designation, x.committee,
-                                x.committee.empty() ? "" : x.committeerole, day(x.appointed),
-                                x.ceased ? day(x.ceased) : ""});
+                                x.committee.empty() ? "" : x.committeerole, demofigures::day(x.appointed),
+                                x.ceased ? demofigures::day(x.ceased) : ""});
     ASSERT_GT(rows.size(), 2u) << "the demo has no whole-time director";
     compare("Designation of Director / Manager", rows);
 }
@@ -186,15 +166,15 @@ TEST_F(NavRegisters, DesignationOfDirector) {
 // columns.
 TEST_F(NavRegisters, RelatedPartyTransactions) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"related_party", "Related Party"},
-                                      {"party_type", "Party Type"},
-                                      {"rp_year", "Year"},
-                                      {"rp_sales", "Sales to Related Parties (Rs. Crore)"}});
+    std::vector<Row> rows = demofigures::headings({{"related_party", "Related Party"},
+                                                   {"party_type", "Party Type"},
+                                                   {"rp_year", "Year"},
+                                                   {"rp_sales", "Sales to Related Parties (Rs. Crore)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::relparty& p : db.relparties)
             if (p.cocode == c.code && p.type == "03" && p.year == db.years.back())
-                rows.push_back(
-                    {std::to_string(c.code), c.name, p.name, "Associate", day(p.year), number(p.sales)});
+                rows.push_back({std::to_string(c.code), c.name, p.name, "Associate", demofigures::day(p.year),
+                                number(p.sales)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no associate's trade";
     compare("Related Party Transactions", rows);
 }
@@ -202,13 +182,14 @@ TEST_F(NavRegisters, RelatedPartyTransactions) {
 // The banks' lending to the power industry at the last year end.
 TEST_F(NavRegisters, IndustryWiseExposure) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings(
+    std::vector<Row> rows = demofigures::headings(
         {{"exposure_industry", "Industry"}, {"exposure_year", "Year"}, {"exposure", "Exposure (Rs. Crore)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::exposure& x : db.exposures) {
             const demodb::industry& i = db.industries[static_cast<std::size_t>(x.industry)];
             if (x.cocode == c.code && i.name == "Power" && x.year == db.years.back())
-                rows.push_back({std::to_string(c.code), c.name, i.name, day(x.year), number(x.amount)});
+                rows.push_back(
+                    {std::to_string(c.code), c.name, i.name, demofigures::day(x.year), number(x.amount)});
         }
     ASSERT_GT(rows.size(), 2u) << "no bank of the demo lends to power";
     compare("Industry-wise Exposure of Banks", rows);
@@ -218,17 +199,17 @@ TEST_F(NavRegisters, IndustryWiseExposure) {
 // the twelve months up to the last update.
 TEST_F(NavRegisters, RbiApprovalOfEcb) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"ecb_date", "Approval Date"},
-                                      {"ecb_instrument", "Instrument"},
-                                      {"ecb_route", "Route"},
-                                      {"ecb_amount", "Amount Approved (Mln. US dollar)"},
-                                      {"ecb_purpose", "Purpose"}});
+    std::vector<Row> rows = demofigures::headings({{"ecb_date", "Approval Date"},
+                                                   {"ecb_instrument", "Instrument"},
+                                                   {"ecb_route", "Route"},
+                                                   {"ecb_amount", "Amount Approved (Mln. US dollar)"},
+                                                   {"ecb_purpose", "Purpose"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::ecbapproval& e : db.ecbs)
             if (e.cocode == c.code && e.instrument == "ECB" && e.route == "AUTOMATIC" &&
-                e.date >= monthsfrom(12) && e.date <= updated())
-                rows.push_back({std::to_string(c.code), c.name, day(e.date), e.instrument, e.route,
-                                number(e.amount), e.purpose});
+                e.date >= monthsfrom(12) && e.date <= demofigures::updated())
+                rows.push_back({std::to_string(c.code), c.name, demofigures::day(e.date), e.instrument,
+                                e.route, number(e.amount), e.purpose});
     ASSERT_GT(rows.size(), 2u) << "the demo has no such approval in the year";
     compare("RBI Approval of ECB", rows);
 }
@@ -237,17 +218,17 @@ TEST_F(NavRegisters, RbiApprovalOfEcb) {
 // instrument, grade and status.
 TEST_F(NavRegisters, CreditRatings) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"rating_date", "Rating Date"},
-                                      {"agency", "Rating Agency"},
-                                      {"instrument", "Instrument"},
-                                      {"grade", "Rating"},
-                                      {"rating_status", "Rating Status"}});
+    std::vector<Row> rows = demofigures::headings({{"rating_date", "Rating Date"},
+                                                   {"agency", "Rating Agency"},
+                                                   {"instrument", "Instrument"},
+                                                   {"grade", "Rating"},
+                                                   {"rating_status", "Rating Status"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::rating& r : db.ratings)
-            if (r.cocode == c.code && r.agency == "Demo Ratings" && r.date <= updated() &&
-                r.date > demodb::addays(updated(), -365))
-                rows.push_back(
-                    {std::to_string(c.code), c.name, day(r.date), r.agency, r.instrument, r.grade, r.status});
+            if (r.cocode == c.code && r.agency == "Demo Ratings" && r.date <= demofigures::updated() &&
+                r.date > demodb::addays(demofigures::updated(), -365))
+                rows.push_back({std::to_string(c.code), c.name, demofigures::day(r.date), r.agency,
+                                r.instrument, r.grade, r.status});
     ASSERT_GT(rows.size(), 2u) << "the agency rated nothing in the year";
     compare("Credit Ratings", rows);
 }
@@ -256,15 +237,15 @@ TEST_F(NavRegisters, CreditRatings) {
 // end, in any company.
 TEST_F(NavRegisters, ScheduleOfInvestments) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"investee", "Company Invested In"},
-                                      {"security_type", "Security Type"},
-                                      {"investment_year", "Year"},
-                                      {"investment_value", "Book Value (Rs. Crore)"}});
+    std::vector<Row> rows = demofigures::headings({{"investee", "Company Invested In"},
+                                                   {"security_type", "Security Type"},
+                                                   {"investment_year", "Year"},
+                                                   {"investment_value", "Book Value (Rs. Crore)"}});
     for (const demodb::company& c : db.companies)
         for (const demodb::investment& v : db.investments)
             if (v.cocode == c.code && v.sectype.rfind("02", 0) == 0 && v.year == db.years.back())
                 rows.push_back({std::to_string(c.code), c.name, db.findco(v.investee)->name, "Equity Shares",
-                                day(v.year), number(v.value)});
+                                demofigures::day(v.year), number(v.value)});
     ASSERT_GT(rows.size(), 2u) << "the demo has no investment in shares";
     compare("Schedule of Investments", rows);
 }
@@ -272,7 +253,8 @@ TEST_F(NavRegisters, ScheduleOfInvestments) {
 // Every company's closing price on the last trading day.
 TEST_F(NavRegisters, StockPrices) {
     const demodb::db& db = demodb::get();
-    std::vector<Row> rows = headings({{"close_price", "Closing Price " + demodb::monthyear(db.days.back())}});
+    std::vector<Row> rows =
+        demofigures::headings({{"close_price", "Closing Price " + demodb::monthyear(db.days.back())}});
     for (std::size_t c = 0; c < db.companies.size(); ++c)
         rows.push_back({std::to_string(db.companies[c].code), db.companies[c].name,
                         number(db.prices[c][db.days.size() - 1].close)});
