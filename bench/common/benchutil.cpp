@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -118,12 +119,40 @@ bool takeflag(int& argc, char** argv, const char* flag) {
 }
 
 int report(const std::vector<pairline>& lines, bool check) {
+    for (const pairline& l : lines) l.print();
+    std::vector<const char*> judged;
     bool missed = false;
     for (const pairline& l : lines) {
-        l.print();
-        missed |= l.ratio() > l.target;
+        const auto same = [&](const char* n) { return std::strcmp(n, l.name) == 0; };
+        if (std::any_of(judged.begin(), judged.end(), same)) continue;
+        judged.push_back(l.name);
+        std::vector<double> r;
+        for (const pairline& m : lines)
+            if (same(m.name)) r.push_back(m.ratio());
+        std::sort(r.begin(), r.end());
+        const std::size_t n = r.size();
+        const double median = n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+        missed |= median > l.target;
     }
     return check && missed ? 1 : 0;
+}
+
+void pairlog::add(const benchmark::State& state, const char* name, double target, double ours, double base) {
+    const benchmark::IterationCount iterations = state.iterations();
+    for (std::size_t i = lines_.size(); i-- > 0;)
+        if (std::strcmp(lines_[i].name, name) == 0) {
+            if (iterations_[i] != iterations) {
+                // Sizing runs before it: the runs of this name start again.
+                for (std::size_t j = lines_.size(); j-- > 0;)
+                    if (std::strcmp(lines_[j].name, name) == 0) {
+                        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(j));
+                        iterations_.erase(iterations_.begin() + static_cast<std::ptrdiff_t>(j));
+                    }
+            }
+            break;
+        }
+    lines_.emplace_back(name, target, ours, base);
+    iterations_.push_back(iterations);
 }
 
 }  // namespace mxbench

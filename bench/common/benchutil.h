@@ -70,8 +70,27 @@ struct pairline : pairtimes {
 // Takes `flag` (such as "--check") out of the arguments; true when it was
 // there.
 bool takeflag(int& argc, char** argv, const char* flag);
-// Prints every line; with check, 1 when a line is over its target, else 0.
+// Prints every line; with check, 1 when a pair is over its target, else 0.
+// A name with several lines (one for each measurement) is over its target
+// when the median of their ratios is.
 int report(const std::vector<pairline>& lines, bool check);
+
+// The pair lines of a Google Benchmark program that prints them again after
+// its table: one line for each repetition of each benchmark, so that no
+// line is a single measurement. The library runs a function more than once
+// while it sizes the iterations of the first repetition and then runs the
+// other repetitions with that count; a run whose iteration count is not the
+// one of the name's last run takes the place of the runs kept so far, so the
+// runs kept are those the library reports.
+class pairlog {
+public:
+    void add(const benchmark::State& state, const char* name, double target, double ours, double base);
+    const std::vector<pairline>& lines() const { return lines_; }
+
+private:
+    std::vector<pairline> lines_;
+    std::vector<benchmark::IterationCount> iterations_;  // of each line's run
+};
 
 // Which side goes first in interleave().
 enum class order {

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -68,17 +67,10 @@ double paint_ns(CGXGridWnd& g, QImage& img) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The ratio of each benchmark's last run (the library runs a function
-// again while it sizes the iterations), printed with its target at the end.
-std::vector<mxbench::pairline> g_lines;
-void record(const char* name, double large_ns, double small_ns) {
-    for (mxbench::pairline& l : g_lines)
-        if (std::strcmp(l.name, name) == 0) {
-            l.ours = large_ns / 1e9;
-            l.base = small_ns / 1e9;
-            return;
-        }
-    g_lines.emplace_back(name, 1.1, large_ns / 1e9, small_ns / 1e9);
+// Each repetition's ratio, printed with its target after the table.
+mxbench::pairlog g_lines;
+void record(const benchmark::State& state, const char* name, double large_ns, double small_ns) {
+    g_lines.add(state, name, 1.1, large_ns / 1e9, small_ns / 1e9);
 }
 
 void BM_PaintVisibleWindow(benchmark::State& state) {
@@ -103,7 +95,7 @@ void BM_PaintVisibleWindow(benchmark::State& state) {
     state.counters["small_us"] = small_ns / n / 1000.0;
     state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
     mxbench::target(state, 1.1);
-    record("paint, plain (1M rows / 100 rows)", large_ns, small_ns);
+    record(state, "paint, plain (1M rows / 100 rows)", large_ns, small_ns);
 }
 BENCHMARK(BM_PaintVisibleWindow)->Unit(benchmark::kMillisecond);
 
@@ -183,7 +175,7 @@ void paint_pair(benchmark::State& state, CGXGridWnd& large, CGXGridWnd& small, c
     state.counters["small_us"] = small_ns / n / 1000.0;
     state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
     mxbench::target(state, 1.1);
-    record(name, large_ns, small_ns);
+    record(state, name, large_ns, small_ns);
 }
 
 // The same picture from both grids, or the comparison means nothing.
@@ -219,5 +211,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return mxbench::report(g_lines, check);
+    return mxbench::report(g_lines.lines(), check);
 }

@@ -12,7 +12,6 @@
 #include <QApplication>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,15 +51,11 @@ double ns_of(const std::function<void()>& f) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
-std::vector<mxbench::pairline> g_lines;
-void record(const char* name, double target, double large_ns, double small_ns) {
-    for (mxbench::pairline& l : g_lines)
-        if (std::strcmp(l.name, name) == 0) {
-            l.ours = large_ns / 1e9;
-            l.base = small_ns / 1e9;
-            return;
-        }
-    g_lines.emplace_back(name, target, large_ns / 1e9, small_ns / 1e9);
+// Each repetition's ratio, printed with its target after the table.
+mxbench::pairlog g_lines;
+void record(const benchmark::State& state, const char* name, double target, double large_ns,
+            double small_ns) {
+    g_lines.add(state, name, target, large_ns / 1e9, small_ns / 1e9);
 }
 
 // The pages a grid of rows gives, on a PDF printer's A4 page.
@@ -100,7 +95,7 @@ void BM_Paginate(benchmark::State& state) {
     state.counters["small_ms"] = small_ns / n / 1e6;
     state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
     mxbench::target(state, 120);
-    record("paginate (1M rows / 10,000 rows)", 120, large_ns, small_ns);
+    record(state, "paginate (1M rows / 10,000 rows)", 120, large_ns, small_ns);
 }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
@@ -159,7 +154,7 @@ void BM_PrintPage(benchmark::State& state) {
     state.counters["small_us"] = small_ns / n / 1000.0;
     state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
     mxbench::target(state, 1.1);
-    record("print page 1 (1M rows / 10,000 rows)", 1.1, large_ns, small_ns);
+    record(state, "print page 1 (1M rows / 10,000 rows)", 1.1, large_ns, small_ns);
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond);
 
@@ -172,5 +167,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return mxbench::report(g_lines, check);
+    return mxbench::report(g_lines.lines(), check);
 }

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -30,15 +29,10 @@
 
 namespace {
 
-std::vector<mxbench::pairline> g_lines;
-void record(const char* name, double target, const mxbench::pairtimes& t) {
-    for (mxbench::pairline& l : g_lines)
-        if (std::strcmp(l.name, name) == 0) {
-            l.ours = t.ours;
-            l.base = t.base;
-            return;
-        }
-    g_lines.emplace_back(name, target, t.ours, t.base);
+// Each repetition's ratio, printed with its target after the table.
+mxbench::pairlog g_lines;
+void record(const benchmark::State& state, const char* name, double target, const mxbench::pairtimes& t) {
+    g_lines.add(state, name, target, t.ours, t.base);
 }
 
 // ---- 1. sorts ------------------------------------------------------------------------------
@@ -94,7 +88,7 @@ void BM_SortRowsTwoNumericKeys(benchmark::State& state) {
             fill(g, in);
         }});
     mxbench::target(state, 3.0);
-    record("SortRows 1M rows, two numeric keys / std::stable_sort", 3.0, t);
+    record(state, "SortRows 1M rows, two numeric keys / std::stable_sort", 3.0, t);
 }
 BENCHMARK(BM_SortRowsTwoNumericKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -130,7 +124,7 @@ void BM_WritesWithUndoOn(benchmark::State& state) {
             off = write_grid(false);
         }});
     mxbench::target(state, 1.5);
-    record("200,000 writes, undo on / off", 1.5, t);
+    record(state, "200,000 writes, undo on / off", 1.5, t);
 }
 BENCHMARK(BM_WritesWithUndoOn)->Unit(benchmark::kMillisecond);
 
@@ -144,7 +138,7 @@ void BM_UndoAgainstDoing(benchmark::State& state) {
             fresh = write_grid(true);
         }});
     mxbench::target(state, 1.5);
-    record("undo of 200,000 writes / making them", 1.5, t);
+    record(state, "undo of 200,000 writes / making them", 1.5, t);
 }
 BENCHMARK(BM_UndoAgainstDoing)->Unit(benchmark::kMillisecond);
 
@@ -203,7 +197,7 @@ void BM_PaintFloatAndTurned(benchmark::State& state) {
     }
     state.counters["ratio"] = t.ratio();
     mxbench::target(state, 1.2);
-    record("paint 1M rows, float cells and turned headers / plain", 1.2, t);
+    record(state, "paint 1M rows, float cells and turned headers / plain", 1.2, t);
 }
 BENCHMARK(BM_PaintFloatAndTurned)->Unit(benchmark::kMillisecond);
 
@@ -216,5 +210,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return mxbench::report(g_lines, check);
+    return mxbench::report(g_lines.lines(), check);
 }

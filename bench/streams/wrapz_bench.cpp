@@ -114,7 +114,7 @@ void BM_Cz9VsTool(benchmark::State& state) {
     // Both stay at or below 1.3; the summary reads the compression's.
     mxbench::target(state, 1.3);
 }
-BENCHMARK(BM_Cz9VsTool)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cz9VsTool)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 class Idle : public cini::cwalkbase {
 public:
