@@ -164,7 +164,8 @@ std::string treelabels(CTreeCtrl* tree) {
     while (!stack.empty() && n < 40) {
         HTREEITEM i = stack.back();
         stack.pop_back();
-        out += (n++ ? " " : "") + mxtest::black_box_quote(tree->GetItemText(i).GetString());
+        if (n++) out += ' ';
+        out += mxtest::black_box_quote(tree->GetItemText(i).GetString());
         std::vector<HTREEITEM> kids;
         for (HTREEITEM k = tree->GetChildItem(i); k; k = tree->GetNextSiblingItem(k)) kids.push_back(k);
         stack.insert(stack.end(), kids.rbegin(), kids.rend());
