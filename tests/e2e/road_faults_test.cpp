@@ -172,13 +172,7 @@ std::vector<Road> roads_of(const Fault& f) {
 }
 
 std::string drive(const std::string& signal, const Fault& f) {
-    std::string d =
-        "wait dialog \"Output Downloader\" 150\n"
-        "wait rows 1001 1 \"Output Downloader\" 30\n"
-        "click 1003 \"Output Downloader\"\n"
-        "wait nodialog \"Output Downloader\" 60\n"
-        "wait ready 150\n"
-        "wait sheets 1 60\n";
+    std::string d = e2e::kTakeWaitingOutput;
     for (const Road& r : roads_of(f)) {
         d += std::string("mark \"arm ") + r.name + "\"\n";
         d += "wait file \"" + signal + "\" \"armed " + r.name + "\" 30\n";
