@@ -1,12 +1,13 @@
 // The navigator's segment, energy, deal, product group, index and
 // aggregate entries on their roads, in one run of the real client against
-// the demo stand-in: each entry opened, a user's choices made (a product
-// or a source of energy ticked, a deal indicator ticked, a saved group of
+// the demo stand-in, with the viewer's windows beside the dialogs as a
+// user starts: each entry opened, a user's choices made (a product or a
+// source of energy ticked, a deal indicator ticked, a saved group of
 // products ticked, an index ticked, an industry, years and functions of
 // an aggregate chosen), its query sent, its output fetched through the
-// output queue into the output view and read there cell by cell. The commands are compared with the bytes
-// the dialogs build; the sheets with values worked out here from the
-// demo's tables.
+// output queue into the output view and read there cell by cell. The
+// commands are compared with the bytes the dialogs build; the sheets with
+// values worked out here from the demo's tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,25 +59,6 @@ const Entry kEntries[] = {
 // (their classification codes padded to twenty digits).
 const char kGroups[] = "SGP\r\nHeavy\r\n01010000000000000000\r\n01050000000000000000\r\nEGP\r\n";
 
-// The user's own viewer layout, kept from an earlier session and named in
-// the profile as the one to open at start: the report viewer shows one
-// report with its grid, so no report tree or entity list of the viewer
-// (controls 1046 and 1201, the ids of the pickers of the segment and
-// energy dialogs) stands beside the query dialogs.
-const char kLayout[] = "DESC=One report\nReportContainer -type{SR-GG}\n";
-
-// The run's copy of the demo's profile names that layout.
-std::string startwithlayout(const std::string& fixture) {
-    const std::string path = fixture + "/profile/demo/user_settings.ini";
-    const std::string settings = e2e::slurp(path);
-    if (settings.find("[On_Merovanix_Start_Up]") == std::string::npos)
-        return "no start-up section in " + path;
-    return e2e::spill(path, e2e::replaced(settings, "[On_Merovanix_Start_Up]\n",
-                                          "[On_Merovanix_Start_Up]\nReportChartTemplate=USER-onereport\n"))
-               ? ""
-               : "cannot write " + path;
-}
-
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
     int sheets = 1;
@@ -88,8 +70,7 @@ class NavProducts : public e2e::SharedRun<NavProducts> {
 protected:
     static void SetUpTestSuite() {
         e2e::RunSpec spec{"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""};
-        spec.homefiles = {{"products.pgp", kGroups}, {"Users/demo/userreps/onereport.mqv", kLayout}};
-        spec.prepare = &startwithlayout;
+        spec.homefiles = {{"products.pgp", kGroups}};
         start(spec);
     }
     // The commands sent with this verb.
