@@ -220,9 +220,9 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
 }
 
 // The group "Heavy" queried for the products' capacity: the demo's
-// aggregates sheet of products, a row for each product of the
-// classification with the number of companies that have a plant of it and
-// their capacities summed.
+// aggregates sheet of the group, one row with its members' codes and its
+// name, the number of companies that have a plant of steel billets or of
+// Portland cement and their capacities of both summed.
 TEST_F(NavProducts, StructuredSearchOnGroups) {
     EXPECT_EQ(sent("QueryOnProductAggregateByGroups"),
               std::vector<std::string>{
@@ -232,21 +232,19 @@ TEST_F(NavProducts, StructuredSearchOnGroups) {
     const demodb::db& d = demodb::get();
     EXPECT_EQ(productnamed("Steel Billets").level, "01010000000000000000");
     EXPECT_EQ(productnamed("Portland Cement").level, "01050000000000000000");
-    Sheet want = {{kPlainLayout, "", "count", "capacity"},
-                  {"", "Product", "Number of Companies", "Capacity (Sum)"}};
-    for (std::size_t p = 0; p < d.products.size(); ++p) {
-        if (d.products[p].raw) continue;
-        std::vector<int> makers;
-        double capacity = 0;
-        for (const demodb::plant& pl : d.plants) {
-            if (pl.product != static_cast<int>(p)) continue;
-            if (std::find(makers.begin(), makers.end(), pl.cocode) == makers.end())
-                makers.push_back(pl.cocode);
-            capacity += pl.capacity;
-        }
-        want.push_back({d.products[p].level, d.products[p].name, number(static_cast<double>(makers.size())),
-                        number(std::round(capacity * 100.0) / 100.0)});
+    std::vector<int> makers;
+    double capacity = 0;
+    for (const demodb::plant& pl : d.plants) {
+        const std::string& name = d.products[static_cast<std::size_t>(pl.product)].name;
+        if (name != "Steel Billets" && name != "Portland Cement") continue;
+        if (std::find(makers.begin(), makers.end(), pl.cocode) == makers.end()) makers.push_back(pl.cocode);
+        capacity += pl.capacity;
     }
+    ASSERT_GT(makers.size(), 1u) << "the demo has too few plants of the group's products";
+    const Sheet want = {{kPlainLayout, "", "count", "capacity"},
+                        {"", "Product", "Number of Companies", "Capacity (Sum)"},
+                        {"0101,0105", "Heavy", number(static_cast<double>(makers.size())),
+                         number(std::round(capacity * 100.0) / 100.0)}};
     e2e::expect_cells(*run_, "Structured Search on Products & Raw Materials Groups", want);
 }
 
