@@ -3,16 +3,18 @@
 // the demo stand-in, with the viewer's windows beside the dialogs as a
 // user starts: each entry opened, a user's choices made (a product or a
 // source of energy ticked, a deal indicator ticked, a saved group of
-// products ticked, an index ticked, an industry, years and functions of
-// an aggregate chosen), its query sent, its output fetched through the
-// output queue into the output view and read there cell by cell. The
-// commands are compared with the bytes the dialogs build; the sheets with
-// values worked out here from the demo's tables.
+// products ticked, an index ticked, an industry and the functions of an
+// aggregate chosen over the years the dialog offers), its query sent, its
+// output fetched through the output queue into the output view and read
+// there cell by cell. The commands are compared with the bytes the
+// dialogs build; the sheets with values worked out here from the demo's
+// tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -41,16 +43,16 @@ const Entry kEntries[] = {
     {"Structured Search on Products & Raw Materials Groups",
      "pickicon 1323 \"Heavy\"\ngridclick 1377 \"Products\" 1\ngridclick 1377 \"Capacity\" 2\nclick 1463\n"},
     {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
-    // The steel industry ticked, the indicators' page taken, the years
-    // typed (once the company page, whose radio button shares the years'
-    // id, is hidden), sales added and Average ticked beside the default
-    // Sum; then Generate Aggregate.
+    // The steel industry ticked, the indicators' page taken, the dialog's
+    // own years kept, sales added and Average ticked alone (the default Sum
+    // unticked); then Generate Aggregate.
     {"Aggregate Annual Financial Statements",
-     "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202403 - 202503\"\n"
-     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Average\"\nclick 1107\n"},
-    // The power industry, the quarters of 2025 and the median.
+     "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\n"
+     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Sum\"\npickicon 1110 \"Average\"\nclick 1107\n"},
+    // The power industry, the dialog's own quarters and the median beside
+    // the default Sum.
     {"Aggregate Interim Financial Statements",
-     "pickicon 1103 \"Power\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202503 - 202509\"\n"
+     "pickicon 1103 \"Power\"\nclick 1038\nwait items 1735 1 \"\" 30\n"
      "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Median\"\nclick 1107\n"},
 };
 
@@ -317,36 +319,50 @@ Sheet aggregatesheet(const std::string& industry, const std::vector<demodb::indi
     return want;
 }
 
-// The steel companies' sales summed and averaged for each year end of
-// the years typed (March 2024 and 2025), as the aggregates sheet shows
-// them in the output view.
+// The years the aggregate dialogs start with: the three year ends (the
+// four quarter ends before and the last) up to the latest of the
+// statements, as "yyyymm - yyyymm".
+std::pair<int, int> defaultyears(int latest, int back) {
+    return {(latest / 10000 - back) * 100 + latest / 100 % 100, latest / 100};
+}
+std::string yearstext(std::pair<int, int> years) {
+    return std::to_string(years.first) + " - " + std::to_string(years.second);
+}
+
+// The steel companies' sales averaged (the one function ticked) for each
+// year end of the dialog's own years, as the aggregates sheet shows them
+// in the output view.
 TEST_F(NavProducts, AggregateAnnualStatements) {
+    const demodb::db& d = demodb::get();
+    const std::pair<int, int> years = defaultyears(d.years.back(), 2);
     EXPECT_EQ(sent("QueryOnFinanceAggregate"),
               std::vector<std::string>{
                   "QueryOnFinanceAggregate  -l{o} -ol{x} -indcode{0101} -ownercodes{} -yrwise{all_year} "
-                  "-expr{} -exprhead{sales$Sales$$$Rs. Crore} -aggfunc{sum|avg} -refyear{202403 - 202503} "
-                  "-nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} -shadowmnth{1} "
-                  "-pullingmnth{0}"});
-    const demodb::db& d = demodb::get();
-    const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, 202403,
-                                      202503, {"Sum", "Average"});
-    ASSERT_EQ(want.at(0).size(), 2u + 2u * 2u);
+                  "-expr{} -exprhead{sales$Sales$$$Rs. Crore} -aggfunc{mean} -refyear{" +
+                  yearstext(years) +
+                  "} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} "
+                  "-shadowmnth{1} -pullingmnth{0}"});
+    const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, years.first,
+                                      years.second, {"Average"});
+    ASSERT_EQ(want.at(0).size(), 2u + 3u);
     e2e::expect_cells(*run_, "Aggregate Annual Financial Statements", want);
 }
 
 // The power companies' quarterly sales summed and their median for each
-// quarter of the months typed (March to September 2025).
+// quarter of the dialog's own months (the year up to the latest quarter).
 TEST_F(NavProducts, AggregateInterimStatements) {
+    const demodb::db& d = demodb::get();
+    const std::pair<int, int> months = defaultyears(d.quarters.back(), 1);
     EXPECT_EQ(sent("QueryOnInterimAggregate"),
               std::vector<std::string>{
                   "QueryOnInterimAggregate  -l{o} -ol{x} -indcode{0102} -ownercodes{} -yrwise{all_year} "
-                  "-expr{} -exprhead{q_sales$Sales (Quarter)$$$Rs. Crore} -aggfunc{sum|median} "
-                  "-refyear{202503 - 202509} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
-                  "-currency{02} -shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}"});
-    const demodb::db& d = demodb::get();
+                  "-expr{} -exprhead{q_sales$Sales (Quarter)$$$Rs. Crore} -aggfunc{sum|median} -refyear{" +
+                  yearstext(months) +
+                  "} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} "
+                  "-shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}"});
     const Sheet want = aggregatesheet("Power", demodb::interiminds(), "q_sales", d.quarters, d.interim,
-                                      202503, 202509, {"Sum", "Median"});
-    ASSERT_GE(want.at(0).size(), 2u + 2u * 2u);
+                                      months.first, months.second, {"Sum", "Median"});
+    ASSERT_EQ(want.at(0).size(), 2u + 5u * 2u);
     e2e::expect_cells(*run_, "Aggregate Interim Financial Statements", want);
 }
 

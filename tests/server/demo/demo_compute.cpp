@@ -825,10 +825,10 @@ answer recordsheet(const std::string& command, const std::string& base, const co
     return sheetanswer(command, base, t);
 }
 
-// The aggregate functions of "-aggfunc{sum|avg|median|count}" (the
+// The aggregate functions of "-aggfunc{sum|mean|median|count}" (the
 // demo's finfunc.fld keys), with the words their headings end in.
 const char* const kAggFuncs[][2] = {
-    {"sum", "Sum"}, {"avg", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
+    {"sum", "Sum"}, {"mean", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
 
 double applyfunc(const std::string& func, std::vector<double> v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
@@ -836,7 +836,7 @@ double applyfunc(const std::string& func, std::vector<double> v) {
     if (v.empty()) return NAN;
     double sum = 0;
     for (double x : v) sum += x;
-    if (func == "avg") return sum / static_cast<double>(v.size());
+    if (func == "mean") return sum / static_cast<double>(v.size());
     if (func == "median") {
         std::sort(v.begin(), v.end());
         const std::size_t m = v.size() / 2;
@@ -861,7 +861,7 @@ struct agggroup {
 //   a constituent of an index under "-indexcode{03xx}", meeting the
 //   condition "-expr{...}" in the last period asked;
 // - the columns: each indicator and period asked, once for each function
-//   of "-aggfunc{sum|avg|median|count}" (sum when none).
+//   of "-aggfunc{sum|mean|median|count}" (sum when none).
 // The product (raw material) aggregates, over the chosen companies with a
 // plant: one row for each group of "-groupinfo{Heavy@0101*,0105|...}" (as
 // the group dialog sends its ticked groups: a name, "@", its members'
@@ -1034,7 +1034,7 @@ answer aggregates(const std::string& command, const std::string& base, const con
         for (std::size_t f = 0; f < std::size(kAggFuncs); ++f)
             if (strcasecmp(w.c_str(), kAggFuncs[f][0]) == 0) funcs.push_back(f), known = true;
         if (!known) {
-            a.error = verb(command) + ": the function \"" + w + "\" is not sum, avg, median or count";
+            a.error = verb(command) + ": the function \"" + w + "\" is not sum, mean, median or count";
             return a;
         }
     }

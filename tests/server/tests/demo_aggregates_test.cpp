@@ -71,7 +71,7 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
     const tcase cases[] = {
         {"two industries, every function, sales of Mar 2025",
          "QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101|0105} -ownercodes{} -exprlist{sales|||} "
-         "-refyear{202503} -aggfunc{sum|avg|median|count}",
+         "-refyear{202503} -aggfunc{sum|mean|median|count}",
          {"Sales Mar 2025 (Sum)", "Sales Mar 2025 (Average)", "Sales Mar 2025 (Median)",
           "Sales Mar 2025 (Number of Companies)"},
          [] {
@@ -131,7 +131,7 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
          }},
         {"an interim average of one industry",
          "QueryOnInterimAggregate -l{o} -ol{} -indcode{0102} -exprlist{q_sales|||} -refyear{202509} "
-         "-aggfunc{avg}",
+         "-aggfunc{mean}",
          {"Sales (Quarter) Sep 2025 (Average)"},
          [] {
              std::vector<double> v;
