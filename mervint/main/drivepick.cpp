@@ -44,8 +44,12 @@
 // A control that is no own child of a window whose caption holds CAPTION
 // is looked for further below such windows, the innermost first: a query
 // page's tree is reached by the caption of the frame that shows its
-// dialog ("Companies by ..."), past controls of the same id elsewhere. A
-// step that finds no item names the tree's items it saw.
+// dialog ("Companies by ..."), past controls of the same id elsewhere.
+// Where several windows hold a control of the id as their own, the one in
+// the window in front is taken (a modal dialog, the active window, the
+// active document window: the query dialog just opened before the
+// viewer's tree and list of the same ids). A step that finds no item
+// names the tree's items it saw.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -53,6 +57,7 @@
 #include <vector>
 
 #include "grid/view/gxwnd.h"
+#include "mfc/frame/framewnd.h"
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/qtbridge.h"
@@ -84,18 +89,46 @@ CWnd* below(HWND w, int id) {
     return nullptr;
 }
 
+// The windows in front, the first first: the active window when it is no
+// main frame (a modal dialog, a dialog the user works in), then the main
+// frame's active child (the document window in front, a query dialog's
+// frame among them).
+std::vector<HWND> frontwindows() {
+    std::vector<HWND> out;
+    CWnd* main = AfxGetMainWnd();
+    const HWND active = ::GetActiveWindow();
+    if (active && (!main || active != main->m_hWnd)) out.push_back(active);
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(main))
+        if (CMDIChildWnd* child = frame->MDIGetActive(); child && child->m_hWnd) out.push_back(child->m_hWnd);
+    return out;
+}
+
+// How far in front window w stands: the place in front of the first
+// window in front that holds it (is it or one of its ancestors), or the
+// number of windows in front when none does.
+std::size_t frontrank(HWND w, const std::vector<HWND>& front) {
+    for (std::size_t k = 0; k < front.size(); ++k)
+        for (HWND p = w; p; p = ::GetParent(p))
+            if (p == front[k]) return k;
+    return front.size();
+}
+
 // Control id of a visible window whose caption holds caption; null when
 // none has one. Windows of several dialogs may be up with a control of
-// that id (a button of one, the list of another): one the verb acts on
-// (accepts) is taken before any other, whatever the windows' order. A
-// control that is no such window's own child (a page's control in a dialog
-// that holds its pages, a dialog in a view) is looked for below the
-// windows whose caption holds a given caption, the innermost first (a
-// frame's caption names the document its view shows), so that a control
-// of an id other windows use too is reached by the caption of the window
-// it stands in.
+// that id (a button of one, the list of another, the viewer's report tree
+// beside a query page's): one the verb acts on (accepts) is taken before
+// any other, and of those the one in the window in front (the modal
+// dialog, the active window, the active document window), else the first
+// in the windows' order. A control that is no such window's own child (a
+// page's control in a dialog that holds its pages, a dialog in a view) is
+// looked for below the windows whose caption holds a given caption, the
+// innermost first (a frame's caption names the document its view shows),
+// so that a control of an id other windows use too is reached by the
+// caption of the window it stands in.
 CWnd* control(int id, const std::string& caption, bool (*accepts)(CWnd*) = nullptr) {
-    CWnd* first = nullptr;
+    const std::vector<HWND> front = frontwindows();
+    CWnd *first = nullptr, *best = nullptr;
+    std::size_t bestrank = front.size() + 1;
     std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
@@ -104,14 +137,21 @@ CWnd* control(int id, const std::string& caption, bool (*accepts)(CWnd*) = nullp
         CWnd* window = CWnd::FromHandle(h);
         CWnd* c = window ? window->GetDlgItem(id) : nullptr;
         if (c && c->m_hWnd && c->IsWindowVisible()) {
-            if (!accepts || accepts(c)) return c;
-            if (!first) first = c;
+            if (!accepts || accepts(c)) {
+                if (const std::size_t rank = frontrank(c->m_hWnd, front); rank < bestrank) {
+                    best = c;
+                    bestrank = rank;
+                }
+            } else if (!first) {
+                first = c;
+            }
             continue;
         }
         int depth = 0;
         for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
         holding.emplace_back(-depth, h);
     }
+    if (best) return best;
     if (!caption.empty()) {
         std::stable_sort(holding.begin(), holding.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,17 +1,20 @@
 // The navigator's segment, energy, deal, product group, index and
 // aggregate entries on their roads, in one run of the real client against
-// the demo stand-in: each entry opened, a user's choices made (a product
-// or a source of energy ticked, a deal indicator ticked, a saved group of
-// products ticked, an index ticked, an industry, years and functions of
-// an aggregate chosen), its query sent, its output fetched through the
-// output queue into the output view and read there cell by cell. The commands are compared with the bytes
-// the dialogs build; the sheets with values worked out here from the
-// demo's tables.
+// the demo stand-in, with the viewer's windows beside the dialogs as a
+// user starts: each entry opened, a user's choices made (a product or a
+// source of energy ticked, a deal indicator ticked, a saved group of
+// products ticked, an index ticked, an industry and the functions of an
+// aggregate chosen over the years the dialog offers), its query sent, its
+// output fetched through the output queue into the output view and read
+// there cell by cell. The commands are compared with the bytes the
+// dialogs build; the sheets with values worked out here from the demo's
+// tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -40,16 +43,16 @@ const Entry kEntries[] = {
     {"Structured Search on Products & Raw Materials Groups",
      "pickicon 1323 \"Heavy\"\ngridclick 1377 \"Products\" 1\ngridclick 1377 \"Capacity\" 2\nclick 1463\n"},
     {"Select Indices by Name", "pickicon 1676 \"SENSEX\"\nclick 1463\n"},
-    // The steel industry ticked, the indicators' page taken, the years
-    // typed (once the company page, whose radio button shares the years'
-    // id, is hidden), sales added and Average ticked beside the default
-    // Sum; then Generate Aggregate.
+    // The steel industry ticked, the indicators' page taken, the dialog's
+    // own years kept, sales added and Average ticked alone (the default Sum
+    // unticked); then Generate Aggregate.
     {"Aggregate Annual Financial Statements",
-     "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202403 - 202503\"\n"
-     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Average\"\nclick 1107\n"},
-    // The power industry, the quarters of 2025 and the median.
+     "pickicon 1103 \"Steel\"\nclick 1038\nwait items 1735 1 \"\" 30\n"
+     "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Sum\"\npickicon 1110 \"Average\"\nclick 1107\n"},
+    // The power industry, the dialog's own quarters and the median beside
+    // the default Sum.
     {"Aggregate Interim Financial Statements",
-     "pickicon 1103 \"Power\"\nclick 1038\nwait items 1735 1 \"\" 30\ntype 1032 \"202503 - 202509\"\n"
+     "pickicon 1103 \"Power\"\nclick 1038\nwait items 1735 1 \"\" 30\n"
      "pickicon 1735 \"Sales\"\nclick 1809\npickicon 1110 \"Median\"\nclick 1107\n"},
 };
 
@@ -57,25 +60,6 @@ const Entry kEntries[] = {
 // working folder: the group "Heavy" of steel billets and Portland cement
 // (their classification codes padded to twenty digits).
 const char kGroups[] = "SGP\r\nHeavy\r\n01010000000000000000\r\n01050000000000000000\r\nEGP\r\n";
-
-// The user's own viewer layout, kept from an earlier session and named in
-// the profile as the one to open at start: the report viewer shows one
-// report with its grid, so no report tree or entity list of the viewer
-// (controls 1046 and 1201, the ids of the pickers of the segment and
-// energy dialogs) stands beside the query dialogs.
-const char kLayout[] = "DESC=One report\nReportContainer -type{SR-GG}\n";
-
-// The run's copy of the demo's profile names that layout.
-std::string startwithlayout(const std::string& fixture) {
-    const std::string path = fixture + "/profile/demo/user_settings.ini";
-    const std::string settings = e2e::slurp(path);
-    if (settings.find("[On_Merovanix_Start_Up]") == std::string::npos)
-        return "no start-up section in " + path;
-    return e2e::spill(path, e2e::replaced(settings, "[On_Merovanix_Start_Up]\n",
-                                          "[On_Merovanix_Start_Up]\nReportChartTemplate=USER-onereport\n"))
-               ? ""
-               : "cannot write " + path;
-}
 
 std::string drive() {
     std::string d = e2e::kTakeWaitingOutput;
@@ -88,8 +72,7 @@ class NavProducts : public e2e::SharedRun<NavProducts> {
 protected:
     static void SetUpTestSuite() {
         e2e::RunSpec spec{"navproducts", e2e::kOutputsResponder, drive(), "", std::chrono::seconds(240), ""};
-        spec.homefiles = {{"products.pgp", kGroups}, {"Users/demo/userreps/onereport.mqv", kLayout}};
-        spec.prepare = &startwithlayout;
+        spec.homefiles = {{"products.pgp", kGroups}};
         start(spec);
     }
     // The commands sent with this verb.
@@ -239,9 +222,9 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
 }
 
 // The group "Heavy" queried for the products' capacity: the demo's
-// aggregates sheet of products, a row for each product of the
-// classification with the number of companies that have a plant of it and
-// their capacities summed.
+// aggregates sheet of the group, one row with its members' codes and its
+// name, the number of companies that have a plant of steel billets or of
+// Portland cement and their capacities of both summed.
 TEST_F(NavProducts, StructuredSearchOnGroups) {
     EXPECT_EQ(sent("QueryOnProductAggregateByGroups"),
               std::vector<std::string>{
@@ -251,21 +234,19 @@ TEST_F(NavProducts, StructuredSearchOnGroups) {
     const demodb::db& d = demodb::get();
     EXPECT_EQ(productnamed("Steel Billets").level, "01010000000000000000");
     EXPECT_EQ(productnamed("Portland Cement").level, "01050000000000000000");
-    Sheet want = {{kPlainLayout, "", "count", "capacity"},
-                  {"", "Product", "Number of Companies", "Capacity (Sum)"}};
-    for (std::size_t p = 0; p < d.products.size(); ++p) {
-        if (d.products[p].raw) continue;
-        std::vector<int> makers;
-        double capacity = 0;
-        for (const demodb::plant& pl : d.plants) {
-            if (pl.product != static_cast<int>(p)) continue;
-            if (std::find(makers.begin(), makers.end(), pl.cocode) == makers.end())
-                makers.push_back(pl.cocode);
-            capacity += pl.capacity;
-        }
-        want.push_back({d.products[p].level, d.products[p].name, number(static_cast<double>(makers.size())),
-                        number(std::round(capacity * 100.0) / 100.0)});
+    std::vector<int> makers;
+    double capacity = 0;
+    for (const demodb::plant& pl : d.plants) {
+        const std::string& name = d.products[static_cast<std::size_t>(pl.product)].name;
+        if (name != "Steel Billets" && name != "Portland Cement") continue;
+        if (std::find(makers.begin(), makers.end(), pl.cocode) == makers.end()) makers.push_back(pl.cocode);
+        capacity += pl.capacity;
     }
+    ASSERT_GT(makers.size(), 1u) << "the demo has too few plants of the group's products";
+    const Sheet want = {{kPlainLayout, "", "count", "capacity"},
+                        {"", "Product", "Number of Companies", "Capacity (Sum)"},
+                        {"0101,0105", "Heavy", number(static_cast<double>(makers.size())),
+                         number(std::round(capacity * 100.0) / 100.0)}};
     e2e::expect_cells(*run_, "Structured Search on Products & Raw Materials Groups", want);
 }
 
@@ -338,36 +319,50 @@ Sheet aggregatesheet(const std::string& industry, const std::vector<demodb::indi
     return want;
 }
 
-// The steel companies' sales summed and averaged for each year end of
-// the years typed (March 2024 and 2025), as the aggregates sheet shows
-// them in the output view.
+// The years the aggregate dialogs start with: the three year ends (the
+// four quarter ends before and the last) up to the latest of the
+// statements, as "yyyymm - yyyymm".
+std::pair<int, int> defaultyears(int latest, int back) {
+    return {(latest / 10000 - back) * 100 + latest / 100 % 100, latest / 100};
+}
+std::string yearstext(std::pair<int, int> years) {
+    return std::to_string(years.first) + " - " + std::to_string(years.second);
+}
+
+// The steel companies' sales averaged (the one function ticked) for each
+// year end of the dialog's own years, as the aggregates sheet shows them
+// in the output view.
 TEST_F(NavProducts, AggregateAnnualStatements) {
+    const demodb::db& d = demodb::get();
+    const std::pair<int, int> years = defaultyears(d.years.back(), 2);
     EXPECT_EQ(sent("QueryOnFinanceAggregate"),
               std::vector<std::string>{
                   "QueryOnFinanceAggregate  -l{o} -ol{x} -indcode{0101} -ownercodes{} -yrwise{all_year} "
-                  "-expr{} -exprhead{sales$Sales$$$Rs. Crore} -aggfunc{sum|avg} -refyear{202403 - 202503} "
-                  "-nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} -shadowmnth{1} "
-                  "-pullingmnth{0}"});
-    const demodb::db& d = demodb::get();
-    const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, 202403,
-                                      202503, {"Sum", "Average"});
-    ASSERT_EQ(want.at(0).size(), 2u + 2u * 2u);
+                  "-expr{} -exprhead{sales$Sales$$$Rs. Crore} -aggfunc{mean} -refyear{" +
+                  yearstext(years) +
+                  "} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} "
+                  "-shadowmnth{1} -pullingmnth{0}"});
+    const Sheet want = aggregatesheet("Steel", demodb::annualinds(), "sales", d.years, d.annual, years.first,
+                                      years.second, {"Average"});
+    ASSERT_EQ(want.at(0).size(), 2u + 3u);
     e2e::expect_cells(*run_, "Aggregate Annual Financial Statements", want);
 }
 
 // The power companies' quarterly sales summed and their median for each
-// quarter of the months typed (March to September 2025).
+// quarter of the dialog's own months (the year up to the latest quarter).
 TEST_F(NavProducts, AggregateInterimStatements) {
+    const demodb::db& d = demodb::get();
+    const std::pair<int, int> months = defaultyears(d.quarters.back(), 1);
     EXPECT_EQ(sent("QueryOnInterimAggregate"),
               std::vector<std::string>{
                   "QueryOnInterimAggregate  -l{o} -ol{x} -indcode{0102} -ownercodes{} -yrwise{all_year} "
-                  "-expr{} -exprhead{q_sales$Sales (Quarter)$$$Rs. Crore} -aggfunc{sum|median} "
-                  "-refyear{202503 - 202509} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
-                  "-currency{02} -shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}"});
-    const demodb::db& d = demodb::get();
+                  "-expr{} -exprhead{q_sales$Sales (Quarter)$$$Rs. Crore} -aggfunc{sum|median} -refyear{" +
+                  yearstext(months) +
+                  "} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} -currency{02} "
+                  "-shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}"});
     const Sheet want = aggregatesheet("Power", demodb::interiminds(), "q_sales", d.quarters, d.interim,
-                                      202503, 202509, {"Sum", "Median"});
-    ASSERT_GE(want.at(0).size(), 2u + 2u * 2u);
+                                      months.first, months.second, {"Sum", "Median"});
+    ASSERT_EQ(want.at(0).size(), 2u + 5u * 2u);
     e2e::expect_cells(*run_, "Aggregate Interim Financial Statements", want);
 }
 

@@ -1,20 +1,22 @@
 // Queries of the demo's holdings and market records on their roads, in
 // one run of the real client against the demo stand-in: the main product
 // steel billets ticked in the tree of "Main Product / Services Group" and
-// sent, the stand-in's computed answer fetched through the output queue
-// and shown in the output view; the equity owners of the holders' dialog
-// searched on the server and sent with their holding ticked, and names
-// pasted into its found list checked on the server. The rows expected are
-// counted here from the demo's tables.
+// sent; the equity owners of the holders' dialog searched on the server
+// and sent with their holding ticked, and names pasted into its found list
+// checked on the server. Each answer is fetched through the output queue
+// into the output view and read there cell by cell against rows worked
+// out here from the demo's tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "client.h"
+#include "demofigures.h"
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
 #include "server/packing.h"
@@ -25,48 +27,32 @@ using e2e::StepLine;
 
 const char* const kResponder = e2e::kOutputsResponder;
 
-// What the drive does once the waiting output is in.
-const char kSteps[] =
-    "open \"Main Product / Services Group\"\n"
-    "wait ready 90\n"
-    "pickicon 1029 \"Steel Billets\"\n"
-    "click 1463\n"
-    "wait ready 90\n"
-    "mark \"outputs\"\n"
-    "command 32870\n"
-    "wait dialog \"Output Downloader\" 60\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 90\n"
-    "wait sheets 2 60\n"
-    "cell 2 3\n"
-    "cell 3 2\n"
-    "cell 3 3\n"
-    // The holders' dialog: the server's equity owners found by a pattern,
-    // every one found added and sent.
-    "open \"Equity Holding of Promoters & Major Investors\"\n"
-    "wait ready 90\n"
+// The main product's road: steel billets ticked in the products' tree
+// and sent.
+const char kProductSteps[] = "pickicon 1029 \"Steel Billets\"\nclick 1463\n";
+
+// The holders' road: the server's equity owners found by a pattern, every
+// one found added; names pasted into the found list (its context menu's
+// Clear, then Paste), of which the server knows one; the holding ticked
+// under its opened group (the query asks for one) and sent.
+const char kHolderSteps[] =
     "type 1168 \"FUND\"\n"
     "click 1262\n"
     "wait items 1160 1 \"\" 30\n"
     "count 1160 \"\"\n"
     "click 1175\n"
-    // Names pasted into the found list (its context menu's Clear, then
-    // Paste): the server knows one of them.
     "listmenu 1160 33159 \"\"\n"
     "clip \"demo overseas fund|No Such Holder Ltd\"\n"
     "listmenu 1160 33158 \"\"\n"
-    // The holding ticked under its opened group (the query asks for one).
     "gridclick 1327 \"Holders\" 1\n"
     "gridclick 1327 \"Holding\" 2\n"
-    "click 1463\n"
-    "wait ready 90\n"
-    "exit\n"
-    "pause 10000\n"
-    "mark \"still running after Exit\"\n"
-    "close main\n";
-const std::string kDrive = e2e::kTakeWaitingOutput + std::string(kSteps);
+    "click 1463\n";
+
+const char kProductEntry[] = "Main Product / Services Group";
+const char kHolderEntry[] = "Equity Holding of Promoters & Major Investors";
+
+const std::string kDrive = e2e::kTakeWaitingOutput + e2e::entry_road(kProductEntry, kProductSteps, 2) +
+                           e2e::entry_road(kHolderEntry, kHolderSteps, 3) + e2e::kExitSteps;
 
 class RecordsRoad : public e2e::SharedRun<RecordsRoad> {
 protected:
@@ -91,20 +77,21 @@ TEST_F(RecordsRoad, TheTickedProductIsSent) {
 }
 
 // The output view shows the companies whose main product is steel
-// billets, the first of them in the first data row (grid row 3: the
-// column names and headings above it; column 2: the names), at the size
-// of the answer: two heading rows, a row a company; code, name, main
-// product and NIC group.
+// billets, in the demo's order of companies: the column names and
+// headings, then a row a company with its code, its name, its main
+// product and its NIC group.
 TEST_F(RecordsRoad, TheCompaniesOfTheProductReachTheOutputView) {
     const demodb::db& db = demodb::get();
-    std::vector<const demodb::company*> steel;
-    for (const demodb::company& c : db.companies)
-        if (db.products[static_cast<std::size_t>(c.industry)].name == "Steel Billets") steel.push_back(&c);
-    ASSERT_FALSE(steel.empty());
-    const std::string size = " of " + std::to_string(steel.size() + 2) + "x4";
-    EXPECT_EQ(detail("cell 2 3"), e2e::quoted("Main Product") + size);
-    EXPECT_EQ(detail("cell 3 2"), e2e::quoted(steel.front()->name) + size);
-    EXPECT_EQ(detail("cell 3 3"), e2e::quoted("Steel Billets") + size);
+    std::vector<std::vector<std::string>> rows =
+        demofigures::headings({{"main_product", "Main Product"}, {"nic_group", "NIC Group"}});
+    for (const demodb::company& c : db.companies) {
+        const std::string& product = db.products[static_cast<std::size_t>(c.industry)].name;
+        if (product == "Steel Billets")
+            rows.push_back({std::to_string(c.code), c.name, product,
+                            db.industries[static_cast<std::size_t>(c.nic)].name});
+    }
+    ASSERT_GT(rows.size(), 3u) << "the demo has too few makers of steel billets";
+    e2e::expect_cells(*run_, kProductEntry, rows);
 }
 
 // The holders' dialog finds the demo's funds on the server and sends
@@ -135,6 +122,30 @@ TEST_F(RecordsRoad, PastedNamesAreCheckedOnTheServer) {
         if (h.name == "Demo Overseas Fund") known = h.name;
     ASSERT_FALSE(known.empty()) << "the demo has no holder of that name";
     EXPECT_EQ(detail("listmenu 1160 33158 \"\""), "1 rows " + e2e::quoted(known));
+}
+
+// The funds' holdings reach the output view: a row for each holding of a
+// fund in the latest quarter end, the companies in the demo's order and
+// each company's holders in the order of the demo's holdings, with the
+// holder's name and type, the quarter and its part of the equity (the
+// one figure ticked).
+TEST_F(RecordsRoad, TheFundsHoldingsReachTheOutputView) {
+    const demodb::db& db = demodb::get();
+    const int last = static_cast<int>(db.quarters.size()) - 1;
+    std::vector<std::vector<std::string>> rows = demofigures::headings({{"holder_name", "Holder Name"},
+                                                                        {"holder_type", "Holder Type"},
+                                                                        {"holding_quarter", "Quarter"},
+                                                                        {"holding_pct", "Holding (%)"}});
+    for (const demodb::company& c : db.companies)
+        for (const demodb::holding& h : db.holdings) {
+            const demodb::holder& x = db.holders[static_cast<std::size_t>(h.holder)];
+            if (h.cocode == c.code && h.quarter == last && x.name.find("Fund") != std::string::npos)
+                rows.push_back({std::to_string(c.code), c.name, x.name, x.type,
+                                demofigures::day(db.quarters.back()),
+                                std::isnan(h.pct) ? "" : demofigures::fixed2(h.pct)});
+        }
+    ASSERT_GT(rows.size(), 3u) << "the demo's funds hold too little";
+    e2e::expect_cells(*run_, kHolderEntry, rows);
 }
 
 TEST_F(RecordsRoad, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

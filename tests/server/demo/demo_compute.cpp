@@ -825,10 +825,10 @@ answer recordsheet(const std::string& command, const std::string& base, const co
     return sheetanswer(command, base, t);
 }
 
-// The aggregate functions of "-aggfunc{sum|avg|median|count}" (the
+// The aggregate functions of "-aggfunc{sum|mean|median|count}" (the
 // demo's finfunc.fld keys), with the words their headings end in.
 const char* const kAggFuncs[][2] = {
-    {"sum", "Sum"}, {"avg", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
+    {"sum", "Sum"}, {"mean", "Average"}, {"median", "Median"}, {"count", "Number of Companies"}};
 
 double applyfunc(const std::string& func, std::vector<double> v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
@@ -836,7 +836,7 @@ double applyfunc(const std::string& func, std::vector<double> v) {
     if (v.empty()) return NAN;
     double sum = 0;
     for (double x : v) sum += x;
-    if (func == "avg") return sum / static_cast<double>(v.size());
+    if (func == "mean") return sum / static_cast<double>(v.size());
     if (func == "median") {
         std::sort(v.begin(), v.end());
         const std::size_t m = v.size() / 2;
@@ -861,21 +861,59 @@ struct agggroup {
 //   a constituent of an index under "-indexcode{03xx}", meeting the
 //   condition "-expr{...}" in the last period asked;
 // - the columns: each indicator and period asked, once for each function
-//   of "-aggfunc{sum|avg|median|count}" (sum when none).
-// The product (raw material) aggregates: one row for each product (raw
-// material) under "-codes{0101|02*}" (every one of its kind when none),
-// over the chosen companies with a plant of it: their number and, for
-// products, their capacities summed.
+//   of "-aggfunc{sum|mean|median|count}" (sum when none).
+// The product (raw material) aggregates, over the chosen companies with a
+// plant: one row for each group of "-groupinfo{Heavy@0101*,0105|...}" (as
+// the group dialog sends its ticked groups: a name, "@", its members'
+// codes; "*" takes what lies below a code too), the group's member codes
+// and name, the number of companies with a plant of any of its members
+// and, for products, their capacities summed; without groups, one row for
+// each product (raw material) under "-codes{0101|02*}" (every one of its
+// kind when none). A group without a name or a member does not read.
 answer productaggregates(const std::string& command, const std::string& base, const context& ctx) {
     const demodb::db& d = demodb::get();
     const bool raw = verb(command).find("RawMaterial") != std::string::npos;
     answer a;
     std::vector<std::size_t> cos;
     if (!chosen(command, ctx, cos, a.error)) return a;
+    // The rows asked for: a code, a name and the level prefixes they take.
+    struct asked {
+        std::string code, name;
+        std::vector<std::string> prefixes;
+    };
+    std::vector<asked> rows;
     std::string list;
-    option(command, "-codes", list);
-    std::vector<std::string> prefixes;
-    for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
+    if (option(command, "-groupinfo", list) && list.find_first_not_of(" ") != std::string::npos) {
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            std::size_t end = list.find('|', at);
+            if (end == std::string::npos) end = list.size();
+            const std::string group = list.substr(at, end - at);
+            at = end + 1;
+            const std::size_t sign = group.find('@');
+            asked x;
+            if (sign != std::string::npos) {
+                x.name = group.substr(0, sign);
+                x.code = group.substr(sign + 1);
+                std::string members = x.code;
+                std::replace(members.begin(), members.end(), ',', '|');
+                for (const std::string& w : words(members)) x.prefixes.push_back(levelprefix(w));
+            }
+            if (x.name.empty() || x.prefixes.empty()) {
+                a.error = verb(command) + ": the group \"" + group + "\" does not read";
+                return a;
+            }
+            rows.push_back(std::move(x));
+        }
+    } else {
+        list.clear();
+        option(command, "-codes", list);
+        std::vector<std::string> prefixes;
+        for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
+        for (const demodb::product& pr : d.products)
+            if (pr.raw == raw && (prefixes.empty() || underany(pr.level, prefixes)))
+                rows.push_back({pr.level, pr.name, {levelprefix(pr.level)}});
+    }
     table t(2, std::vector<cell>(raw ? 3 : 4));
     t[1][1] = txt(raw ? "Raw Material" : "Product");
     t[0][2] = txt("count");
@@ -884,16 +922,16 @@ answer productaggregates(const std::string& command, const std::string& base, co
         t[0][3] = txt("capacity");
         t[1][3] = txt("Capacity (Sum)");
     }
-    for (std::size_t p = 0; p < d.products.size(); ++p) {
-        const demodb::product& pr = d.products[p];
-        if (pr.raw != raw || (!prefixes.empty() && !underany(pr.level, prefixes))) continue;
+    for (const asked& x : rows) {
         std::set<int> makers;
         double capacity = 0;
-        for (const demodb::plant& pl : d.plants)
-            if (pl.product == static_cast<int>(p))
-                for (std::size_t c : cos)
-                    if (d.companies[c].code == pl.cocode) makers.insert(pl.cocode), capacity += pl.capacity;
-        std::vector<cell> row = {txt(pr.level), txt(pr.name), numc(static_cast<double>(makers.size()))};
+        for (const demodb::plant& pl : d.plants) {
+            const demodb::product& pr = d.products[static_cast<std::size_t>(pl.product)];
+            if (pr.raw != raw || !underany(pr.level, x.prefixes)) continue;
+            for (std::size_t c : cos)
+                if (d.companies[c].code == pl.cocode) makers.insert(pl.cocode), capacity += pl.capacity;
+        }
+        std::vector<cell> row = {txt(x.code), txt(x.name), numc(static_cast<double>(makers.size()))};
         if (!raw) row.push_back(numc(std::round(capacity * 100.0) / 100.0));
         t.push_back(std::move(row));
     }
@@ -996,7 +1034,7 @@ answer aggregates(const std::string& command, const std::string& base, const con
         for (std::size_t f = 0; f < std::size(kAggFuncs); ++f)
             if (strcasecmp(w.c_str(), kAggFuncs[f][0]) == 0) funcs.push_back(f), known = true;
         if (!known) {
-            a.error = verb(command) + ": the function \"" + w + "\" is not sum, avg, median or count";
+            a.error = verb(command) + ": the function \"" + w + "\" is not sum, mean, median or count";
             return a;
         }
     }

@@ -560,13 +560,19 @@ std::vector<dtfile> datamasters() {
                          return master(f, {"sort_code si", "sort_name string l60"}, "*sortk1 sort_code",
                                        {"1|Sales", "2|Total Assets", "3|Profit after Tax"});
                      }});
+    // The statements' dates the aggregates can be asked for, of the group
+    // of all industries (the one the aggregate dialogs read): each year
+    // end of the annual statements ("FS") and each quarter end of the
+    // interim ones ("QS"), a full date; the dialogs' default years end at
+    // the latest.
     v.push_back({"indmonths.dt", [&d] {
                      rows_t r;
-                     for (const auto& i : d.industries)
-                         for (int y : d.years) r.push_back(i.gpcode + "|" + std::to_string(y / 100) + "|S");
+                     const std::string all = code({1}, 16);
+                     for (int y : d.years) r.push_back(all + "|FS|" + std::to_string(y));
+                     for (int q : d.quarters) r.push_back(all + "|QS|" + std::to_string(q));
                      return master(
                          "indmonths",
-                         {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
+                         {"indm_industry_gp_code string l20", "indm_info_type string l4", "indm_date si"},
                          "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
                  }});
     // The products/services classification: the two classes, then each
@@ -885,7 +891,7 @@ std::string finfunc() {
     std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=mac\n";
     s += "0100000|Functions||||||\n";
     s += "0101000|Sum||||sum|ischecked{1}\n";
-    s += "0102000|Average||||avg|\n";
+    s += "0102000|Average||||mean|\n";
     s += "0103000|Median||||median|\n";
     s += "0104000|Number of Companies||||count|\n";
     return s;

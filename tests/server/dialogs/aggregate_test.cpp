@@ -7,7 +7,8 @@
 // each year of the default span. "Check Availability" with the same set
 // runs the check's own conversation with the stand-in and shows, in the
 // dialog's display sheet, the number of Steel companies with statements in
-// each year.
+// each year. The default span is the three year ends up to the demo's
+// latest, whatever today's date.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,11 +75,10 @@ TEST_F(AggregateDemo, SteelSalesSummedForEachYear) {
         ++compared;
     }
     EXPECT_GT(compared, 0) << "no year of the demo shown";
-    // The span "yyyy03 - yyyy03" holds every year end between.
-    const int y = caggfindlg::today() / 10000;
-    int within = 0;
-    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
-    EXPECT_EQ(compared, within) << "every year of the span";
+    // The span the dialog starts with, the three year ends up to the
+    // demo's latest (its statements' dates master), holds each of them.
+    EXPECT_EQ(compared, 3) << "every year of the span";
+    EXPECT_NE(demofix::column(rows, "Sales " + demodb::monthyear(d.years.back())), 0u) << "the latest year";
 }
 
 TEST_F(AggregateDemo, CheckAvailabilityShowsTheSteelCompaniesWithStatements) {
@@ -118,13 +118,12 @@ TEST_F(AggregateDemo, CheckAvailabilityShowsTheSteelCompaniesWithStatements) {
         EXPECT_EQ(demofix::number(row->at(col)), steel) << demodb::monthyear(d.years[y]);
         ++compared;
     }
-    // Each year end of the dialog's default span, March two years back to
-    // March of this year, that the demo holds.
-    const int y = caggfindlg::today() / 10000;
-    int within = 0;
-    for (int end : d.years) within += end >= (y - 2) * 10000 + 301 && end <= y * 10000 + 331;
-    EXPECT_GT(compared, 0) << "no year of the demo shown";
-    EXPECT_EQ(compared, within) << "every year of the span";
+    // Each year end of the dialog's default span, the three up to the
+    // demo's latest.
+    EXPECT_EQ(compared, 3) << "every year of the span";
+    EXPECT_NE(demofix::column(rows, "Sales " + demodb::monthyear(d.years.back()) + " (Number of Companies)"),
+              0u)
+        << "the latest year";
 }
 
 }  // namespace

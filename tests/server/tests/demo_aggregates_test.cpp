@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "demo_answers.h"
 #include "server/demo/demo_db.h"
@@ -70,7 +71,7 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
     const tcase cases[] = {
         {"two industries, every function, sales of Mar 2025",
          "QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101|0105} -ownercodes{} -exprlist{sales|||} "
-         "-refyear{202503} -aggfunc{sum|avg|median|count}",
+         "-refyear{202503} -aggfunc{sum|mean|median|count}",
          {"Sales Mar 2025 (Sum)", "Sales Mar 2025 (Average)", "Sales Mar 2025 (Median)",
           "Sales Mar 2025 (Number of Companies)"},
          [] {
@@ -130,7 +131,7 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
          }},
         {"an interim average of one industry",
          "QueryOnInterimAggregate -l{o} -ol{} -indcode{0102} -exprlist{q_sales|||} -refyear{202509} "
-         "-aggfunc{avg}",
+         "-aggfunc{mean}",
          {"Sales (Quarter) Sep 2025 (Average)"},
          [] {
              std::vector<double> v;
@@ -153,6 +154,28 @@ TEST_F(DemoAnswers, AggregatesHonourTheirSelection) {
                          capacity += p.capacity;
                      }
                  out.push_back({name, {static_cast<double>(makers.size()), capacity}});
+             }
+             return out;
+         }},
+        {"the user's groups as the group dialog sends them: a row a group, its makers counted once",
+         "QueryOnProductAggregateByGroups -l{o} -ol{x} -groupinfo{Heavy@0101,0105*|Power@0102} -refyear{L} "
+         "-outyear{AP} -exprlist{Capacity|||} -unitinfo{} -category{1}",
+         {"Number of Companies", "Capacity (Sum)"},
+         [] {
+             std::vector<row> out;
+             const std::vector<std::pair<const char*, std::vector<std::string>>> groups = {
+                 {"Heavy", {"Steel Billets", "Portland Cement"}}, {"Power", {"Electricity"}}};
+             for (const auto& [group, members] : groups) {
+                 std::vector<int> makers;
+                 double capacity = 0;
+                 for (const auto& p : db().plants) {
+                     const std::string& name = db().products[static_cast<std::size_t>(p.product)].name;
+                     if (std::find(members.begin(), members.end(), name) == members.end()) continue;
+                     if (std::find(makers.begin(), makers.end(), p.cocode) == makers.end())
+                         makers.push_back(p.cocode);
+                     capacity += p.capacity;
+                 }
+                 out.push_back({group, {static_cast<double>(makers.size()), capacity}});
              }
              return out;
          }},
@@ -202,6 +225,8 @@ TEST_F(DemoAnswers, AnAggregateItCannotReadIsRefusedWithTheReason) {
         {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101} -exprlist{sales|||} -aggfunc{mode}", "mode"},
         {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0199} -exprlist{sales|||}", "0199"},
         {"QueryOnFinanceAggregate -l{o} -ol{} -indcode{0101} -exprlist{sales|||} -expr{sales >}", "sales >"},
+        {"QueryOnProductAggregateByGroups -l{o} -ol{x} -groupinfo{Heavy@0101|@0105}", "@0105"},
+        {"QueryOnProductAggregateByGroups -l{o} -ol{x} -groupinfo{Heavy}", "Heavy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

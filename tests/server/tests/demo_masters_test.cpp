@@ -18,6 +18,7 @@
 #include "expr/cfenc.h"
 #include "mainwnd/querykinds.h"
 #include "recol/master.h"
+#include "server/demo/demo_db.h"
 #include "server/demo/demo_masters.h"
 #include "chtfile/ctchtfile.h"
 #include "templates/ctmplrdwt.h"
@@ -463,4 +464,56 @@ TEST_F(DemoSession, TheDemoUsersTemplatesAreListedServedAndRead) {
         }
         EXPECT_GE(files, k.least) << listing.body;
     }
+}
+
+// The aggregate dialogs' default years end at the latest date of their
+// statements that indmonths.dt holds for the group of all industries,
+// found as the dialogs find it: the last key at or before the group, the
+// statement type and any date. The annual dialog ("FS") lands on the
+// demo's last year end, the interim one ("QS") on its last quarter end.
+TEST_F(DemoSession, TheAggregateDialogsFindTheLatestStatementDates) {
+    const std::string path = fix.file("masters/masters/indmonths.dt");
+    const demodb::db& d = demodb::get();
+    const struct {
+        const char* type;
+        int latest;
+    } cases[] = {{"FS", d.years.back()}, {"QS", d.quarters.back()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        crecol::cmaster m(path.c_str());
+        ASSERT_EQ(m.load(), 0);
+        const int date = m.findcol("indm_date"), group = m.findcol("indm_industry_gp_code"),
+                  type = m.findcol("indm_info_type"), ndx = m.findndx("indmk1");
+        ASSERT_TRUE(date >= 0 && group >= 0 && type >= 0 && ndx >= 0);
+        ASSERT_EQ(m.openndx(ndx), 0);
+        ASSERT_EQ(m.findle(ndx, "0100000000000000", c.type, 99999999), 0);
+        EXPECT_STREQ(m.getstr(group), "0100000000000000");
+        EXPECT_STREQ(m.getstr(type), c.type);
+        EXPECT_EQ(m.getsi(date), c.latest);
+        m.closendx(ndx);
+    }
+}
+
+// The aggregate functions' keys as the function tree reads them (the
+// sixth field of a line of at least seven): the aggregate check wants a
+// key holding "sum" or "mean" among those ticked, so the average, a mean,
+// is keyed "mean" and passes alone; the sum is ticked at load.
+TEST_F(DemoSession, TheAggregateFunctionsAreKeyedAsTheCheckReadsThem) {
+    std::map<std::string, std::pair<std::string, std::string>> keys;  // text -> key, properties
+    for (const std::string& l :
+         lines(unscramble(mxtest::TempDir::read(fix.file("masters/dozivuv/finfunc.fld"))))) {
+        if (l.find("##_") != std::string::npos) continue;
+        std::vector<std::string> f;
+        std::istringstream in(l);
+        for (std::string w; std::getline(in, w, '|');) f.push_back(w);
+        if (l.back() == '|') f.push_back("");
+        if (f.size() >= 7) keys[f[1]] = {f[5], f[6]};
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> want = {
+        {"Functions", {"", ""}},
+        {"Sum", {"sum", "ischecked{1}"}},
+        {"Average", {"mean", ""}},
+        {"Median", {"median", ""}},
+        {"Number of Companies", {"count", ""}}};
+    EXPECT_EQ(keys, want);
 }
