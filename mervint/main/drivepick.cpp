@@ -50,6 +50,8 @@
 // active document window: the query dialog just opened before the
 // viewer's tree and list of the same ids). A step that finds no item
 // names the tree's items it saw.
+#include "drivefind.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -68,6 +70,8 @@
 #include "viewer/qvdlg.h"
 
 namespace {
+
+using drivefind::control;
 
 bool number(const std::string& w, long* v) {
     char* end = nullptr;
@@ -111,54 +115,6 @@ std::size_t frontrank(HWND w, const std::vector<HWND>& front) {
         for (HWND p = w; p; p = ::GetParent(p))
             if (p == front[k]) return k;
     return front.size();
-}
-
-// Control id of a visible window whose caption holds caption; null when
-// none has one. Windows of several dialogs may be up with a control of
-// that id (a button of one, the list of another, the viewer's report tree
-// beside a query page's): one the verb acts on (accepts) is taken before
-// any other, and of those the one in the window in front (the modal
-// dialog, the active window, the active document window), else the first
-// in the windows' order. A control that is no such window's own child (a
-// page's control in a dialog that holds its pages, a dialog in a view) is
-// looked for below the windows whose caption holds a given caption, the
-// innermost first (a frame's caption names the document its view shows),
-// so that a control of an id other windows use too is reached by the
-// caption of the window it stands in.
-CWnd* control(int id, const std::string& caption, bool (*accepts)(CWnd*) = nullptr) {
-    const std::vector<HWND> front = frontwindows();
-    CWnd *first = nullptr, *best = nullptr;
-    std::size_t bestrank = front.size() + 1;
-    std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
-    for (HWND h : mx::table_all()) {
-        mx::window_record* r = mx::table_get(h);
-        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
-            continue;
-        CWnd* window = CWnd::FromHandle(h);
-        CWnd* c = window ? window->GetDlgItem(id) : nullptr;
-        if (c && c->m_hWnd && c->IsWindowVisible()) {
-            if (!accepts || accepts(c)) {
-                if (const std::size_t rank = frontrank(c->m_hWnd, front); rank < bestrank) {
-                    best = c;
-                    bestrank = rank;
-                }
-            } else if (!first) {
-                first = c;
-            }
-            continue;
-        }
-        int depth = 0;
-        for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
-        holding.emplace_back(-depth, h);
-    }
-    if (best) return best;
-    if (!caption.empty()) {
-        std::stable_sort(holding.begin(), holding.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [depth, h] : holding)
-            if (CWnd* c = below(h, id); c && (!accepts || accepts(c))) return c;
-    }
-    return first;
 }
 
 bool treeorlist(CWnd* c) { return dynamic_cast<CTreeCtrl*>(c) || dynamic_cast<CListCtrl*>(c); }
@@ -489,3 +445,40 @@ struct registrar {
 } const kregistrar;
 
 }  // namespace
+
+// The control of a drive word (drivefind.h).
+CWnd* drivefind::control(int id, const std::string& caption, bool (*accepts)(CWnd*)) {
+    const std::vector<HWND> front = frontwindows();
+    CWnd *first = nullptr, *best = nullptr;
+    std::size_t bestrank = front.size() + 1;
+    std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
+    for (HWND h : mx::table_all()) {
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
+            continue;
+        CWnd* window = CWnd::FromHandle(h);
+        CWnd* c = window ? window->GetDlgItem(id) : nullptr;
+        if (c && c->m_hWnd && c->IsWindowVisible()) {
+            if (!accepts || accepts(c)) {
+                if (const std::size_t rank = frontrank(c->m_hWnd, front); rank < bestrank) {
+                    best = c;
+                    bestrank = rank;
+                }
+            } else if (!first) {
+                first = c;
+            }
+            continue;
+        }
+        int depth = 0;
+        for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
+        holding.emplace_back(-depth, h);
+    }
+    if (best) return best;
+    if (!caption.empty()) {
+        std::stable_sort(holding.begin(), holding.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, h] : holding)
+            if (CWnd* c = below(h, id); c && (!accepts || accepts(c))) return c;
+    }
+    return first;
+}

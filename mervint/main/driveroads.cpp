@@ -60,6 +60,8 @@
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
+#include "drivefind.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -292,43 +294,11 @@ bool rowkind(CWnd* control) {
            dynamic_cast<CTreeCtrl*>(control);
 }
 
-// The first visible list, grid or tree of that id below window w (depth
-// first, in creation order), or null.
-CWnd* rowcontrolbelow(HWND w, int id) {
-    mx::window_record* r = mx::table_get(w);
-    if (!r) return nullptr;
-    for (HWND child : std::vector<HWND>(r->children)) {
-        mx::window_record* c = mx::table_get(child);
-        if (!c || !c->widget || !c->widget->isVisible()) continue;
-        if (c->id == id && rowkind(CWnd::FromHandle(child))) return CWnd::FromHandle(child);
-        if (CWnd* found = rowcontrolbelow(child, id)) return found;
-    }
-    return nullptr;
-}
-
 // List, grid or tree control id of a visible window whose caption holds
-// caption; null when there is none. As the picking words find their
-// controls: one that is no such window's own child is looked for below the
-// windows whose caption holds a given caption, the innermost first.
+// caption (any window for ""); of several, the one in the window in front.
 CWnd* rowcontrol(int id, const std::string& caption) {
-    std::vector<std::pair<int, HWND>> holding;  // (-depth, window)
-    for (HWND h : mx::table_all()) {
-        mx::window_record* r = mx::table_get(h);
-        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
-            continue;
-        CWnd* window = CWnd::FromHandle(h);
-        CWnd* control = window ? window->GetDlgItem(id) : nullptr;
-        if (rowkind(control)) return control;
-        int depth = 0;
-        for (HWND p = ::GetParent(h); p && depth < 100; p = ::GetParent(p)) ++depth;
-        holding.emplace_back(-depth, h);
-    }
-    if (caption.empty()) return nullptr;
-    std::stable_sort(holding.begin(), holding.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, h] : holding)
-        if (CWnd* c = rowcontrolbelow(h, id)) return c;
-    return nullptr;
+    CWnd* control = drivefind::control(id, caption, rowkind);
+    return rowkind(control) ? control : nullptr;
 }
 
 // Its rows; -1 when there is none.
