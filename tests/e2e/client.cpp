@@ -78,6 +78,23 @@ const char kExitSteps[] =
     "mark \"still running after Exit\"\n"
     "close main\n";
 
+bool have_soffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> workbook_rows(const std::string& book, const std::string& scratch) {
+    const std::string out = scratch + "/csv";
+    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" + scratch +
+                            "/lo-profile --convert-to csv --outdir '" + out + "' '" + book +
+                            "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::vector<std::string> rows;
+    std::istringstream in(slurp(out + "/" + std::filesystem::path(book).stem().string() + ".csv"));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 bool notifier_alert(const std::string& line) {
     return line.rfind("modal dialog 102 \"Merovanix Notification\" ", 0) == 0;
 }

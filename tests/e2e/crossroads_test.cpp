@@ -2,8 +2,9 @@
 // demo stand-in, as a user takes them:
 // - the demo's waiting output shown, a block of its numbers charted in
 //   the chart viewer, the chart exported to the output view as a chart
-//   sheet, the block copied into a new worksheet that is saved and charted
-//   again from the worksheet's selection;
+//   sheet, the block copied into a new worksheet that is saved, charted
+//   again from the worksheet's selection and saved as an Excel workbook,
+//   which LibreOffice reads back with the output's numbers;
 // - "Select Company by Name" finding the demo companies for a typed
 //   "Demo";
 // - the batch planner: three commands planned (the found companies and
@@ -11,7 +12,9 @@
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,8 @@
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 namespace crossroads {
 
@@ -35,6 +40,7 @@ const char kResponder[] =
     "dialog 332 \"\" -> show\n"
     "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
     "file * \"Save As\" -> path \"{charted}\"\n"
+    "file * \"Export to Excel\" -> path \"{book}\"\n"
     "file * \"\" -> path \"{batch}\"\n";
 
 const char kDrive[] =
@@ -74,6 +80,7 @@ const char kDrive[] =
     "wait ready 30\n"
     "charts\n"
     "command 0xE103\n"  // Save
+    "command 32816\n"   // Save as Excel
     "mark \"chart done\"\n"
     // Select Company by Name finds the demo companies as typed.
     "open \"Select Company by Name\"\n"
@@ -119,6 +126,7 @@ protected:
         std::filesystem::create_directories(work(""), ec);
         std::string responder = replaced(kResponder, "{charted}", work("charted.aws"));
         responder = replaced(responder, "{batch}", work("planned.bt"));
+        responder = replaced(responder, "{book}", work("charted.xlsx"));
         const std::string drive = replaced(kDrive, "{queuepicture}", work("queue.png"));
         e2e::RunSpec spec{"crossroads", responder, drive, "", std::chrono::seconds(280), ""};
         // The demo answers a queued command as soon as the queue is asked
@@ -167,6 +175,78 @@ TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
         EXPECT_NE(sheet.find(series.substr(at, series.find_first_of(";|", at) - at)), std::string::npos)
             << series << " in " << sheet;
     EXPECT_FALSE(slurp(work("charted.aws")).empty());
+}
+
+// The numbers of a result sheet pair, read through the sheet store: the
+// block of rows and columns from (row, col) (the sheet's own numbering),
+// a row of numbers each; empty when the pair cannot be read or a cell of
+// the block holds no number.
+std::vector<std::vector<double>> sheet_block(const std::string& base, int row, int col, int rows, int cols) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return {};
+    sheet.sethead(0, 0);
+    std::vector<std::vector<double>> out(static_cast<std::size_t>(rows));
+    bool whole = true;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double d = 0;
+            whole = whole && sheet.getsd(&d, row + r, col + c) == 0;
+            out[static_cast<std::size_t>(r)].push_back(d);
+        }
+    sheet.save(0);
+    return whole ? out : std::vector<std::vector<double>>{};
+}
+
+// The fields of a CSV line as LibreOffice writes them (a field in quotes
+// may hold commas; "" stands for a quote).
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            out.back() += '"', ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+// The worksheet that holds the output's block, saved as an Excel workbook:
+// LibreOffice reads back the block alone, four rows of two numbers, each
+// the number of the output's cell (the demo's waiting output, rows 3 to 6
+// and columns 3 and 4 of the view: the result's rows 2 to 5 and columns 2
+// and 3), as far as the cell shows its digits.
+TEST_F(CrossRoads, WorksheetSavedAsExcelHoldsTheOutputsNumbers) {
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
+    const std::vector<std::vector<double>> want =
+        sheet_block(run_->folder() + "/fixture/results/demo1", 2, 2, 4, 2);
+    ASSERT_EQ(want.size(), 4u) << "the demo's waiting output has no such block";
+    const std::string book = work("charted.xlsx");
+    ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
+    const std::vector<std::string> rows = e2e::workbook_rows(book, work("lo"));
+    ASSERT_EQ(rows.size(), want.size()) << joined(rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = csv_fields(rows[r]);
+        ASSERT_EQ(fields.size(), 2u) << rows[r];
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            std::string digits;
+            for (const char ch : fields[c])
+                if (ch != ',') digits += ch;
+            char* end = nullptr;
+            const double got = std::strtod(digits.c_str(), &end);
+            ASSERT_TRUE(!digits.empty() && *end == 0) << "no number: " << rows[r];
+            const std::size_t point = digits.find('.');
+            const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+            EXPECT_NEAR(got, want[r][c], 0.5 * std::pow(10.0, -decimals) + 1e-9)
+                << "row " << r << ": " << rows[r];
+        }
+    }
 }
 
 // "Select Company by Name" finds the 60 demo companies for a typed "Demo"

@@ -103,29 +103,14 @@ protected:
         start({"exports", kResponder, replaced(kDrive, "{book}", work("sel.xlsx")), "",
                std::chrono::seconds(240), ""});
     }
-    // The lines of the workbook as LibreOffice reads it ("" when it cannot).
-    static std::vector<std::string> workbook_lines(const std::string& book) {
-        const std::string out = work("csv");
-        const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
-                                work("lo-profile") + " --convert-to csv --outdir '" + out + "' '" + book +
-                                "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) return {};
-        std::vector<std::string> rows;
-        std::istringstream in(slurp(out + "/" + std::filesystem::path(book).stem().string() + ".csv"));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            rows.push_back(line);
-        }
-        return rows;
-    }
 };
 
 // The sheet once, headings first, whatever row was selected.
 TEST_F(Exports, WorkbookHoldsTheSheetOnceWithASelectedRow) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
     const std::string book = work("sel.xlsx");
     ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
-    const std::vector<std::string> rows = workbook_lines(book);
+    const std::vector<std::string> rows = e2e::workbook_rows(book, work("lo"));
     ASSERT_GE(rows.size(), 3u) << joined(rows);
     EXPECT_EQ(rows[0].find("Demo "), std::string::npos) << "a company above the headings:\n" << joined(rows);
     EXPECT_EQ(rows[1].find("Demo Steel Ltd"), 0u) << joined(rows);
