@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +94,20 @@ std::vector<std::string> workbook_rows(const std::string& book, const std::strin
         rows.push_back(line);
     }
     return rows;
+}
+
+std::vector<std::string> worksheet_values(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + 5 <= bytes.size();) {
+        const int type = static_cast<unsigned char>(bytes[at]);
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i)
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
+        if (at + 5 + n > bytes.size()) break;
+        if (type == 11) out.push_back(bytes.substr(at + 5, n));
+        at += 5 + n;
+    }
+    return out;
 }
 
 bool notifier_alert(const std::string& line) {

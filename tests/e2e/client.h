@@ -39,6 +39,11 @@ bool have_soffice();
 // own there), each without its line end; empty when it cannot be read.
 std::vector<std::string> workbook_rows(const std::string& book, const std::string& scratch);
 
+// The values of a saved worksheet's bytes, in order: its records are a
+// 1-byte type, a 4-byte little-endian length and the bytes, the value
+// records of type 11. A record cut short ends the list.
+std::vector<std::string> worksheet_values(const std::string& bytes);
+
 // The notifier's desktop alert of the demo's new output: the notifier the
 // client starts is a process of its own (its hidden main dialog 102),
 // which shows the alert whenever its check finds the output, so the

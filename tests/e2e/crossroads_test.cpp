@@ -12,6 +12,7 @@
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "client.h"
+#include "server/demo/demo_db.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 
@@ -144,6 +146,27 @@ std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0)
     return "";
 }
 
+// The numbers of a result sheet pair, read through the sheet store: the
+// block of rows and columns from (row, col) (the sheet's own numbering),
+// a row of numbers each; empty when the pair cannot be read or a cell of
+// the block holds no number.
+std::vector<std::vector<double>> sheet_block(const std::string& base, int row, int col, int rows, int cols) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return {};
+    sheet.sethead(0, 0);
+    std::vector<std::vector<double>> out(static_cast<std::size_t>(rows));
+    bool whole = true;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double d = 0;
+            whole = whole && sheet.getsd(&d, row + r, col + c) == 0;
+            out[static_cast<std::size_t>(r)].push_back(d);
+        }
+    sheet.save(0);
+    return whole ? out : std::vector<std::vector<double>>{};
+}
+
 // The output's block (rows 3 to 6, columns 3 and 4) charted: two series of
 // four points, from the block's first to its last number.
 TEST_F(CrossRoads, OutputSelectionIsChartedAndExported) {
@@ -174,28 +197,19 @@ TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
     for (std::size_t at = series.find("[4]="); at != std::string::npos; at = series.find("[4]=", at + 1))
         EXPECT_NE(sheet.find(series.substr(at, series.find_first_of(";|", at) - at)), std::string::npos)
             << series << " in " << sheet;
-    EXPECT_FALSE(slurp(work("charted.aws")).empty());
-}
-
-// The numbers of a result sheet pair, read through the sheet store: the
-// block of rows and columns from (row, col) (the sheet's own numbering),
-// a row of numbers each; empty when the pair cannot be read or a cell of
-// the block holds no number.
-std::vector<std::vector<double>> sheet_block(const std::string& base, int row, int col, int rows, int cols) {
-    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
-    cwrcs sheet(&files);
-    if (sheet.load() != 0) return {};
-    sheet.sethead(0, 0);
-    std::vector<std::vector<double>> out(static_cast<std::size_t>(rows));
-    bool whole = true;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            double d = 0;
-            whole = whole && sheet.getsd(&d, row + r, col + c) == 0;
-            out[static_cast<std::size_t>(r)].push_back(d);
+    // The saved worksheet holds the block's numbers as the output shows
+    // them (two decimals), row by row, and nothing else.
+    const std::vector<std::vector<double>> block =
+        sheet_block(run_->folder() + "/fixture/results/demo1", 2, 2, 4, 2);
+    ASSERT_EQ(block.size(), 4u) << "the demo's waiting output has no such block";
+    std::vector<std::string> want;
+    for (const std::vector<double>& row : block)
+        for (const double v : row) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f", v);
+            want.push_back(text);
         }
-    sheet.save(0);
-    return whole ? out : std::vector<std::vector<double>>{};
+    EXPECT_EQ(e2e::worksheet_values(slurp(work("charted.aws"))), want);
 }
 
 // The fields of a CSV line as LibreOffice writes them (a field in quotes
@@ -249,11 +263,22 @@ TEST_F(CrossRoads, WorksheetSavedAsExcelHoldsTheOutputsNumbers) {
     }
 }
 
-// "Select Company by Name" finds the 60 demo companies for a typed "Demo"
-// (their names are upper case: the search ignores case).
+// "Select Company by Name" finds every demo company whose name holds the
+// typed "Demo", its case aside: the names upper case, in their order, the
+// count step showing the first 20 of them.
 TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
-    const std::string found = detail(*run_, "count 1160");
-    EXPECT_EQ(found.rfind("60 rows \"DEMO ", 0), 0u) << found;
+    std::vector<std::string> names;
+    for (const demodb::company& c : demodb::get().companies) {
+        std::string upper = c.name;
+        for (char& ch : upper)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (upper.find("DEMO") != std::string::npos) names.push_back(upper);
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_FALSE(names.empty());
+    std::string want = std::to_string(names.size()) + " rows";
+    for (std::size_t i = 0; i < names.size() && i < 20; ++i) want += " " + e2e::quoted(names[i]);
+    EXPECT_EQ(detail(*run_, "count 1160"), want);
 }
 
 // Three commands planned in plan mode (none sent then), listed in the

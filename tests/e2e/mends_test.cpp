@@ -186,8 +186,11 @@ TEST_F(Mends, QueuedQueriesAreSentFromThePlanner) {
     EXPECT_NE(pages[0].find(kQueued2 + pending), std::string::npos) << pages[0];
     EXPECT_FALSE(run_->lines_matching("created 334").empty()) << "the query send dialog";
     const std::vector<std::string> sent = run_->sent_commands();
-    ASSERT_GE(sent.size(), 2u) << joined(sent);
+    // The ticked query, then the one left queued with the road's one query
+    // (Equity Ownership's): nothing else went out.
+    ASSERT_EQ(sent.size(), 3u) << joined(sent);
     EXPECT_EQ(sent[0], kQueued2) << joined(sent);
+    EXPECT_EQ(sent[2].rfind("QueryOnEquityOwnership ", 0), 0u) << joined(sent);
     EXPECT_NE(pages[1].find(kQueued1 + pending), std::string::npos) << pages[1];
     EXPECT_EQ(pages[1].find(kQueued2 + pending), std::string::npos) << pages[1];
     EXPECT_EQ(sent[1], kQueued1) << "sent with the next query\n" << joined(sent);

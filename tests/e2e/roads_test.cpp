@@ -270,27 +270,11 @@ TEST_F(Roads, SavedUserSetIsTheNextQuerysCompanies) {
     EXPECT_EQ(joined(shown), joined(saved)) << cells->detail;
 }
 
-// The worksheet's records: a 1-byte type, a 4-byte little-endian length,
-// the bytes; the value records (type 11) in order.
-std::vector<std::string> aws_values(const std::string& bytes) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at + 5 <= bytes.size();) {
-        const int type = static_cast<unsigned char>(bytes[at]);
-        std::uint32_t n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
-        if (at + 5 + n > bytes.size()) break;
-        if (type == 11) out.push_back(bytes.substr(at + 5, n));
-        at += 5 + n;
-    }
-    return out;
-}
-
 TEST_F(Roads, TypedWorksheetIsSavedAndOpensAgain) {
     const std::string saved = slurp(work("typed.aws"));
     ASSERT_FALSE(saved.empty()) << joined(run_->lines_matching("modal"));
     // Typed numbers stay numbers: no text mark ("'12") in the file.
-    const std::vector<std::string> values = aws_values(saved);
+    const std::vector<std::string> values = e2e::worksheet_values(saved);
     EXPECT_EQ(values, (std::vector<std::string>{"12", "30", "=A1+A2", "demo text"}));
 }
 
