@@ -15,6 +15,7 @@
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 // A namespace of its own: the suites are built as one unit.
 namespace exports {
@@ -105,18 +108,40 @@ protected:
     }
 };
 
+// The output's sheet as a workbook shows it: from the demo's result, the
+// headings' row, then each company's row, its name and its numbers with
+// the two decimals the view shows (the codes' column left out).
+std::vector<std::string> sheet_rows(const std::string& base) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return {};
+    sheet.sethead(0, 0);
+    std::vector<std::string> rows;
+    for (int r = 1; r < sheet.nrows(); ++r) {
+        std::string line;
+        for (int c = 1; c < sheet.ncols(); ++c) {
+            char text[512] = "";
+            double number = 0;
+            if (r > 1 && c > 1 && sheet.getsd(&number, r, c) == 0)
+                std::snprintf(text, sizeof text, "%.2f", number);
+            else if (sheet.getst(text, r, c) != 0)
+                text[0] = 0;
+            line += (c > 1 ? "," : "") + std::string(text);
+        }
+        rows.push_back(line);
+    }
+    sheet.save(0);
+    return rows;
+}
+
 // The sheet once, headings first, whatever row was selected.
 TEST_F(Exports, WorkbookHoldsTheSheetOnceWithASelectedRow) {
     if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
     const std::string book = work("sel.xlsx");
     ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
-    const std::vector<std::string> rows = e2e::workbook_rows(book, work("lo"));
-    ASSERT_GE(rows.size(), 3u) << joined(rows);
-    EXPECT_EQ(rows[0].find("Demo "), std::string::npos) << "a company above the headings:\n" << joined(rows);
-    EXPECT_EQ(rows[1].find("Demo Steel Ltd"), 0u) << joined(rows);
-    int steel = 0;
-    for (const std::string& r : rows) steel += r.find("Demo Steel Ltd") != std::string::npos;
-    EXPECT_EQ(steel, 1) << joined(rows);
+    const std::vector<std::string> want = sheet_rows(run_->folder() + "/fixture/results/demo1");
+    ASSERT_GE(want.size(), 2u) << "the demo's waiting output has no rows";
+    EXPECT_EQ(e2e::workbook_rows(book, work("lo")), want);
 }
 
 // The second export to the same path asked before replacing it; No kept
