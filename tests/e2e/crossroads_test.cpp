@@ -287,29 +287,28 @@ TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
 TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     const char* const verbs[] = {"SelectCompanies ", "QueryOnDividendDeclarations ",
                                  "QueryOnMergerAndAcquisition "};
-    const std::string listed = detail(*run_, "count 1236");
-    ASSERT_EQ(listed.rfind("3 rows \"", 0), 0u) << listed;
-    std::size_t at = 0;
-    for (const char* v : verbs) {
-        at = listed.find(std::string("\"") + v, at);
-        EXPECT_NE(at, std::string::npos) << v << " in " << listed;
-    }
     const std::vector<std::string> sent = run_->sent_commands();
     ASSERT_EQ(sent.size(), 3u) << joined(sent);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sent[i].rfind(verbs[i], 0), 0u) << sent[i];
-    // Three in all: nothing went out while they were planned.
+    // Three in all: nothing went out while they were planned; the planner
+    // listed them as they went, in order.
+    std::string listed = "3 rows";
+    for (const std::string& c : sent) listed += " " + e2e::quoted(c);
+    EXPECT_EQ(detail(*run_, "count 1236"), listed);
     const std::string batch = slurp(work("planned.bt"));
     for (const std::string& c : sent) EXPECT_NE(batch.find(c), std::string::npos) << c;
-    // The planner's queue page shows each command run, from the queue the
-    // stand-in gives.
-    const std::string queue = detail(*run_, "queue");
-    for (const std::string& c : sent)
-        EXPECT_NE(queue.find(c.substr(0, c.find(' '))), std::string::npos) << queue;
-    // Four rows, each done: the demo's waiting output and the three run.
-    EXPECT_EQ(queue.rfind("4 rows \"", 0), 0u) << queue;
-    int done = 0;
-    for (std::size_t at = 0; (at = queue.find("\" \"OK\"", at)) != std::string::npos; ++at) ++done;
-    EXPECT_EQ(done, 4) << queue;
+    // The planner's queue page shows the queue the stand-in gives, each
+    // record's command and status: the demo's waiting output and the three
+    // run, each done.
+    const std::vector<standin::QueueRecord> records = run_->server()->brain().queue();
+    ASSERT_EQ(records.size(), 4u);
+    std::string queue = std::to_string(records.size()) + " rows";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].status, "OK") << records[i].command;
+        if (i > 0) EXPECT_EQ(records[i].command, sent[i - 1]);
+        queue += " " + e2e::quoted(records[i].command) + " " + e2e::quoted(records[i].status);
+    }
+    EXPECT_EQ(detail(*run_, "queue"), queue);
 }
 
 TEST_F(CrossRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
