@@ -50,7 +50,7 @@ const char kDrive[] =
     "click 1463\n"
     "wait ready 90\n"
     // The client starts the notifier every 30 seconds.
-    "wait queuebox \"Queued: 1, Processing: 0\" 100\n"
+    "wait queuebox \"Queued: 1, Processing: 0</font>\" 100\n"
     "exit\n"
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
@@ -110,6 +110,16 @@ TEST_F(ProxyScript, TheSessionRunsThroughTheScriptsProxy) {
     const StepLine* wait = run_->step("wait queuebox");
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->ok) << wait->detail;
+    // Those counts are the stand-in's own: the records still waiting and
+    // those being worked on.
+    int queued = 0, processing = 0;
+    for (const standin::QueueRecord& r : run_->server()->brain().queue()) {
+        queued += r.status == "IN_QUEUE";
+        processing += r.status == "PROCESSING";
+    }
+    const std::string shown =
+        "Queued: " + std::to_string(queued) + ", Processing: " + std::to_string(processing) + "</font>";
+    EXPECT_EQ(wait->words, "wait queuebox " + e2e::quoted(shown) + " 100");
 }
 
 // The proxy carried the tunnels to the server's name; the script was read
