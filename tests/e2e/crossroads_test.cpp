@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -266,18 +267,25 @@ TEST_F(CrossRoads, WorksheetSavedAsExcelHoldsTheOutputsNumbers) {
 // "Select Company by Name" finds every demo company whose name holds the
 // typed "Demo", its case aside: the names upper case, in their order, the
 // count step showing the first 20 of them.
-TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
-    std::vector<std::string> names;
+// The demo companies whose names hold "Demo", its case aside, as the
+// search lists them: name (upper case) and code, in the names' order.
+std::vector<std::pair<std::string, int>> found_by_name() {
+    std::vector<std::pair<std::string, int>> found;
     for (const demodb::company& c : demodb::get().companies) {
         std::string upper = c.name;
         for (char& ch : upper)
             if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (upper.find("DEMO") != std::string::npos) names.push_back(upper);
+        if (upper.find("DEMO") != std::string::npos) found.emplace_back(upper, c.code);
     }
-    std::sort(names.begin(), names.end());
-    ASSERT_FALSE(names.empty());
-    std::string want = std::to_string(names.size()) + " rows";
-    for (std::size_t i = 0; i < names.size() && i < 20; ++i) want += " " + e2e::quoted(names[i]);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
+    const std::vector<std::pair<std::string, int>> found = found_by_name();
+    ASSERT_FALSE(found.empty());
+    std::string want = std::to_string(found.size()) + " rows";
+    for (std::size_t i = 0; i < found.size() && i < 20; ++i) want += " " + e2e::quoted(found[i].first);
     EXPECT_EQ(detail(*run_, "count 1160"), want);
 }
 
@@ -290,6 +298,11 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     const std::vector<std::string> sent = run_->sent_commands();
     ASSERT_EQ(sent.size(), 3u) << joined(sent);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sent[i].rfind(verbs[i], 0), 0u) << sent[i];
+    // The companies found, all added, in the list's order.
+    std::string codes;
+    for (const auto& [name, code] : found_by_name())
+        codes += (codes.empty() ? "" : "|") + std::to_string(code);
+    EXPECT_EQ(sent[0], "SelectCompanies -l{o} -ol{x} -codes{" + codes + "}");
     // Three in all: nothing went out while they were planned; the planner
     // listed them as they went, in order.
     std::string listed = "3 rows";
