@@ -4,7 +4,8 @@
 // "Query Names" picker offers, one with the setting empty and one with a
 // name no query has. Each start is awaited until the program is ready, the
 // query window's query read, and the program ended by its own Exit. The
-// starts run a few at a time, each with a stand-in of its own.
+// starts run a few at a time, each with a stand-in of its own, in five
+// parts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,13 +98,6 @@ std::function<std::string(const std::string&)> starting(const std::string& name)
     };
 }
 
-// One start: the setting's text and the run.
-struct Start {
-    std::string setting;
-    std::unique_ptr<ClientRun> run;
-    bool made = false;
-};
-
 // The lower case of an ASCII text.
 std::string lower(std::string s) {
     for (char& c : s)
@@ -111,76 +105,73 @@ std::string lower(std::string s) {
     return s;
 }
 
-class StartupQueries : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::vector<std::string> settings(kNames.begin(), kNames.end());
-        settings.push_back("");
-        settings.push_back(kUnknown);
-        // A few at a time: each start is a client and a stand-in.
-        constexpr std::size_t kAtOnce = 3;
-        for (std::size_t from = 0; from < settings.size(); from += kAtOnce) {
-            const std::size_t to = std::min(settings.size(), from + kAtOnce);
-            for (std::size_t i = from; i < to; ++i) {
-                Start s;
-                s.setting = settings[i];
-                e2e::RunSpec spec{"startup" + std::to_string(i), kResponder, kDrive, "",
-                                  std::chrono::seconds(150),     ""};
-                spec.prepare = starting(s.setting);
-                s.run = std::make_unique<ClientRun>(std::move(spec));
-                s.made = s.run->start();
-                starts_.push_back(std::move(s));
-            }
-            for (std::size_t i = from; i < to; ++i)
-                if (starts_[i].made) starts_[i].made = starts_[i].run->finish();
-        }
-    }
-    static void TearDownTestSuite() { starts_.clear(); }
+// Every setting a start: the 43 names, the empty setting, the unknown name.
+std::vector<std::string> settings() {
+    std::vector<std::string> all(kNames.begin(), kNames.end());
+    all.push_back("");
+    all.push_back(kUnknown);
+    return all;
+}
 
-    // The query window's query after the start ("none" or the three texts).
-    static std::string shown(const Start& s) {
-        const StepLine* q = s.run->step("querykind");
-        if (!q) return "no querykind step";
-        return q->ok ? q->detail : "failed " + q->detail;
-    }
-    // Every step did its work and the program ended by its Exit, cleanly.
-    static void expect_clean(const Start& s) {
-        EXPECT_EQ(s.run->failed_steps(), "");
-        e2e::expect_ended_by_exit(*s.run);
-        EXPECT_EQ(e2e::joined(s.run->lines_matching("-> unexpected ")), "");
-    }
-    static inline std::vector<Start> starts_;
-};
+// The starts come in parts, one a test (and a CTest entry), each within
+// its time limit on a loaded machine.
+constexpr std::size_t kParts = 5;
+
+// The query window's query after the start ("none" or the three texts).
+std::string shown(const ClientRun& run) {
+    const StepLine* q = run.step("querykind");
+    if (!q) return "no querykind step";
+    return q->ok ? q->detail : "failed " + q->detail;
+}
+
+class StartupQueries : public ::testing::TestWithParam<std::size_t> {};
 
 // Each of the picker's names opens its own query at the start: the
 // navigator row of that text (its case aside), the dialog made, the
-// program ready.
-TEST_F(StartupQueries, EveryPickerNameOpensItsQuery) {
-    ASSERT_EQ(starts_.size(), kNames.size() + 2);
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const Start& s = starts_[i];
-        SCOPED_TRACE(kNames[i]);
-        ASSERT_TRUE(s.made) << s.run->why();
-        const std::string q = shown(s);
-        ASSERT_EQ(q.rfind("\"", 0), 0u) << q;
-        EXPECT_EQ(lower(q.substr(1, q.find('"', 1) - 1)), lower(kNames[i])) << q;
-        expect_clean(s);
+// program ready. An empty setting opens the annual statements; a name no
+// query has opens nothing, and the program is ready all the same. Every
+// start ends by the program's Exit, cleanly.
+TEST_P(StartupQueries, EachSettingOpensItsQuery) {
+    const std::vector<std::string> all = settings();
+    const std::size_t per = (all.size() + kParts - 1) / kParts;
+    const std::size_t first = GetParam() * per, last = std::min(all.size(), first + per);
+    ASSERT_LT(first, last);
+    // A few at a time: each start is a client and a stand-in.
+    constexpr std::size_t kAtOnce = 3;
+    for (std::size_t from = first; from < last; from += kAtOnce) {
+        std::vector<std::unique_ptr<ClientRun>> runs;
+        std::vector<bool> made;
+        const std::size_t to = std::min(last, from + kAtOnce);
+        for (std::size_t i = from; i < to; ++i) {
+            e2e::RunSpec spec{"startup" + std::to_string(i), kResponder, kDrive, "",
+                              std::chrono::seconds(150),     ""};
+            spec.prepare = starting(all[i]);
+            runs.push_back(std::make_unique<ClientRun>(std::move(spec)));
+            made.push_back(runs.back()->start());
+        }
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            if (made[k]) made[k] = runs[k]->finish();
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const std::size_t i = from + k;
+            const ClientRun& run = *runs[k];
+            SCOPED_TRACE("setting \"" + all[i] + "\"");
+            ASSERT_TRUE(made[k]) << run.why();
+            const std::string q = shown(run);
+            if (i < kNames.size()) {
+                ASSERT_EQ(q.rfind("\"", 0), 0u) << q;
+                EXPECT_EQ(lower(q.substr(1, q.find('"', 1) - 1)), lower(kNames[i])) << q;
+            } else if (all[i].empty()) {
+                EXPECT_EQ(q.substr(0, q.find('"', 1) + 1), e2e::quoted(kDefault)) << q;
+            } else {
+                EXPECT_EQ(q, "none");
+            }
+            EXPECT_EQ(run.failed_steps(), "");
+            e2e::expect_ended_by_exit(run);
+            EXPECT_EQ(e2e::joined(run.lines_matching("-> unexpected ")), "");
+        }
     }
 }
 
-// An empty setting opens the annual statements; a name no query has opens
-// nothing, and the program is ready all the same.
-TEST_F(StartupQueries, EmptyOrUnknownSetting) {
-    ASSERT_EQ(starts_.size(), kNames.size() + 2);
-    const Start& empty = starts_[kNames.size()];
-    ASSERT_TRUE(empty.made) << empty.run->why();
-    const std::string q = shown(empty);
-    EXPECT_EQ(q.substr(0, q.find('"', 1) + 1), e2e::quoted(kDefault)) << q;
-    expect_clean(empty);
-    const Start& unknown = starts_[kNames.size() + 1];
-    ASSERT_TRUE(unknown.made) << unknown.run->why();
-    EXPECT_EQ(shown(unknown), "none");
-    expect_clean(unknown);
-}
+INSTANTIATE_TEST_SUITE_P(Startup, StartupQueries, ::testing::Range<std::size_t>(0, kParts));
 
 }  // namespace startupqueries
