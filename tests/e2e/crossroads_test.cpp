@@ -318,7 +318,9 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     std::string queue = std::to_string(records.size()) + " rows";
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].status, "OK") << records[i].command;
-        if (i > 0) EXPECT_EQ(records[i].command, sent[i - 1]);
+        if (i > 0) {
+            EXPECT_EQ(records[i].command, sent[i - 1]);
+        }
         queue += " " + e2e::quoted(records[i].command) + " " + e2e::quoted(records[i].status);
     }
     EXPECT_EQ(detail(*run_, "queue"), queue);
