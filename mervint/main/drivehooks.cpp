@@ -72,6 +72,24 @@ std::string open(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+// querykind: the query the query window shows, as the navigator lists it
+// ("DISPLAY" "ITEM" "TITLE": its row's text, the name its dialog is
+// registered under, the window's title); "none" before one is shown.
+std::string shownquery(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "querykind takes nothing";
+    cqdview* view = cqdview::get();
+    if (!view || view->currentkind < 0 || view->currentkind >= nquerykinds) {
+        *detail = "none";
+        return "";
+    }
+    const querykind& k = querykinds[view->currentkind];
+    CDocument* doc = view->GetDocument();
+    const std::string title = doc ? static_cast<const char*>(doc->GetTitle()) : "";
+    *detail = mxtest::black_box_quote(k.display) + " " + mxtest::black_box_quote(k.item) + " " +
+              mxtest::black_box_quote(title);
+    return "";
+}
+
 // navigator [STEP WORDS...]: "open" for every entry in navigator order,
 // each followed by a wait for the ready program and the step given (say:
 // click 1463).
@@ -357,6 +375,7 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("focused", &focused);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
+    mxtest::drive_add_verb("querykind", &shownquery);
     mxtest::drive_add_verb("entries", &entries);
     mxtest::drive_add_verb("services", &services);
     mxtest::drive_add_verb("cell", &cell);

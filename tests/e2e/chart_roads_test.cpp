@@ -304,15 +304,28 @@ TEST_F(ChartRoads, FolderIsNoChart) {
 }
 
 // The studies of the technical charts are drawn: the moving averages and
-// the MACD lines hold values, each under its title.
+// the MACD line hold a value for each day from the first whose window of
+// closing prices is whole (the 20 and 50 days of the averages, the 26 of
+// the MACD's slower average), each under its title.
 TEST_F(ChartRoads, StudiesAreDrawn) {
     // "charts all" of the Chart Viewer comes first.
     const std::string avg = detail(*run_, "charts", 2), macd = detail(*run_, "charts", 3);
-    for (const char* title : {"SMA 20(20 Days)[", "SMA 50(50 Days)[", "MACD["}) {
-        const std::string& shown = title[0] == 'M' ? macd : avg;
-        const std::size_t at = shown.find(title);
-        ASSERT_NE(at, std::string::npos) << title << " in " << shown;
-        EXPECT_GT(std::atoi(shown.c_str() + at + std::strlen(title)), 100) << shown;
+    const struct {
+        const char* title;
+        int window;
+    } studies[] = {{"SMA 20(20 Days)[", 20}, {"SMA 50(50 Days)[", 50}, {"MACD[", 26}};
+    for (const auto& study : studies) {
+        const std::string& shown = study.title[0] == 'M' ? macd : avg;
+        // The closing prices the study was drawn over.
+        const std::string close = "{Close - Bse}[";
+        const std::size_t days = shown.find(close);
+        ASSERT_NE(days, std::string::npos) << shown;
+        const int closes = std::atoi(shown.c_str() + days + close.size());
+        ASSERT_GE(closes, study.window) << shown;
+        const std::size_t at = shown.find(study.title);
+        ASSERT_NE(at, std::string::npos) << study.title << " in " << shown;
+        EXPECT_EQ(std::atoi(shown.c_str() + at + std::strlen(study.title)), closes - (study.window - 1))
+            << shown;
     }
 }
 

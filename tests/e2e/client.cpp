@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,37 @@ const char kExitSteps[] =
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
+
+bool have_soffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> workbook_rows(const std::string& book, const std::string& scratch) {
+    const std::string out = scratch + "/csv";
+    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" + scratch +
+                            "/lo-profile --convert-to csv --outdir '" + out + "' '" + book +
+                            "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::vector<std::string> rows;
+    std::istringstream in(slurp(out + "/" + std::filesystem::path(book).stem().string() + ".csv"));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::vector<std::string> worksheet_values(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + 5 <= bytes.size();) {
+        const int type = static_cast<unsigned char>(bytes[at]);
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i)
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
+        if (at + 5 + n > bytes.size()) break;
+        if (type == 11) out.push_back(bytes.substr(at + 5, n));
+        at += 5 + n;
+    }
+    return out;
+}
 
 bool notifier_alert(const std::string& line) {
     return line.rfind("modal dialog 102 \"Merovanix Notification\" ", 0) == 0;

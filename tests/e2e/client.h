@@ -31,6 +31,19 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 // other control characters are not expected in a message).
 std::string quoted(const std::string& text);
 
+// Whether LibreOffice's soffice is at hand (a suite that reads its
+// workbooks back skips without it).
+bool have_soffice();
+// The rows of the workbook's first sheet as LibreOffice reads it (its
+// headless conversion to CSV, written under scratch with a profile of its
+// own there), each without its line end; empty when it cannot be read.
+std::vector<std::string> workbook_rows(const std::string& book, const std::string& scratch);
+
+// The values of a saved worksheet's bytes, in order: its records are a
+// 1-byte type, a 4-byte little-endian length and the bytes, the value
+// records of type 11. A record cut short ends the list.
+std::vector<std::string> worksheet_values(const std::string& bytes);
+
 // The notifier's desktop alert of the demo's new output: the notifier the
 // client starts is a process of its own (its hidden main dialog 102),
 // which shows the alert whenever its check finds the output, so the

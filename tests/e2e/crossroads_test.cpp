@@ -2,8 +2,9 @@
 // demo stand-in, as a user takes them:
 // - the demo's waiting output shown, a block of its numbers charted in
 //   the chart viewer, the chart exported to the output view as a chart
-//   sheet, the block copied into a new worksheet that is saved and charted
-//   again from the worksheet's selection;
+//   sheet, the block copied into a new worksheet that is saved, charted
+//   again from the worksheet's selection and saved as an Excel workbook,
+//   which LibreOffice reads back with the output's numbers;
 // - "Select Company by Name" finding the demo companies for a typed
 //   "Demo";
 // - the batch planner: three commands planned (the found companies and
@@ -11,14 +12,21 @@
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
+#include "server/demo/demo_db.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 namespace crossroads {
 
@@ -35,6 +43,7 @@ const char kResponder[] =
     "dialog 332 \"\" -> show\n"
     "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
     "file * \"Save As\" -> path \"{charted}\"\n"
+    "file * \"Export to Excel\" -> path \"{book}\"\n"
     "file * \"\" -> path \"{batch}\"\n";
 
 const char kDrive[] =
@@ -74,6 +83,7 @@ const char kDrive[] =
     "wait ready 30\n"
     "charts\n"
     "command 0xE103\n"  // Save
+    "command 32816\n"   // Save as Excel
     "mark \"chart done\"\n"
     // Select Company by Name finds the demo companies as typed.
     "open \"Select Company by Name\"\n"
@@ -119,6 +129,7 @@ protected:
         std::filesystem::create_directories(work(""), ec);
         std::string responder = replaced(kResponder, "{charted}", work("charted.aws"));
         responder = replaced(responder, "{batch}", work("planned.bt"));
+        responder = replaced(responder, "{book}", work("charted.xlsx"));
         const std::string drive = replaced(kDrive, "{queuepicture}", work("queue.png"));
         e2e::RunSpec spec{"crossroads", responder, drive, "", std::chrono::seconds(280), ""};
         // The demo answers a queued command as soon as the queue is asked
@@ -134,6 +145,27 @@ std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0)
     for (const StepLine& s : run.steps())
         if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
     return "";
+}
+
+// The numbers of a result sheet pair, read through the sheet store: the
+// block of rows and columns from (row, col) (the sheet's own numbering),
+// a row of numbers each; empty when the pair cannot be read or a cell of
+// the block holds no number.
+std::vector<std::vector<double>> sheet_block(const std::string& base, int row, int col, int rows, int cols) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return {};
+    sheet.sethead(0, 0);
+    std::vector<std::vector<double>> out(static_cast<std::size_t>(rows));
+    bool whole = true;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double d = 0;
+            whole = whole && sheet.getsd(&d, row + r, col + c) == 0;
+            out[static_cast<std::size_t>(r)].push_back(d);
+        }
+    sheet.save(0);
+    return whole ? out : std::vector<std::vector<double>>{};
 }
 
 // The output's block (rows 3 to 6, columns 3 and 4) charted: two series of
@@ -166,14 +198,95 @@ TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
     for (std::size_t at = series.find("[4]="); at != std::string::npos; at = series.find("[4]=", at + 1))
         EXPECT_NE(sheet.find(series.substr(at, series.find_first_of(";|", at) - at)), std::string::npos)
             << series << " in " << sheet;
-    EXPECT_FALSE(slurp(work("charted.aws")).empty());
+    // The saved worksheet holds the block's numbers as the output shows
+    // them (two decimals), row by row, and nothing else.
+    const std::vector<std::vector<double>> block =
+        sheet_block(run_->folder() + "/fixture/results/demo1", 2, 2, 4, 2);
+    ASSERT_EQ(block.size(), 4u) << "the demo's waiting output has no such block";
+    std::vector<std::string> want;
+    for (const std::vector<double>& row : block)
+        for (const double v : row) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f", v);
+            want.push_back(text);
+        }
+    EXPECT_EQ(e2e::worksheet_values(slurp(work("charted.aws"))), want);
 }
 
-// "Select Company by Name" finds the 60 demo companies for a typed "Demo"
-// (their names are upper case: the search ignores case).
+// The fields of a CSV line as LibreOffice writes them (a field in quotes
+// may hold commas; "" stands for a quote).
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            out.back() += '"', ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+// The worksheet that holds the output's block, saved as an Excel workbook:
+// LibreOffice reads back the block alone, four rows of two numbers, each
+// the number of the output's cell (the demo's waiting output, rows 3 to 6
+// and columns 3 and 4 of the view: the result's rows 2 to 5 and columns 2
+// and 3), as far as the cell shows its digits.
+TEST_F(CrossRoads, WorksheetSavedAsExcelHoldsTheOutputsNumbers) {
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
+    const std::vector<std::vector<double>> want =
+        sheet_block(run_->folder() + "/fixture/results/demo1", 2, 2, 4, 2);
+    ASSERT_EQ(want.size(), 4u) << "the demo's waiting output has no such block";
+    const std::string book = work("charted.xlsx");
+    ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
+    const std::vector<std::string> rows = e2e::workbook_rows(book, work("lo"));
+    ASSERT_EQ(rows.size(), want.size()) << joined(rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = csv_fields(rows[r]);
+        ASSERT_EQ(fields.size(), 2u) << rows[r];
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            std::string digits;
+            for (const char ch : fields[c])
+                if (ch != ',') digits += ch;
+            char* end = nullptr;
+            const double got = std::strtod(digits.c_str(), &end);
+            ASSERT_TRUE(!digits.empty() && *end == 0) << "no number: " << rows[r];
+            const std::size_t point = digits.find('.');
+            const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+            EXPECT_NEAR(got, want[r][c], 0.5 * std::pow(10.0, -decimals) + 1e-9)
+                << "row " << r << ": " << rows[r];
+        }
+    }
+}
+
+// "Select Company by Name" finds every demo company whose name holds the
+// typed "Demo", its case aside: the names upper case, in their order, the
+// count step showing the first 20 of them.
+// The demo companies whose names hold "Demo", its case aside, as the
+// search lists them: name (upper case) and code, in the names' order.
+std::vector<std::pair<std::string, int>> found_by_name() {
+    std::vector<std::pair<std::string, int>> found;
+    for (const demodb::company& c : demodb::get().companies) {
+        std::string upper = c.name;
+        for (char& ch : upper)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (upper.find("DEMO") != std::string::npos) found.emplace_back(upper, c.code);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
-    const std::string found = detail(*run_, "count 1160");
-    EXPECT_EQ(found.rfind("60 rows \"DEMO ", 0), 0u) << found;
+    const std::vector<std::pair<std::string, int>> found = found_by_name();
+    ASSERT_FALSE(found.empty());
+    std::string want = std::to_string(found.size()) + " rows";
+    for (std::size_t i = 0; i < found.size() && i < 20; ++i) want += " " + e2e::quoted(found[i].first);
+    EXPECT_EQ(detail(*run_, "count 1160"), want);
 }
 
 // Three commands planned in plan mode (none sent then), listed in the
@@ -182,29 +295,35 @@ TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
 TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     const char* const verbs[] = {"SelectCompanies ", "QueryOnDividendDeclarations ",
                                  "QueryOnMergerAndAcquisition "};
-    const std::string listed = detail(*run_, "count 1236");
-    ASSERT_EQ(listed.rfind("3 rows \"", 0), 0u) << listed;
-    std::size_t at = 0;
-    for (const char* v : verbs) {
-        at = listed.find(std::string("\"") + v, at);
-        EXPECT_NE(at, std::string::npos) << v << " in " << listed;
-    }
     const std::vector<std::string> sent = run_->sent_commands();
     ASSERT_EQ(sent.size(), 3u) << joined(sent);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sent[i].rfind(verbs[i], 0), 0u) << sent[i];
-    // Three in all: nothing went out while they were planned.
+    // The companies found, all added, in the list's order.
+    std::string codes;
+    for (const auto& [name, code] : found_by_name())
+        codes += (codes.empty() ? "" : "|") + std::to_string(code);
+    EXPECT_EQ(sent[0], "SelectCompanies -l{o} -ol{x} -codes{" + codes + "}");
+    // Three in all: nothing went out while they were planned; the planner
+    // listed them as they went, in order.
+    std::string listed = "3 rows";
+    for (const std::string& c : sent) listed += " " + e2e::quoted(c);
+    EXPECT_EQ(detail(*run_, "count 1236"), listed);
     const std::string batch = slurp(work("planned.bt"));
     for (const std::string& c : sent) EXPECT_NE(batch.find(c), std::string::npos) << c;
-    // The planner's queue page shows each command run, from the queue the
-    // stand-in gives.
-    const std::string queue = detail(*run_, "queue");
-    for (const std::string& c : sent)
-        EXPECT_NE(queue.find(c.substr(0, c.find(' '))), std::string::npos) << queue;
-    // Four rows, each done: the demo's waiting output and the three run.
-    EXPECT_EQ(queue.rfind("4 rows \"", 0), 0u) << queue;
-    int done = 0;
-    for (std::size_t at = 0; (at = queue.find("\" \"OK\"", at)) != std::string::npos; ++at) ++done;
-    EXPECT_EQ(done, 4) << queue;
+    // The planner's queue page shows the queue the stand-in gives, each
+    // record's command and status: the demo's waiting output and the three
+    // run, each done.
+    const std::vector<standin::QueueRecord> records = run_->server()->brain().queue();
+    ASSERT_EQ(records.size(), 4u);
+    std::string queue = std::to_string(records.size()) + " rows";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].status, "OK") << records[i].command;
+        if (i > 0) {
+            EXPECT_EQ(records[i].command, sent[i - 1]);
+        }
+        queue += " " + e2e::quoted(records[i].command) + " " + e2e::quoted(records[i].status);
+    }
+    EXPECT_EQ(detail(*run_, "queue"), queue);
 }
 
 TEST_F(CrossRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

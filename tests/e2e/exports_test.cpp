@@ -15,6 +15,7 @@
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 // A namespace of its own: the suites are built as one unit.
 namespace exports {
@@ -103,35 +106,42 @@ protected:
         start({"exports", kResponder, replaced(kDrive, "{book}", work("sel.xlsx")), "",
                std::chrono::seconds(240), ""});
     }
-    // The lines of the workbook as LibreOffice reads it ("" when it cannot).
-    static std::vector<std::string> workbook_lines(const std::string& book) {
-        const std::string out = work("csv");
-        const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
-                                work("lo-profile") + " --convert-to csv --outdir '" + out + "' '" + book +
-                                "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) return {};
-        std::vector<std::string> rows;
-        std::istringstream in(slurp(out + "/" + std::filesystem::path(book).stem().string() + ".csv"));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            rows.push_back(line);
-        }
-        return rows;
-    }
 };
+
+// The output's sheet as a workbook shows it: from the demo's result, the
+// headings' row, then each company's row, its name and its numbers with
+// the two decimals the view shows (the codes' column left out).
+std::vector<std::string> sheet_rows(const std::string& base) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return {};
+    sheet.sethead(0, 0);
+    std::vector<std::string> rows;
+    for (int r = 1; r < sheet.nrows(); ++r) {
+        std::string line;
+        for (int c = 1; c < sheet.ncols(); ++c) {
+            char text[512] = "";
+            double number = 0;
+            if (r > 1 && c > 1 && sheet.getsd(&number, r, c) == 0)
+                std::snprintf(text, sizeof text, "%.2f", number);
+            else if (sheet.getst(text, r, c) != 0)
+                text[0] = 0;
+            line += (c > 1 ? "," : "") + std::string(text);
+        }
+        rows.push_back(line);
+    }
+    sheet.save(0);
+    return rows;
+}
 
 // The sheet once, headings first, whatever row was selected.
 TEST_F(Exports, WorkbookHoldsTheSheetOnceWithASelectedRow) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
     const std::string book = work("sel.xlsx");
     ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
-    const std::vector<std::string> rows = workbook_lines(book);
-    ASSERT_GE(rows.size(), 3u) << joined(rows);
-    EXPECT_EQ(rows[0].find("Demo "), std::string::npos) << "a company above the headings:\n" << joined(rows);
-    EXPECT_EQ(rows[1].find("Demo Steel Ltd"), 0u) << joined(rows);
-    int steel = 0;
-    for (const std::string& r : rows) steel += r.find("Demo Steel Ltd") != std::string::npos;
-    EXPECT_EQ(steel, 1) << joined(rows);
+    const std::vector<std::string> want = sheet_rows(run_->folder() + "/fixture/results/demo1");
+    ASSERT_GE(want.size(), 2u) << "the demo's waiting output has no rows";
+    EXPECT_EQ(e2e::workbook_rows(book, work("lo")), want);
 }
 
 // The second export to the same path asked before replacing it; No kept

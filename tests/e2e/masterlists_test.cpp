@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client.h"
+#include "server/demo/demo_db.h"
 
 namespace masterlists {
 
@@ -129,7 +130,32 @@ TEST_F(MasterLists, EveryDialogFillsItsListsFromTheMasters) {
     }
 }
 
-// The name searches find the names of their masters.
+// The names each search's master holds, from the demo database: the
+// companies' (upper case), the directors', the bankers' and the
+// subsidiaries' that are no company of the demo, each once, in order.
+std::vector<std::string> master_names(const std::string& entry) {
+    const demodb::db& d = demodb::get();
+    std::set<std::string> names;
+    if (entry == "Select Company by Name")
+        for (const demodb::company& c : d.companies) {
+            std::string upper = c.name;
+            for (char& ch : upper)
+                if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+            names.insert(upper);
+        }
+    if (entry == "Name of Director / Manager")
+        for (const demodb::director& r : d.directors) names.insert(r.name);
+    if (entry == "Bankers, Auditors & Registrars")
+        for (const demodb::associate& a : d.associates)
+            if (a.role == "B") names.insert(a.name);
+    if (entry == "Subsidiaries")
+        for (const demodb::subsidiary& s : d.subsidiaries)
+            if (s.subcode == 0) names.insert(s.name);  // a company of the demo is no name of the master
+    return {names.begin(), names.end()};
+}
+
+// The name searches find every name of their masters: the count, and the
+// first 20 names the count step shows.
 TEST_F(MasterLists, NameSearchesFindTheMastersNames) {
     std::string entry;
     std::set<std::string> counted;
@@ -138,8 +164,12 @@ TEST_F(MasterLists, NameSearchesFindTheMastersNames) {
         if (s.words.rfind("count 1160", 0) != 0) continue;
         SCOPED_TRACE(entry);
         counted.insert(entry);
+        const std::vector<std::string> names = master_names(entry);
+        ASSERT_FALSE(names.empty()) << "the demo has no such names";
+        std::string want = std::to_string(names.size()) + " rows";
+        for (std::size_t i = 0; i < names.size() && i < 20; ++i) want += " " + e2e::quoted(names[i]);
         EXPECT_TRUE(s.ok) << s.detail;
-        EXPECT_EQ(s.detail.rfind("0 rows", 0), std::string::npos) << s.detail;
+        EXPECT_EQ(s.detail, want);
     }
     for (const char* e : kSearched) EXPECT_EQ(counted.count(e), 1u) << e;
 }

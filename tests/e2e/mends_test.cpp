@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 namespace mends {
 
@@ -146,7 +148,27 @@ TEST_F(Mends, MailingLabelsCarryTheAddresses) {
         EXPECT_NE(text.substr(to, start - to).find("DEMO "), std::string::npos) << text.substr(to, 200);
         EXPECT_NE(text.find(std::to_string(400000 + code), at), std::string::npos) << code;
     }
-    EXPECT_EQ(codes.size(), 3u) << text;
+    // The companies of the rows selected: the result's rows 2 to 4 (the
+    // view's rows 3 to 5), their codes in column 0.
+    std::set<int> want;
+    {
+        const std::string base = run_->folder() + "/fixture/results/demo1";
+        chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+        cwrcs sheet(&files);
+        ASSERT_EQ(sheet.load(), 0) << base;
+        sheet.sethead(0, 0);
+        for (int r = 2; r <= 4; ++r) {
+            char code[64] = "";
+            double number = 0;
+            if (sheet.getst(code, r, 0) == 0)
+                want.insert(std::atoi(code));
+            else if (sheet.getsd(&number, r, 0) == 0)
+                want.insert(static_cast<int>(number));
+        }
+        sheet.save(0);
+    }
+    ASSERT_EQ(want.size(), 3u);
+    EXPECT_EQ(codes, want) << text;
 }
 
 // The user's expression ticked in the second check column goes with that
@@ -186,8 +208,11 @@ TEST_F(Mends, QueuedQueriesAreSentFromThePlanner) {
     EXPECT_NE(pages[0].find(kQueued2 + pending), std::string::npos) << pages[0];
     EXPECT_FALSE(run_->lines_matching("created 334").empty()) << "the query send dialog";
     const std::vector<std::string> sent = run_->sent_commands();
-    ASSERT_GE(sent.size(), 2u) << joined(sent);
+    // The ticked query, then the one left queued with the road's one query
+    // (Equity Ownership's): nothing else went out.
+    ASSERT_EQ(sent.size(), 3u) << joined(sent);
     EXPECT_EQ(sent[0], kQueued2) << joined(sent);
+    EXPECT_EQ(sent[2].rfind("QueryOnEquityOwnership ", 0), 0u) << joined(sent);
     EXPECT_NE(pages[1].find(kQueued1 + pending), std::string::npos) << pages[1];
     EXPECT_EQ(pages[1].find(kQueued2 + pending), std::string::npos) << pages[1];
     EXPECT_EQ(sent[1], kQueued1) << "sent with the next query\n" << joined(sent);

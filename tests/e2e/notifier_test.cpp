@@ -39,8 +39,9 @@ const char kNotifierDrive[] =
     "click 1463\n"
     "wait ready 90\n"
     "mark \"sent\"\n"
-    // The client starts the notifier every 30 seconds.
-    "wait queuebox \"Queued: 2, Processing: 0\" 100\n"
+    // The client starts the notifier every 30 seconds; the page's whole
+    // line, so no other count holds it.
+    "wait queuebox \"Queued: 2, Processing: 0</font>\" 100\n"
     "mark \"counted\"\n"
     "exit\n"
     "pause 10000\n"
@@ -61,17 +62,34 @@ protected:
     }
 };
 
-// The queue box shows the notifier's page: the two queued commands, which
-// only the notifier's check of the server's queue can have counted.
+// The queue box shows the notifier's page, whose counts only the
+// notifier's check of the server's queue can have made: they are the
+// stand-in's own, the records still waiting and those being worked on.
 TEST_F(NotifierRoad, QueueBoxShowsTheNotifiersCounts) {
     const StepLine* wait = run_->step("wait queuebox");
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->ok) << wait->detail << "\n" << lines(run_->lines_matching("102"));
-    // The two queries did reach the server's queue.
+    int queued = 0, processing = 0;
+    std::string records;
+    for (const standin::QueueRecord& r : run_->server()->brain().queue()) {
+        queued += r.status == "IN_QUEUE";
+        processing += r.status == "PROCESSING";
+        records += r.status + " " + r.command + "\n";
+    }
+    const std::string shown =
+        "Queued: " + std::to_string(queued) + ", Processing: " + std::to_string(processing) + "</font>";
+    EXPECT_EQ(wait->words, "wait queuebox " + e2e::quoted(shown) + " 100") << records;
+    // Those are the two queries sent, each once, in the order sent.
     int queries = 0;
     for (const auto& r : run_->requests())
         if (r.field("work") == "up" && r.field("type") == "query") ++queries;
     EXPECT_EQ(queries, 2);
+    std::vector<std::string> waiting;
+    for (const standin::QueueRecord& r : run_->server()->brain().queue())
+        if (r.status == "IN_QUEUE") waiting.push_back(r.command.substr(0, r.command.find(' ')));
+    EXPECT_EQ(waiting,
+              (std::vector<std::string>{"QueryOnDividendDeclarations", "QueryOnMergerAndAcquisition"}))
+        << records;
 }
 
 // The notifier ran as the client's child and ended by itself.

@@ -50,7 +50,7 @@ const char kDrive[] =
     "click 1463\n"
     "wait ready 90\n"
     // The client starts the notifier every 30 seconds.
-    "wait queuebox \"Queued: 1, Processing: 0\" 100\n"
+    "wait queuebox \"Queued: 1, Processing: 0</font>\" 100\n"
     "exit\n"
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
@@ -95,17 +95,31 @@ TEST_F(ProxyScript, TheSessionRunsThroughTheScriptsProxy) {
     EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
     EXPECT_EQ(run_->sanitizer_report(), "");
     int logins = 0, queries = 0;
+    std::string received;
     for (const auto& r : of("https")) {
-        logins += r.field("kall") == "receptionist" && r.status == 200;
+        if (r.field("kall") == "receptionist")
+            received += r.field("work") + " " + std::to_string(r.status) + "\n";
+        logins += r.field("kall") == "receptionist" && r.field("work") == "lg" && r.status == 200;
         queries += r.field("work") == "up" && r.field("type") == "query";
     }
-    EXPECT_GE(logins, 1);
+    // One login.
+    EXPECT_EQ(logins, 1) << received;
     EXPECT_EQ(queries, 1);
     // The queue box shows the notifier's page, which only its check of the
     // worker's queue, through the proxy too, can have counted.
     const StepLine* wait = run_->step("wait queuebox");
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->ok) << wait->detail;
+    // Those counts are the stand-in's own: the records still waiting and
+    // those being worked on.
+    int queued = 0, processing = 0;
+    for (const standin::QueueRecord& r : run_->server()->brain().queue()) {
+        queued += r.status == "IN_QUEUE";
+        processing += r.status == "PROCESSING";
+    }
+    const std::string shown =
+        "Queued: " + std::to_string(queued) + ", Processing: " + std::to_string(processing) + "</font>";
+    EXPECT_EQ(wait->words, "wait queuebox " + e2e::quoted(shown) + " 100");
 }
 
 // The proxy carried the tunnels to the server's name; the script was read
@@ -119,10 +133,23 @@ TEST_F(ProxyScript, TheProxySawTheTunnels) {
         seen += r.method + " " + r.target + " " + std::to_string(r.status) + "\n";
         tunnels += r.method == "CONNECT" && r.target == server && r.status == 200;
     }
-    EXPECT_GE(tunnels, 2) << seen;
+    // Nothing else went through the proxy, and the client and each run of
+    // its notifier took it (each opens a connection of its own; how many
+    // more depends on how long each keeps one open).
+    const int notifiers = static_cast<int>(run_->lines_matching("created 102").size());
+    EXPECT_GE(notifiers, 1);
+    EXPECT_EQ(static_cast<std::size_t>(tunnels), of("proxy").size()) << seen;
+    EXPECT_GE(tunnels, 1 + notifiers) << seen;
+    // The script was read by the client and by each notifier that showed
+    // its window (one started as the client ends may read it and be gone
+    // before it shows one).
     int scripts = 0;
-    for (const auto& r : of("http")) scripts += r.path == "/proxy.pac" && r.status == 200;
-    EXPECT_GE(scripts, 1);
+    std::string asked;
+    for (const auto& r : of("http")) {
+        scripts += r.path == "/proxy.pac" && r.status == 200;
+        asked += r.method + " " + r.target + " " + std::to_string(r.status) + "\n";
+    }
+    EXPECT_GE(scripts, 1 + notifiers) << asked;
     const std::string answered =
         "answers \"PROXY 127.0.0.1:" + std::to_string(run_->server()->port("proxy")) +
         "; DIRECT\" for https://" + server + "/";

@@ -450,7 +450,8 @@ TEST_F(RibbonMore, SaveAsWritesTheSheetThatOpenBringsBack) {
     EXPECT_EQ(details("save as", "cmdstate 0xE104"), words{"enabled"});
     EXPECT_EQ(during("save as", "command 0xE104", "modal "),
               words{"modal file 0 \"Save As\" \"Untitled\" -> path " + e2e::quoted(work("kept.aws"))});
-    EXPECT_GT(slurp(work("kept.aws")).size(), 0u);
+    // The file holds what was typed, the formula as a formula.
+    EXPECT_EQ(e2e::worksheet_values(slurp(work("kept.aws"))), (words{"7", "35", "=A1*A2"}));
     EXPECT_EQ(details("save as", "wscell 1 1"), words{"\"7\""});
     EXPECT_EQ(details("save as", "wscell 2 1"), words{"\"35\""});
     EXPECT_EQ(details("save as", "cellshown 3 1"), words{"\"245\" right"});

@@ -4,7 +4,9 @@
 //   output view, then sorted, a row deleted, its tab renamed and the sheet
 //   saved as a user set: each change reaches the stand-in as its two lines
 //   ("MakeOntopSheet -rcsname{demo1}" and the change) and the demo server
-//   carries them out;
+//   carries them out; the user set then chosen in "Select Companies in
+//   Pre-defined Sets" and its query sent: the command names the set, and
+//   its output holds the set's companies;
 // - a worksheet filled by key presses (numbers, a text, a formula), saved,
 //   its sheet deleted, the file opened again and exported to Excel, the
 //   workbook read back by LibreOffice; whole numbers typed into a new
@@ -57,65 +59,75 @@ const char kRoadsResponder[] =
     "file * \"Open\" -> path \"{typed}\"\n"
     "file 5023 \"Export to Excel\" -> path \"{book}\"\n";
 
-const char kRoadsDrive[] =
-    "mark \"started\"\n"
-    "wait dialog \"Output Downloader\" 150\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 90\n"
-    "wait ready 60\n"
-    "mark \"output shown\"\n"
-    // The output view's sheet: a data cell, then its commands.
-    // (The ribbon shows "Output View" after the downloader while the query
-    // window is in front: a click on another tab first brings it.)
-    "tab \"Query Builder\"\n"
-    "wait front cqdview 10\nwait focused 10\n"
-    "tab \"Output View\"\n"
-    "wait front coutview 10\nwait focused 10\n"
-    "focus\n"
-    "key 0 \"{Down}{Down}{Down}{Right}{Right}\"\n"
-    "command 32861\n"  // Row Sorting, Ascending
-    // The sort loads the sheet again (before its command returns): a data
-    // cell anew once the sheet in front holds its rows.
-    "wait sheets 1 30\n"
-    "focus\n"
-    "key 0 \"{Down}{Down}{Down}\"\n"
-    "command 32923\n"  // Delete Rows
-    "command 33003\n"  // Rename OSC Sheet
-    "command 32932\n"  // Save as User Set
-    // Each command went to the server before its step ended; the rename's
-    // box is gone.
-    "wait file \"{transcript}\" \"destroyed 5009\" 30\n"
-    "wait ready 60\n"
-    "mark \"sheet commands sent\"\n"
-    // A worksheet typed, saved, deleted, opened again and exported.
-    "tab \"Work Sheet\"\n"
-    "wait front casview 30\n"
-    "command 0xE100\n"  // New
-    "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
-    "focus\n"
-    "key 0 \"12{Enter}30{Enter}=A1+A2{Enter}demo text{Enter}\"\n"
-    "command 0xE103\n"  // Save
-    "command 32925\n"   // Delete Sheet (Selected Sheet)
-    "command 0xE101\n"  // Open
-    "wait wscell 1 1 \"12\" 30\n"
-    "command 32816\n"  // Save as Excel
-    "mark \"worksheet done\"\n"
-    // Whole numbers typed into a new worksheet, sorted ascending.
-    "command 0xE100\n"  // New
-    "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
-    "focus\n"
-    "key 0 \"30{Enter}-7{Enter}1000000{Enter}12{Enter}\"\n"
-    "select 1 1 4 1\n"
-    "command 32861\n"  // Row Sorting, Ascending
-    "gridcell 1 1\ngridcell 2 1\ngridcell 3 1\ngridcell 4 1\n"
-    "mark \"worksheet sorted\"\n"
-    // The notifier the client starts on its timer shows its desktop alert.
-    "wait file \"{transcript}\" \"destroyed 102\" 120\n"
-    "exit\n"
-    "pause 15000\n"
-    "mark \"still running after Exit\"\n"
-    "close main\n";
+const std::string kRoadsDrive = std::string("mark \"started\"\n") +
+                                "wait dialog \"Output Downloader\" 150\n"
+                                "wait rows 1001 1 \"Output Downloader\" 30\n"
+                                "click 1003 \"Output Downloader\"\n"
+                                "wait nodialog \"Output Downloader\" 90\n"
+                                "wait ready 60\n"
+                                "mark \"output shown\"\n"
+                                // The output view's sheet: a data cell, then its commands.
+                                // (The ribbon shows "Output View" after the downloader while the query
+                                // window is in front: a click on another tab first brings it.)
+                                "tab \"Query Builder\"\n"
+                                "wait front cqdview 10\nwait focused 10\n"
+                                "tab \"Output View\"\n"
+                                "wait front coutview 10\nwait focused 10\n"
+                                "focus\n"
+                                "key 0 \"{Down}{Down}{Down}{Right}{Right}\"\n"
+                                "command 32861\n"  // Row Sorting, Ascending
+                                // The sort loads the sheet again (before its command returns): a data
+                                // cell anew once the sheet in front holds its rows.
+                                "wait sheets 1 30\n"
+                                "focus\n"
+                                "key 0 \"{Down}{Down}{Down}\"\n"
+                                "command 32923\n"  // Delete Rows
+                                "command 33003\n"  // Rename OSC Sheet
+                                "command 32932\n"  // Save as User Set
+                                // Each command went to the server before its step ended; the rename's
+                                // box is gone.
+                                "wait file \"{transcript}\" \"destroyed 5009\" 30\n"
+                                "wait ready 60\n"
+                                "mark \"sheet commands sent\"\n"
+                                // A worksheet typed, saved, deleted, opened again and exported.
+                                "tab \"Work Sheet\"\n"
+                                "wait front casview 30\n"
+                                "command 0xE100\n"  // New
+                                "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
+                                "focus\n"
+                                "key 0 \"12{Enter}30{Enter}=A1+A2{Enter}demo text{Enter}\"\n"
+                                "command 0xE103\n"  // Save
+                                "command 32925\n"   // Delete Sheet (Selected Sheet)
+                                "command 0xE101\n"  // Open
+                                "wait wscell 1 1 \"12\" 30\n"
+                                "command 32816\n"  // Save as Excel
+                                "mark \"worksheet done\"\n"
+                                // Whole numbers typed into a new worksheet, sorted ascending.
+                                "command 0xE100\n"  // New
+                                "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
+                                "focus\n"
+                                "key 0 \"30{Enter}-7{Enter}1000000{Enter}12{Enter}\"\n"
+                                "select 1 1 4 1\n"
+                                "command 32861\n"  // Row Sorting, Ascending
+                                "gridcell 1 1\ngridcell 2 1\ngridcell 3 1\ngridcell 4 1\n"
+                                "mark \"worksheet sorted\"\n"
+                                // The user set saved from the sheet, chosen among the user's sets and
+                                // its companies asked for in a new output sheet.
+                                "open \"Select Companies in Pre-defined Sets\"\n"
+                                "wait ready 90\n"
+                                "wait window \"Send to &new OS\" 60\n"
+                                "wait items 1622 1 \"\" 60\n"
+                                "pickicon 1622 \"roadset\"\n"
+                                "click 1463\n"
+                                "mark \"set sent\"\n" +
+                                e2e::take_new_output(2) +
+                                "cells\n"
+                                // The notifier the client starts on its timer shows its desktop alert.
+                                "wait file \"{transcript}\" \"destroyed 102\" 120\n"
+                                "exit\n"
+                                "pause 15000\n"
+                                "mark \"still running after Exit\"\n"
+                                "close main\n";
 
 class Roads : public e2e::SharedRun<Roads> {
 protected:
@@ -231,27 +243,38 @@ TEST_F(Roads, UserSetSavedFromTheSheetHoldsItsCompanies) {
         EXPECT_NE(std::find(saved.begin(), saved.end(), c), saved.end()) << c << " is missing from the set";
 }
 
-// The worksheet's records: a 1-byte type, a 4-byte little-endian length,
-// the bytes; the value records (type 11) in order.
-std::vector<std::string> aws_values(const std::string& bytes) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at + 5 <= bytes.size();) {
-        const int type = static_cast<unsigned char>(bytes[at]);
-        std::uint32_t n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
-        if (at + 5 + n > bytes.size()) break;
-        if (type == 11) out.push_back(bytes.substr(at + 5, n));
-        at += 5 + n;
+// The user set saved from the sheet, chosen in the sets dialog, is the
+// set its query names (the maker's sets none), and the new output sheet
+// holds its companies, each once, in the set's order: the codes of the
+// set file the stand-in keeps.
+TEST_F(Roads, SavedUserSetIsTheNextQuerysCompanies) {
+    EXPECT_EQ(run_->one_command("SelectCompaniesByClassification"),
+              "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} -usersets{usersets/roadset.psu}");
+    const std::string set = slurp(run_->server()->brain().root() + "/userfiles/usersets/roadset.psu");
+    std::vector<std::string> saved;
+    std::istringstream in(set);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != ';') saved.push_back(line);
+    ASSERT_FALSE(saved.empty()) << set;
+    const StepLine* cells = run_->cells_after("set sent");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_TRUE(cells->ok) << cells->detail;
+    // Below the two heading rows, the code first in each row.
+    const std::vector<std::string> rows = e2e::cells_lines(cells->detail);
+    std::vector<std::string> shown;
+    for (std::size_t r = 3; r < rows.size(); ++r) {
+        const std::size_t open = rows[r].find('"'), close = rows[r].find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << rows[r];
+        shown.push_back(rows[r].substr(open + 1, close - open - 1));
     }
-    return out;
+    EXPECT_EQ(joined(shown), joined(saved)) << cells->detail;
 }
 
 TEST_F(Roads, TypedWorksheetIsSavedAndOpensAgain) {
     const std::string saved = slurp(work("typed.aws"));
     ASSERT_FALSE(saved.empty()) << joined(run_->lines_matching("modal"));
     // Typed numbers stay numbers: no text mark ("'12") in the file.
-    const std::vector<std::string> values = aws_values(saved);
+    const std::vector<std::string> values = e2e::worksheet_values(saved);
     EXPECT_EQ(values, (std::vector<std::string>{"12", "30", "=A1+A2", "demo text"}));
 }
 
@@ -269,22 +292,11 @@ TEST_F(Roads, TypedNumbersSortInTheWorksheet) {
 
 // LibreOffice reads the workbook exported from the sheet opened again.
 TEST_F(Roads, ReopenedWorksheetExportsToExcel) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
     const std::string book = work("typed.xlsx");
     ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
-    const std::string out = work("csv");
-    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
-                            work("lo-profile") + " --convert-to csv --outdir '" + out + "' '" + book +
-                            "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string csv = slurp(out + "/typed.csv");
-    std::vector<std::string> rows;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        rows.push_back(line);
-    }
-    EXPECT_EQ(rows, (std::vector<std::string>{"12", "30", "42", "demo text"})) << csv;
+    const std::vector<std::string> rows = e2e::workbook_rows(book, work("lo"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"12", "30", "42", "demo text"}));
 }
 
 // The notifier the client started on its timer ran and ended by itself:

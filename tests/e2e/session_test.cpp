@@ -102,6 +102,8 @@ const NavigatorEntry kEntries[] = {
     {"Index Numbers", 1463, kNoIndicator},
 };
 
+static_assert(std::size(kEntries) == 43, "the navigator has 43 entries");
+
 // What a query sent shows while its button's step runs.
 constexpr char kSentMark[] = "Synchronizing command at server...";
 
@@ -243,7 +245,6 @@ TEST_F(Session, TheTableHoldsEveryNavigatorEntry) {
     std::string want = std::to_string(std::size(kEntries)) + " entries";
     for (const NavigatorEntry& e : kEntries) want += " " + e2e::quoted(e.entry);
     EXPECT_EQ(s->detail, want);
-    EXPECT_EQ(std::size(kEntries), 43u);
 }
 
 // Every entry's dialog opens cleanly, and its query with nothing chosen

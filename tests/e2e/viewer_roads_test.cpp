@@ -373,8 +373,16 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
         // expressions in tree order, the imported one last.
         "UserExprCmd -op{clearall} -type{fin}",
     };
-    ASSERT_GE(sent.size(), want.size() + 1) << joined(sent);
+    // The page's other expressions: the demo user's own of the kind, a
+    // line each in the run's copy of the user's file.
+    std::istringstream own(slurp(run_->folder() + "/fixture/files/usermac/usermac/finu.uma"));
+    std::size_t others = 0;
+    for (std::string line; std::getline(own, line);) others += !line.empty();
+    ASSERT_GT(others, 0u) << "the demo user has no expression of the kind";
+    ASSERT_EQ(sent.size(), want.size() + others + 1) << joined(sent);
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(sent[i], want[i]) << i;
+    for (std::size_t i = want.size(); i < want.size() + others; ++i)
+        EXPECT_EQ(sent[i].rfind("UserExprCmd -op{add} -macname{user_", 0), 0u) << sent[i];
     EXPECT_EQ(sent.back(), add) << joined(sent);
     // The exported file held the expression, the import listed it, and it
     // is in the page's tree again.

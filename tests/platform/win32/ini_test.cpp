@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -59,6 +61,33 @@ public:
 private:
     static inline std::int64_t now_ = 1'000'000'000'000;
 };
+
+// Waits until the newest change time of the files lies a tick of the
+// kernel's coarse clock behind that clock (two seconds where the file
+// system keeps whole seconds), so a read finds the files settled and keeps
+// them: a wait for the file system's clock, with a limit; false when a file
+// cannot be looked at or the limit passes first.
+bool settled(const std::vector<std::string>& files) {
+    long long newest = 0;
+    bool whole = false;
+    for (const std::string& f : files) {
+        struct stat st {};
+        if (::lstat(f.c_str(), &st) != 0) return false;
+        newest = std::max(newest, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
+        whole = whole || st.st_ctim.tv_nsec == 0;
+    }
+    timespec tick{};
+    clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    const long long margin = whole ? 2000000000LL : tick.tv_sec * 1000000000LL + tick.tv_nsec;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (newest + margin < now.tv_sec * 1000000000LL + now.tv_nsec) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+}
 
 std::string get(const std::string& file, const char* s, const char* k, const char* def, DWORD size = 200,
                 DWORD* rc = nullptr) {
@@ -231,10 +260,11 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
         timespec times[2] = {{0, UTIME_OMIT}, t};
         ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
     };
-    for (auto& c : cases) td.write(c.name, body("old1"));
-    // Let the files' change times age past the clock's tick, so the first
-    // reads are kept.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> written;
+    for (auto& c : cases) written.push_back(td.write(c.name, body("old1")));
+    // The files' change times age past the clock's tick, so the first reads
+    // are kept.
+    ASSERT_TRUE(settled(written));
     for (auto& c : cases) {
         std::string f = td.file(c.name);
         // Read more than once: a kept file is then taken without a look at
@@ -290,11 +320,10 @@ TEST(IniRead, SeesChangesFromOutside) {
         {"link.ini", "printf '[S]\\nk=target\\n' > {}/real/target.ini", "target"},
         {"Case.ini", "printf '[S]\\nk=exact\\n' > {}/Case.ini", "exact"},  // read as case.ini so far
     };
-    td.write("p.ini", "[S]\r\nk=old\r\n");
-    td.write("q.ini", "[S]\r\nk=old\r\n");
-    td.write("r.ini", "[S]\r\nk=old\r\n");
-    td.write("case.ini", "[S]\r\nk=old\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the clock's tick, so reads are kept
+    std::vector<std::string> written = {linked};
+    for (const char* name : {"p.ini", "q.ini", "r.ini", "case.ini"})
+        written.push_back(td.write(name, "[S]\r\nk=old\r\n"));
+    ASSERT_TRUE(settled(written));  // past the clock's tick, so reads are kept
     for (auto& c : cases) {
         const std::string f = td.file(c.name);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(get(f, "S", "k", "gone"), "old") << c.name;
@@ -342,8 +371,9 @@ TEST(IniRead, SeesThisProgramsChangesAtOnce) {
         {"delete.ini", [](const std::string& f) { return DeleteFileA(f.c_str()) == TRUE; }, "gone"},
         {"unlink.ini", [](const std::string& f) { return win32::unlink(f.c_str()) == 0; }, "gone"},
     };
-    for (auto& c : cases) td.write(c.name, "[S]\r\nk=old\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the clock's tick, so reads are kept
+    std::vector<std::string> written;
+    for (auto& c : cases) written.push_back(td.write(c.name, "[S]\r\nk=old\r\n"));
+    ASSERT_TRUE(settled(written));  // past the clock's tick, so reads are kept
     for (auto& c : cases) {
         const std::string f = td.file(c.name);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(get(f, "S", "k", "gone"), "old") << c.name;
@@ -358,7 +388,7 @@ TEST(IniRead, ForkedChildSeesChanges) {
     mxtest::TempDir td;
     HandClock clock;
     const std::string f = td.write("f.ini", "[S]\r\nk=1\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(settled({f}));
     for (int i = 0; i < 3; ++i) ASSERT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), 1u);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);

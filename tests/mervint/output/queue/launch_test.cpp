@@ -2,6 +2,7 @@
 // program installed in the notifier's place writes what it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -152,6 +153,30 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return r;
     }
+    // Proves that the runs before started nothing: one run more that must
+    // start the recorder (alerts on, the recorder installed, no marker),
+    // told apart by its display time, whose record is awaited; the records
+    // then hold that start alone. A start of the runs before was made
+    // before it, so its record would come first; a check right after those
+    // runs could not tell a start that had not written yet.
+    void expect_no_earlier_start() {
+        set("On_Merovanix_Start_Up", "DisableAllNotifications", "0");
+        set("On_Merovanix_Start_Up", "ShowPopupAlerts", "1");
+        set("On_Merovanix_Start_Up", "PopupAlertsFrequencySecs", "45");
+        set("On_Merovanix_Start_Up", "PopupAlertsDisplayTimeSecs", "9");
+        strncpyz(glob.notifierexe, OUTQ_RECORDER);
+        std::filesystem::remove(glob.noqtaskfile);
+        EXPECT_EQ(run(), 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<record> r;
+        auto marked = [&r] {
+            return std::any_of(r.begin(), r.end(), [](const record& x) { return x.item("d") == "9"; });
+        };
+        while (r = parse(mxtest::TempDir::read(recfile)), !marked() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(marked()) << "the last run started nothing";
+        EXPECT_EQ(r.size(), 1u) << mxtest::TempDir::read(recfile);
+    }
 };
 
 TEST(OpqPeriods, FirstPeriodAndCap) {
@@ -244,7 +269,7 @@ TEST_F(LaunchTest, LowFrequencySwitchesAlertsOffOnce) {
     // Later runs: no box, nothing started, the period stays.
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(period(), 20000u);
-    EXPECT_TRUE(mxtest::TempDir::read(recfile).empty());
+    expect_no_earlier_start();
 }
 
 TEST_F(LaunchTest, ZeroFrequencyRunsAtOnceThenEveryFortySeconds) {
@@ -289,10 +314,10 @@ TEST_F(LaunchTest, NothingStartsWhileNoqtaskOrDisabledOrMissing) {
     mxtest::DlogFile log;
     EXPECT_EQ(run(), 0);
     EXPECT_NE(log.text().find("is not installed"), std::string::npos);
-    EXPECT_TRUE(mxtest::TempDir::read(recfile).empty());
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename());
     EXPECT_TRUE(left.empty());
+    expect_no_earlier_start();
 }
 
 TEST_F(LaunchTest, ClientInFrontGetsNoAlert) {
