@@ -15,8 +15,12 @@
 namespace mxbench {
 
 void pairline::print() const {
-    std::printf("%-44s ours %.4fs base %.4fs ratio %.2f (target <= %.2f)\n", name, ours, base, ratio(),
-                target);
+    // A ratio below 0.1 keeps three significant digits (0.00123, 1.23e-05):
+    // two decimals would print it as 0.
+    const double r = ratio();
+    std::printf(r < 0.1 && r > 0 ? "%-44s ours %.4fs base %.4fs ratio %#.3g (target <= %.2f)\n"
+                                 : "%-44s ours %.4fs base %.4fs ratio %.2f (target <= %.2f)\n",
+                name, ours, base, r, target);
 }
 
 double ns_per_item(const benchmark::State& state, double total_seconds, double items) {

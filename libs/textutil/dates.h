@@ -308,18 +308,24 @@ int ymddaynum_any(int v) noexcept;
 int daynumymd_any(int dn) noexcept;
 }  // namespace tu::cal
 
-// Years 1000-9999 with a month 1-12 (any day 0-99) are computed in 32-bit
+// Years 1000-9999 (any month 0-99, any day 0-99) are computed in 32-bit
 // unsigned arithmetic counting from 0000-03-01 (a year then ends with
-// February, so leap days come last); the day, month and year come out of
-// multiply-and-shift steps instead of divisions. Other values take the
-// general form, which gives the same results on this range.
+// February, so leap days come last); a month outside 1-12 is carried into
+// the year as the general form carries it (month 0 is December of the year
+// before, month 13 January of the next). The day, month and year come out
+// of multiply-and-shift steps instead of divisions, with no branch, so
+// that loops over many dates can run several at once. Other values take
+// the general form, which gives the same results on this range.
 inline int ymddaynum(int v) noexcept {
-    const unsigned u = static_cast<unsigned>(v);
-    const unsigned y = u / 10000, md = u % 10000, m = md / 100, d = md % 100;
-    if (v >= 10000000 && v <= 99999999 && m - 1 < 12u) {
-        const unsigned j = m < 3;
-        const unsigned y0 = y - j;           // year counted from March
-        const unsigned m0 = j ? m + 12 : m;  // 3..14
+    if (static_cast<unsigned>(v) - 10000000u < 90000000u) {
+        const unsigned u = static_cast<unsigned>(v);
+        // The year and the hundreds apart (not one after the other), so that
+        // neither waits for the other.
+        const unsigned y = u / 10000, h = u / 100, m = h - 100 * y, d = u - 100 * h;
+        const unsigned t = m + 9;            // months since March of year y - 1 (9..108)
+        const unsigned q = (t * 43) >> 9;    // t / 12 (exact up to t = 130)
+        const unsigned y0 = y - 1 + q;       // year counted from March
+        const unsigned m0 = t - 12 * q + 3;  // 3..14
         const unsigned c = y0 / 100;
         const unsigned yd = 1461 * y0 / 4 - c + c / 4;      // days before 1 March of y0
         const unsigned mdays = (979 * m0 - 2919) / 32;      // days from 1 March to month m0
@@ -341,10 +347,16 @@ inline int daynumymd(int dn) noexcept {
         const unsigned n3 = 2141 * dy + 197913;
         const unsigned m0 = n3 >> 16;  // month 3..14
         const unsigned d = (n3 & 0xFFFFu) / 2141 + 1;
-        const unsigned j = dy >= 306;  // January or February: next year
-        const unsigned y = 100 * cent + yc + j;
-        const unsigned m = j ? m0 - 12 : m0;
-        return static_cast<int>(y * 10000 + m * 100 + d);
+        // January or February (month 13 or 14 from March) belongs to the
+        // next year: 10000 more and 12 months (1200) less. The terms of the
+        // value are made side by side rather than from the whole year first.
+        const unsigned j = dy >= 306 ? 10000 - 1200 : 0;
+        const unsigned v = cent * 1000000 + yc * 10000 + m0 * 100 + j + d;
+        // Day 3,000,000 falls in the year 9966: the value is one that
+        // ymddaynum computes without its general form, which the compiler
+        // may then leave out of a loop converting both ways.
+        if (v - 10000000u >= 90000000u) __builtin_unreachable();
+        return static_cast<int>(v);
     }
     return tu::cal::daynumymd_any(dn);
 }

@@ -1,6 +1,7 @@
 // The directive parser of the formatting engine: flags, alignment, width,
 // precision, grouping, length modifiers, the conversion or bracket form,
 // the handler lookup and the literal write-back.
+#include <cstddef>
 #include <cstring>
 
 #include "expr/fm.h"
@@ -62,8 +63,30 @@ const char* pooltext(spec_t* s, const unsigned* units, int n) noexcept {
 
 }  // namespace
 
+// resetspec clears the record up to argv; what follows must be the areas
+// it resets by their counts, and nothing else.
+static_assert(offsetof(spec_t, argv) < offsetof(spec_t, text) &&
+              offsetof(spec_t, text) < offsetof(spec_t, textlen) &&
+              offsetof(spec_t, textlen) < offsetof(spec_t, pool) &&
+              offsetof(spec_t, pool) < offsetof(spec_t, poolused) &&
+              sizeof(spec_t) - offsetof(spec_t, poolused) <= alignof(spec_t));
+
 void resetspec(spec_t* s) noexcept {
-    std::memset(s, 0, sizeof *s);
+    // A run resets the record before every directive. Every field up to the
+    // handler's names is cleared, a piece at a time (the compiler writes a
+    // piece with a few wide stores, the whole with a string instruction
+    // that is slow to start); the names, the text and the pool are filled
+    // from their counts up (argc, textlen, poolused), so only their counts
+    // and first entries are: the three areas are most of the record.
+    constexpr std::size_t head = offsetof(spec_t, argv), piece = 64;
+    auto* bytes = reinterpret_cast<unsigned char*>(s);
+    for (std::size_t at = 0; at < head; at += piece)
+        std::memset(bytes + at, 0, head - at < piece ? head - at : piece);
+    s->argv[0] = nullptr;
+    s->text[0] = '\0';
+    s->textlen = 0;
+    s->pool[0] = '\0';
+    s->poolused = 0;
     s->align = '?';
     s->wdig = s->wpost = s->pdig = s->ppost = -1;
     s->wpow = s->ppow = 1;

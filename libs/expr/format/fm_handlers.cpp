@@ -1,5 +1,7 @@
 // Handlers of the formatting engine: the one-letter conversions (integers,
 // characters, reals, texts) and the fields they write.
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "expr/fm.h"
@@ -155,6 +157,26 @@ void real(ctx_t* c) noexcept {
     const spec_t* s = c->spec;
     const fetch_t* f = fetchof(c);
     if (!f || s->sizeclass < 2) return;
+    // The common "%.2lf": fixed, no width and no flag that shows without
+    // one. to_chars writes the digits printf writes (the exact value
+    // rounded to the precision), in any locale, without the C library's
+    // parsing of a format.
+    if (s->conv == 'f' && s->sizeclass <= 3 && s->width < 0 && !s->alt && !s->plus && s->prec <= 100) {
+        const double v = s->sizeclass == 2 ? static_cast<double>(f->sf ? f->sf(c->args) : 0.0f)
+                                           : (f->sd ? f->sd(c->args) : 0.0);
+        const int prec = s->prec >= 0 ? s->prec : 6;
+        char out[2000];
+        int len = -1;
+        if (std::isfinite(v) && std::fabs(v) < 1e17) {
+            const auto r = std::to_chars(out, out + sizeof out, v, std::chars_format::fixed, prec);
+            if (r.ec == std::errc()) len = static_cast<int>(r.ptr - out);
+        }
+        if (len < 0) len = tu::snprintf_c(out, sizeof out, "%.*f", prec, v);
+        if (len < 0) return;
+        if (len >= static_cast<int>(sizeof out)) len = static_cast<int>(sizeof out) - 1;
+        puts(c, out, len, 1);
+        return;
+    }
     char fmt[64];
     int k = 0;
     fmt[k++] = '%';

@@ -10,7 +10,10 @@ namespace cfv {
 
 class cwindow {
 public:
-    static constexpr int kSize = 128 * 1024;
+    // A run small enough that the copy the kernel makes into it stays in
+    // the core's own cache: twice this size, a pass over a sheet of a few
+    // megabytes took several times as long in the copy alone.
+    static constexpr int kSize = 64 * 1024;
 
     cwindow() noexcept = default;
     ~cwindow() { release(); }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,53 @@ TEST(FormatEngine, NewlineIsCounted) {
     EXPECT_EQ(fm::run(nullptr, &fm::memsink, nullptr, "%05d", 1, &a, &d, 1, nullptr, 0, 1), 6);
     EXPECT_STREQ(area, "00042\n");
 }
+
+// Fixed reals without a width, against the C library's printf of the same
+// directive (the value fetched as a float without "l"): rounding of halves
+// and of values just below them, signs of zero, the largest and smallest
+// doubles, values past the digits of a double and the ones that are no
+// number.
+// The directive itself is printf's format.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+TEST(FormatEngine, FixedRealsAsPrintfWritesThem) {
+    const double values[] = {0.0,
+                             -0.0,
+                             0.125,
+                             0.375,
+                             2.675,
+                             1.005,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             1e-7,
+                             -1234567.891,
+                             1e16,
+                             9.99e16,
+                             1e17,
+                             -1e17,
+                             1e300,
+                             5e-324,
+                             1.7976931348623157e308,
+                             1.0 / 3,
+                             123456789.987654321,
+                             HUGE_VAL,
+                             -HUGE_VAL,
+                             std::nan("")};
+    for (const char* f :
+         {"%f", "%lf", "%.0lf", "%.2f", "%.2lf", "%.3lf", "%.17lf", "%.100lf", "%-.3lf", "%0.3lf"}) {
+        const bool asfloat = !std::strchr(f, 'l');
+        for (double v : values) {
+            char want[2048];
+            tu::snprintf_c(want, sizeof want, f, asfloat ? static_cast<double>(static_cast<float>(v)) : v);
+            const result got = format(f, {kv_t(v)});
+            EXPECT_EQ(got.text, want) << f << " " << v;
+            EXPECT_EQ(got.count, static_cast<std::int64_t>(std::strlen(want))) << f << " " << v;
+        }
+    }
+}
+#pragma GCC diagnostic pop
 
 // Huge widths and repeat counts stop at the end of the area.
 TEST(FormatEngine, MemorySinkIsBounded) {

@@ -46,13 +46,20 @@ TEST(Dates, EveryDayAgreesWithStdChrono) {
 }
 
 // The inline conversions against the general forms over the whole range
-// where they take their own path (years 1000-9999, any day 0-99), and at its
-// borders.
+// where they take their own path (years 1000-9999, any month 0-99 carried
+// into the year, any day 0-99), and at its borders.
 TEST(Dates, InlineDayNumbersMatchGeneralForms) {
     for (int dn = -5; dn <= 3000005; ++dn) ASSERT_EQ(daynumymd(dn), tu::cal::daynumymd_any(dn)) << dn;
     for (int y = 999; y <= 10000; ++y)
         for (int m = 0; m <= 13; ++m)
             for (int d : {0, 1, 2, 27, 28, 29, 30, 31, 32, 99}) {
+                const int v = y * 10000 + m * 100 + d;
+                ASSERT_EQ(ymddaynum(v), tu::cal::ymddaynum_any(v)) << v;
+            }
+    // Months past 13 carry whole years (eight at most), leap years among them.
+    for (int y = 999; y <= 10000; ++y)
+        for (int m = 14; m <= 99; ++m)
+            for (int d : {0, 1, 29, 99}) {
                 const int v = y * 10000 + m * 100 + d;
                 ASSERT_EQ(ymddaynum(v), tu::cal::ymddaynum_any(v)) << v;
             }
