@@ -75,8 +75,17 @@ public:
     char capath[kCapath]{};  // the CA bundle; "" leaves libcurl's system store
     int lowspeedtime = 60;   // seconds of the low-speed check
 
-    // Cleans up any handle, then makes a new one; -1 when none could be made.
+    // Makes the handle, or sets the one there back to libcurl's defaults
+    // (keeping the certificate store read from the CA file and the TLS
+    // sessions, so a later transfer to the same server resumes its
+    // session), then the settings above; empties url, error text and
+    // capath. Every transfer opens a connection of its own and closes it
+    // at its end: none is reused, so a request is never sent twice. -1 when
+    // no handle could be made.
     int init() noexcept;
+    // Ends a use of the handle: empties url, error text and capath and
+    // keeps the handle for the next init; always 0.
+    int release() noexcept;
     // Empties url, error text and capath, frees the handle; always 0.
     int cleanup() noexcept;
 
@@ -140,7 +149,23 @@ public:
     static int dumpversion() noexcept;
 
 private:
+    // What identifies the CA file's contents: device, inode, size and the
+    // time of its last change; all 0 for no file.
+    struct castamp {
+        std::uint64_t dev = 0, ino = 0, size = 0;
+        std::int64_t sec = 0, nsec = 0;
+        bool operator==(const castamp&) const = default;
+    };
     int setcode(CURLcode rc) noexcept;
     int needhandle() noexcept;
     int setlogin() noexcept;
+    // Sets the CA file of the next transfer. libcurl keeps the store it
+    // read from a file by the file's name: when the file of the same name
+    // now holds other certificates, the transfer gets a handle of its own
+    // (a copy of the settings), so no store read from the old contents is
+    // used.
+    void setcafile() noexcept;
+    char cafile_[kCapath]{};    // the file the handle's store was read from
+    castamp castamp_{};         // its stamp then
+    std::uint64_t cahash_ = 0;  // and a hash of its contents
 };

@@ -1,6 +1,7 @@
 // cezcurl: the transfer, its header and body callbacks, the file sink, and
 // the TLS log lines.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,6 +84,60 @@ int tofile(int event, void* data, cezcurl* ez, const char* bytes, std::size_t n)
 
 }  // namespace
 
+namespace {
+
+// FNV-1a of the file's bytes; 0 when it cannot be read.
+std::uint64_t filehash(const char* path) noexcept {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::uint64_t h = 14695981039346656037ULL;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ULL;
+    }
+    ::close(fd);
+    return h;
+}
+
+}  // namespace
+
+// An empty capath leaves libcurl's system store: an empty CAINFO would make
+// every verified transfer fail. A given file is the whole trust list (no
+// directory of the system's beside it), which also lets libcurl keep the
+// store it read from the file for the handle's later transfers.
+void cezcurl::setcafile() noexcept {
+    if (!capath[0]) return;
+    castamp now;
+    struct stat st;
+    if (::stat(capath, &st) == 0)
+        now = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+               static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+               static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    const bool samefile = streq(capath, cafile_);
+    if (!samefile || now != castamp_) {
+        // Written anew (the temporary folder is emptied at the login): the
+        // same certificates keep the store, others need a new one.
+        const std::uint64_t hash = filehash(capath);
+        if (samefile && hash != cahash_) {
+            // The copy has every setting but none of the cached state: no
+            // store, no TLS sessions.
+            if (CURL* fresh = curl_easy_duphandle(curl)) {
+                curl_easy_cleanup(curl);
+                curl = fresh;
+                dlog("ezcurl CA file changed: a new handle");
+            }
+        }
+        strncpyz(cafile_, capath);
+        castamp_ = now;
+        cahash_ = hash;
+    }
+    curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+    curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+}
+
 int cezcurl::perform(sinkfn sink, void* data) noexcept {
     errtext[0] = '\0';
     hinfo = hinfo_t{};
@@ -90,9 +145,7 @@ int cezcurl::perform(sinkfn sink, void* data) noexcept {
         strncpyz(errtext, "no transfer handle");
         return -1;
     }
-    // An empty capath leaves libcurl's system store: an empty CAINFO would
-    // make every verified transfer fail.
-    if (capath[0]) curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+    setcafile();
     dlog("ezcurl capath= %s", capath);
     transfer t{sink, data, this, -1};
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
