@@ -149,23 +149,31 @@ public:
     static int dumpversion() noexcept;
 
 private:
-    // What identifies the CA file's contents: device, inode, size and the
+    // What identifies a CA file's contents: device, inode, size and the
     // time of its last change; all 0 for no file.
     struct castamp {
         std::uint64_t dev = 0, ino = 0, size = 0;
         std::int64_t sec = 0, nsec = 0;
         bool operator==(const castamp&) const = default;
     };
+    // A CA file as last seen: its name, stamp and a hash of its contents.
+    struct caseen {
+        char path[kCapath]{};
+        castamp stamp{};
+        std::uint64_t hash = 0;
+    };
     int setcode(CURLcode rc) noexcept;
     int needhandle() noexcept;
     int setlogin() noexcept;
     // Sets the CA file of the next transfer. libcurl keeps the store it
-    // read from a file by the file's name: when the file of the same name
-    // now holds other certificates, the transfer gets a handle of its own
-    // (a copy of the settings), so no store read from the old contents is
-    // used.
+    // read from a file by the file's name. When the file of that name now
+    // holds other certificates, the transfer gets a handle of its own (a
+    // copy of the settings), so no store read from the old contents is
+    // used; when capath names another file with the very certificates the
+    // store was read from, and that file is unchanged, libcurl is given the
+    // old name and keeps its store.
     void setcafile() noexcept;
-    char cafile_[kCapath]{};    // the file the handle's store was read from
-    castamp castamp_{};         // its stamp then
-    std::uint64_t cahash_ = 0;  // and a hash of its contents
+    static castamp stampof(const char* path) noexcept;
+    caseen castore_{};  // the file libcurl was given last
+    caseen caasked_{};  // the capath of the last transfer
 };

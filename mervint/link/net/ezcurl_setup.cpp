@@ -70,9 +70,8 @@ int cezcurl::cleanup() noexcept {
     capath[0] = '\0';
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;
-    cafile_[0] = '\0';
-    castamp_ = castamp{};
-    cahash_ = 0;
+    castore_ = caseen{};
+    caasked_ = caseen{};
     return 0;
 }
 

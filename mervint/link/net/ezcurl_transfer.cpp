@@ -82,10 +82,6 @@ int tofile(int event, void* data, cezcurl* ez, const char* bytes, std::size_t n)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // FNV-1a of the file's bytes; 0 when it cannot be read.
 std::uint64_t filehash(const char* path) noexcept {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -104,37 +100,56 @@ std::uint64_t filehash(const char* path) noexcept {
 
 }  // namespace
 
+cezcurl::castamp cezcurl::stampof(const char* path) noexcept {
+    castamp st{};
+    struct stat sb;
+    if (::stat(path, &sb) == 0)
+        st = {static_cast<std::uint64_t>(sb.st_dev), static_cast<std::uint64_t>(sb.st_ino),
+              static_cast<std::uint64_t>(sb.st_size), static_cast<std::int64_t>(sb.st_mtim.tv_sec),
+              static_cast<std::int64_t>(sb.st_mtim.tv_nsec)};
+    return st;
+}
+
 // An empty capath leaves libcurl's system store: an empty CAINFO would make
 // every verified transfer fail. A given file is the whole trust list (no
 // directory of the system's beside it), which also lets libcurl keep the
 // store it read from the file for the handle's later transfers.
 void cezcurl::setcafile() noexcept {
     if (!capath[0]) return;
-    castamp now;
-    struct stat st;
-    if (::stat(capath, &st) == 0)
-        now = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-               static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-               static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-    const bool samefile = streq(capath, cafile_);
-    if (!samefile || now != castamp_) {
+    // The asked file, hashed again only when it was written since.
+    const castamp asked = stampof(capath);
+    if (!streq(capath, caasked_.path) || asked != caasked_.stamp) {
+        strncpyz(caasked_.path, capath);
+        caasked_.stamp = asked;
+        caasked_.hash = filehash(capath);
+    }
+    if (streq(capath, castore_.path)) {
         // Written anew (the temporary folder is emptied at the login): the
         // same certificates keep the store, others need a new one.
-        const std::uint64_t hash = filehash(capath);
-        if (samefile && hash != cahash_) {
+        if (caasked_.hash != castore_.hash) {
             // The copy has every setting but none of the cached state: no
-            // store, no TLS sessions.
-            if (CURL* fresh = curl_easy_duphandle(curl)) {
-                curl_easy_cleanup(curl);
-                curl = fresh;
-                dlog("ezcurl CA file changed: a new handle");
+            // store, no TLS sessions. Without a copy this transfer reads
+            // the file past the cache, and the next one tries again.
+            CURL* fresh = curl_easy_duphandle(curl);
+            if (!fresh) {
+                curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+                curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+                curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+                curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+                return;
             }
+            curl_easy_cleanup(curl);
+            curl = fresh;
+            dlog("ezcurl CA file changed: a new handle");
         }
-        strncpyz(cafile_, capath);
-        castamp_ = now;
-        cahash_ = hash;
+        castore_ = caasked_;
+    } else if (!castore_.path[0] || caasked_.hash != castore_.hash ||
+               stampof(castore_.path) != castore_.stamp) {
+        // Another file, other certificates or the old file changed: libcurl
+        // reads the asked one (its cache goes by the name).
+        castore_ = caasked_;
     }
-    curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, castore_.path);
     curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
 }
 

@@ -276,12 +276,13 @@ TEST_F(LinkTest, EveryTransferOpensItsOwnConnection) {
     EXPECT_EQ(srv->requests().size(), 6u);
 }
 
-// The CA file of one name written anew between transfers of one object: the
-// same certificates keep working, other ones are what the next transfer
-// trusts (a store read from the old contents would let the stand-in pass),
-// and the first ones again trust the stand-in once more.
+// CA files written anew between transfers of one object: the same
+// certificates keep working, under the same name or another, and other ones
+// are what the next transfer trusts (a store read from the old contents
+// would let the stand-in pass, one read from another file would let it
+// fail).
 TEST_F(LinkTest, RewrittenCaFileIsReadAgain) {
-    const std::string ca = tmp.file("cacert.crt");
+    const std::string a = tmp.file("cacert.crt"), b = tmp.file("b.crt");
     const std::string good = mxtest::TempDir::read(srv->ca_path());
     // A self-signed certificate of the stand-in's that no certificate of
     // the CA file names.
@@ -289,29 +290,38 @@ TEST_F(LinkTest, RewrittenCaFileIsReadAgain) {
     ASSERT_FALSE(other.empty());
     struct Case {
         const char* what;
+        const std::string* file;  // written before the transfer
         const std::string* contents;
-        bool newinode;  // written to another file and renamed over it
+        bool newinode;             // written to another file and renamed over it
+        const std::string* asked;  // the capath of the transfer
         int curlrc;
-    } cases[] = {{"first", &good, false, CURLE_OK},
-                 {"same certificates in a new file", &good, true, CURLE_OK},
-                 {"other certificates", &other, true, CURLE_PEER_FAILED_VERIFICATION},
-                 {"other certificates again", &other, false, CURLE_PEER_FAILED_VERIFICATION},
-                 {"the first ones, in place", &good, false, CURLE_OK}};
+    } cases[] = {
+        {"first", &a, &good, false, &a, CURLE_OK},
+        {"same certificates in a new file", &a, &good, true, &a, CURLE_OK},
+        {"other certificates", &a, &other, true, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"other certificates again", &a, &other, false, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"the first ones, in place", &a, &good, false, &a, CURLE_OK},
+        {"the same ones under another name", &b, &good, false, &b, CURLE_OK},
+        {"the first name changed, the other asked", &a, &other, false, &b, CURLE_OK},
+        {"the other name changed", &b, &other, true, &b, CURLE_PEER_FAILED_VERIFICATION},
+        {"the first name, other certificates", &a, &other, false, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"the other name, good again", &b, &good, false, &b, CURLE_OK},
+    };
     cezcurl ez;
     for (const Case& c : cases) {
-        const std::string part = c.newinode ? ca + ".part" : ca;
+        const std::string part = c.newinode ? *c.file + ".part" : *c.file;
         {
             std::FILE* f = std::fopen(part.c_str(), "wb");
             ASSERT_NE(f, nullptr);
             std::fwrite(c.contents->data(), 1, c.contents->size(), f);
             std::fclose(f);
         }
-        if (c.newinode) ASSERT_EQ(std::rename(part.c_str(), ca.c_str()), 0);
+        if (c.newinode) ASSERT_EQ(std::rename(part.c_str(), c.file->c_str()), 0);
         ASSERT_EQ(ez.init(), 0);
         ez.seterrbuf();
         ez.setpeerverify(1);
         ez.seturl(url("https").c_str());
-        std::snprintf(ez.capath, sizeof ez.capath, "%s", ca.c_str());
+        std::snprintf(ez.capath, sizeof ez.capath, "%s", c.asked->c_str());
         ez.performtofile(dest().c_str(), "binary");
         EXPECT_EQ(ez.curlrc, c.curlrc) << c.what << ": " << ez.errtext;
         ez.release();
