@@ -21,7 +21,10 @@
 // Every handle made here: no signals (CURLOPT_NOSIGNAL), HTTP/1.1 only (the
 // header record knows only "HTTP/1.0" and "HTTP/1.1" status lines), http and
 // https only, no proxy taken from the environment (a proxy is set or there is
-// none), and redirects from an https address stay on https.
+// none), and redirects from an https address stay on https. No connection
+// outlives its transfer, so no request is ever sent again over a kept
+// connection that closed; what a handle keeps between transfers is the
+// certificate store read from its CA file and its TLS sessions.
 #include <curl/curl.h>
 
 #include <cstddef>
@@ -78,10 +81,9 @@ public:
     // Makes the handle, or sets the one there back to libcurl's defaults
     // (keeping the certificate store read from the CA file and the TLS
     // sessions, so a later transfer to the same server resumes its
-    // session), then the settings above; empties url, error text and
-    // capath. Every transfer opens a connection of its own and closes it
-    // at its end: none is reused, so a request is never sent twice. -1 when
-    // no handle could be made.
+    // session), then the settings every handle has; empties url, error
+    // text and capath. Every transfer opens a connection of its own and
+    // closes it at its end. -1 when no handle could be made.
     int init() noexcept;
     // Ends a use of the handle: empties url, error text and capath and
     // keeps the handle for the next init; always 0.
@@ -173,6 +175,10 @@ private:
     // store was read from, and that file is unchanged, libcurl is given the
     // old name and keeps its store.
     void setcafile() noexcept;
+    // Puts a copy of the handle in its place: every setting, none of the
+    // cached state (CA store, TLS sessions, connections). false, with the
+    // handle unchanged, when no copy could be made.
+    bool renewhandle() noexcept;
     static castamp stampof(const char* path) noexcept;
     caseen castore_{};  // the file libcurl was given last
     caseen caasked_{};  // the capath of the last transfer

@@ -40,11 +40,11 @@ int cezcurl::init() noexcept {
     else
         curl = curl_easy_init();
     if (!curl) return -1;
-    // No transfer ever goes over a connection an earlier one opened, and
-    // none is kept after its transfer: libcurl sends a request again when
-    // a kept connection closes before any answer, and a command must never
-    // reach the server twice.
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    // No connection is kept after its transfer (perform drops the one an
+    // NTLM handshake left open): libcurl sends a request again when a kept
+    // connection closes before any answer, and a command must never reach
+    // the server twice. Within a transfer an authentication round still
+    // goes over its connection, as NTLM needs.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     // Every handle: no signals, HTTP/1.1 (the header record reads only
     // HTTP/1.x status lines), http and https only, and no proxy from the

@@ -110,6 +110,15 @@ cezcurl::castamp cezcurl::stampof(const char* path) noexcept {
     return st;
 }
 
+bool cezcurl::renewhandle() noexcept {
+    CURL* fresh = curl_easy_duphandle(curl);
+    if (!fresh) return false;
+    curl_easy_cleanup(curl);
+    curl = fresh;
+    castore_ = caseen{};
+    return true;
+}
+
 // An empty capath leaves libcurl's system store: an empty CAINFO would make
 // every verified transfer fail. A given file is the whole trust list (no
 // directory of the system's beside it), which also lets libcurl keep the
@@ -130,16 +139,13 @@ void cezcurl::setcafile() noexcept {
             // The copy has every setting but none of the cached state: no
             // store, no TLS sessions. Without a copy this transfer reads
             // the file past the cache, and the next one tries again.
-            CURL* fresh = curl_easy_duphandle(curl);
-            if (!fresh) {
+            if (!renewhandle()) {
                 curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
                 curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
                 curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
                 curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
                 return;
             }
-            curl_easy_cleanup(curl);
-            curl = fresh;
             dlog("ezcurl CA file changed: a new handle");
         }
         castore_ = caasked_;
@@ -177,6 +183,13 @@ int cezcurl::perform(sinkfn sink, void* data) noexcept {
     // The callbacks' context ends here.
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    // libcurl keeps a connection past its transfer only in the middle of an
+    // NTLM handshake; the handle is then made anew, so that no later
+    // transfer goes over it.
+    curl_socket_t kept = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &kept) == CURLE_OK && kept != CURL_SOCKET_BAD &&
+        renewhandle())
+        dlog("ezcurl connection kept: a new handle");
     return r;
 }
 

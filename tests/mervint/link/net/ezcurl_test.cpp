@@ -265,6 +265,9 @@ TEST_F(LinkTest, EveryTransferOpensItsOwnConnection) {
             long connects = -1;
             ASSERT_EQ(curl_easy_getinfo(ez.curl, CURLINFO_NUM_CONNECTS, &connects), CURLE_OK);
             EXPECT_EQ(connects, 1) << listener << " transfer " << i;
+            curl_socket_t kept = 0;
+            ASSERT_EQ(curl_easy_getinfo(ez.curl, CURLINFO_ACTIVESOCKET, &kept), CURLE_OK);
+            EXPECT_EQ(kept, CURL_SOCKET_BAD) << listener << " transfer " << i;
             ez.clearformpost();
             ez.clearform();
             EXPECT_EQ(ez.release(), 0);
