@@ -18,6 +18,10 @@
 //   server on the same machine).
 // - roads_query: opening a query dialog ("Identity Indicators"), against
 //   the bare window's start; informational, target <= 30.
+// - roads_load1m: the Continue road with an output of 1,000,000 rows
+//   (MX_ROADS_BIG rows; 0 leaves it out), one client run after the rounds,
+//   against a raw read of that pair; informational, target <= 10: it shows
+//   how the road grows past the sizes a user waits for.
 // Best of the rounds (MX_ROADS_ROUNDS, default 3). With --check the
 // program exits 1 when a ratio misses its target.
 #include <QApplication>
@@ -40,6 +44,10 @@
 namespace {
 
 int rows() { return static_cast<int>(mxbench::envsize("MX_ROADS_ROWS", 100000)); }
+int bigrows() {
+    const char* v = std::getenv("MX_ROADS_BIG");
+    return v && std::atoll(v) <= 0 ? 0 : static_cast<int>(mxbench::envsize("MX_ROADS_BIG", 1000000));
+}
 
 // The baseline: every cell of the pair read and formatted.
 std::size_t readall(const std::string& base) { return mxbench::sheettexts(base).size(); }
@@ -65,7 +73,7 @@ struct roadtimes {
     double start = 0, ready = 0, load = 0, query = 0;  // seconds
 };
 
-roadtimes clientrun(int round) {
+roadtimes clientrun(int round, int nrows) {
     e2e::RunSpec spec;
     spec.name = "bench" + std::to_string(round);
     spec.responder =
@@ -74,7 +82,7 @@ roadtimes clientrun(int round) {
         "msgbox * \"\" \"[6]\" -> answer IDOK\n";
     spec.drive = kDrive;
     spec.limit = std::chrono::seconds(1200);
-    spec.prepare = [](const std::string& fixture) { return e2e::add_big_output(fixture, rows()); };
+    spec.prepare = [nrows](const std::string& fixture) { return e2e::add_big_output(fixture, nrows); };
     e2e::ClientRun run(spec);
     if (!run.run()) mxbench::fail("the run could not be made: %s", run.why().c_str());
     for (const e2e::StepLine& s : run.steps())
@@ -132,17 +140,24 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         bare = std::min(bare, barewindow(argv[0]));
         raw = std::min(raw, mxbench::seconds([&] { readall(base); }));
-        const roadtimes t = clientrun(round);
+        const roadtimes t = clientrun(round, rows());
         best.start = std::min(best.start, t.start);
         best.ready = std::min(best.ready, t.ready);
         best.load = std::min(best.load, t.load);
         best.query = std::min(best.query, t.query);
     }
-    const std::vector<mxbench::pairline> lines = {
+    std::vector<mxbench::pairline> lines = {
         {"roads_start (start to login dialog / bare window)", 30.0, best.start, bare},
         {"roads_ready (login to start-up end / bare window)", 5.0, best.ready, bare},
         {"roads_load100k (Continue, 100,000 rows / raw read)", 4.0, best.load, raw},
         {"roads_query (open a query dialog / bare window)", 30.0, best.query, bare},
     };
+    if (bigrows() > 0) {
+        const std::string bigbase = dir.path("big1m");
+        if (!e2e::write_big_pair(bigbase, bigrows())) mxbench::fail("cannot write %s", bigbase.c_str());
+        const double bigraw = mxbench::seconds([&] { readall(bigbase); });
+        const roadtimes t = clientrun(rounds, bigrows());
+        lines.push_back({"roads_load1m (Continue, 1,000,000 rows / raw read)", 10.0, t.load, bigraw});
+    }
     return mxbench::report(lines, check);
 }

@@ -260,7 +260,9 @@ int cdownloader::runtry(attempt& a, int trynum) noexcept {
     ez.curlrc = a.lastrc;
     dlog("curlrc %d", ez.curlrc);
     aftertry(a, result);
-    ez.cleanup();
+    // The handle stays for the next try and transfer (its CA store and TLS
+    // sessions); the destructor frees it.
+    ez.release();
     dlog("tryauthtypecnt %d %d", trynum, kTries);
     return result;
 }

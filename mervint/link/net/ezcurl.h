@@ -21,7 +21,10 @@
 // Every handle made here: no signals (CURLOPT_NOSIGNAL), HTTP/1.1 only (the
 // header record knows only "HTTP/1.0" and "HTTP/1.1" status lines), http and
 // https only, no proxy taken from the environment (a proxy is set or there is
-// none), and redirects from an https address stay on https.
+// none), and redirects from an https address stay on https. No connection
+// outlives its transfer, so no request is ever sent again over a kept
+// connection that closed; what a handle keeps between transfers is the
+// certificate store read from its CA file and its TLS sessions.
 #include <curl/curl.h>
 
 #include <cstddef>
@@ -75,8 +78,16 @@ public:
     char capath[kCapath]{};  // the CA bundle; "" leaves libcurl's system store
     int lowspeedtime = 60;   // seconds of the low-speed check
 
-    // Cleans up any handle, then makes a new one; -1 when none could be made.
+    // Makes the handle, or sets the one there back to libcurl's defaults
+    // (keeping the certificate store read from the CA file and the TLS
+    // sessions, so a later transfer to the same server resumes its
+    // session), then the settings every handle has; empties url, error
+    // text and capath. Every transfer opens a connection of its own and
+    // closes it at its end. -1 when no handle could be made.
     int init() noexcept;
+    // Ends a use of the handle: empties url, error text and capath and
+    // keeps the handle for the next init; always 0.
+    int release() noexcept;
     // Empties url, error text and capath, frees the handle; always 0.
     int cleanup() noexcept;
 
@@ -140,7 +151,35 @@ public:
     static int dumpversion() noexcept;
 
 private:
+    // What identifies a CA file's contents: device, inode, size and the
+    // time of its last change; all 0 for no file.
+    struct castamp {
+        std::uint64_t dev = 0, ino = 0, size = 0;
+        std::int64_t sec = 0, nsec = 0;
+        bool operator==(const castamp&) const = default;
+    };
+    // A CA file as last seen: its name, stamp and a hash of its contents.
+    struct caseen {
+        char path[kCapath]{};
+        castamp stamp{};
+        std::uint64_t hash = 0;
+    };
     int setcode(CURLcode rc) noexcept;
     int needhandle() noexcept;
     int setlogin() noexcept;
+    // Sets the CA file of the next transfer. libcurl keeps the store it
+    // read from a file by the file's name. When the file of that name now
+    // holds other certificates, the transfer gets a handle of its own (a
+    // copy of the settings), so no store read from the old contents is
+    // used; when capath names another file with the very certificates the
+    // store was read from, and that file is unchanged, libcurl is given the
+    // old name and keeps its store.
+    void setcafile() noexcept;
+    // Puts a copy of the handle in its place: every setting, none of the
+    // cached state (CA store, TLS sessions, connections). false, with the
+    // handle unchanged, when no copy could be made.
+    bool renewhandle() noexcept;
+    static castamp stampof(const char* path) noexcept;
+    caseen castore_{};  // the file libcurl was given last
+    caseen caasked_{};  // the capath of the last transfer
 };

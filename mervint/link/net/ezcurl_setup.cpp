@@ -28,9 +28,24 @@ int cezcurl::needhandle() noexcept {
 }
 
 int cezcurl::init() noexcept {
-    cleanup();
-    curl = curl_easy_init();
+    url[0] = '\0';
+    errtext[0] = '\0';
+    capath[0] = '\0';
+    // A handle already made is set back to libcurl's defaults and kept: it
+    // holds the certificate store read from the CA file and the TLS
+    // sessions of earlier transfers, which a new handle would read and
+    // negotiate again (tens of milliseconds a transfer).
+    if (curl)
+        curl_easy_reset(curl);
+    else
+        curl = curl_easy_init();
     if (!curl) return -1;
+    // No connection is kept after its transfer (perform drops the one an
+    // NTLM handshake left open): libcurl sends a request again when a kept
+    // connection closes before any answer, and a command must never reach
+    // the server twice. Within a transfer an authentication round still
+    // goes over its connection, as NTLM needs.
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     // Every handle: no signals, HTTP/1.1 (the header record reads only
     // HTTP/1.x status lines), http and https only, and no proxy from the
     // environment: a profile sets one, or the connection is direct.
@@ -42,12 +57,21 @@ int cezcurl::init() noexcept {
     return 0;
 }
 
+int cezcurl::release() noexcept {
+    url[0] = '\0';
+    errtext[0] = '\0';
+    capath[0] = '\0';
+    return 0;
+}
+
 int cezcurl::cleanup() noexcept {
     url[0] = '\0';
     errtext[0] = '\0';
     capath[0] = '\0';
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;
+    castore_ = caseen{};
+    caasked_ = caseen{};
     return 0;
 }
 

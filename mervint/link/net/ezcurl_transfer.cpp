@@ -1,6 +1,7 @@
 // cezcurl: the transfer, its header and body callbacks, the file sink, and
 // the TLS log lines.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,7 +82,82 @@ int tofile(int event, void* data, cezcurl* ez, const char* bytes, std::size_t n)
     }
 }
 
+// FNV-1a of the file's bytes; 0 when it cannot be read.
+std::uint64_t filehash(const char* path) noexcept {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::uint64_t h = 14695981039346656037ULL;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ULL;
+    }
+    ::close(fd);
+    return h;
+}
+
 }  // namespace
+
+cezcurl::castamp cezcurl::stampof(const char* path) noexcept {
+    castamp st{};
+    struct stat sb;
+    if (::stat(path, &sb) == 0)
+        st = {static_cast<std::uint64_t>(sb.st_dev), static_cast<std::uint64_t>(sb.st_ino),
+              static_cast<std::uint64_t>(sb.st_size), static_cast<std::int64_t>(sb.st_mtim.tv_sec),
+              static_cast<std::int64_t>(sb.st_mtim.tv_nsec)};
+    return st;
+}
+
+bool cezcurl::renewhandle() noexcept {
+    CURL* fresh = curl_easy_duphandle(curl);
+    if (!fresh) return false;
+    curl_easy_cleanup(curl);
+    curl = fresh;
+    castore_ = caseen{};
+    return true;
+}
+
+// An empty capath leaves libcurl's system store: an empty CAINFO would make
+// every verified transfer fail. A given file is the whole trust list (no
+// directory of the system's beside it), which also lets libcurl keep the
+// store it read from the file for the handle's later transfers.
+void cezcurl::setcafile() noexcept {
+    if (!capath[0]) return;
+    // The asked file, hashed again only when it was written since.
+    const castamp asked = stampof(capath);
+    if (!streq(capath, caasked_.path) || asked != caasked_.stamp) {
+        strncpyz(caasked_.path, capath);
+        caasked_.stamp = asked;
+        caasked_.hash = filehash(capath);
+    }
+    if (streq(capath, castore_.path)) {
+        // Written anew (the temporary folder is emptied at the login): the
+        // same certificates keep the store, others need a new one.
+        if (caasked_.hash != castore_.hash) {
+            // The copy has every setting but none of the cached state: no
+            // store, no TLS sessions. Without a copy this transfer reads
+            // the file past the cache, and the next one tries again.
+            if (!renewhandle()) {
+                curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+                curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+                curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+                curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+                return;
+            }
+            dlog("ezcurl CA file changed: a new handle");
+        }
+        castore_ = caasked_;
+    } else if (!castore_.path[0] || caasked_.hash != castore_.hash ||
+               stampof(castore_.path) != castore_.stamp) {
+        // Another file, other certificates or the old file changed: libcurl
+        // reads the asked one (its cache goes by the name).
+        castore_ = caasked_;
+    }
+    curl_easy_setopt(curl, CURLOPT_CAINFO, castore_.path);
+    curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+}
 
 int cezcurl::perform(sinkfn sink, void* data) noexcept {
     errtext[0] = '\0';
@@ -90,9 +166,7 @@ int cezcurl::perform(sinkfn sink, void* data) noexcept {
         strncpyz(errtext, "no transfer handle");
         return -1;
     }
-    // An empty capath leaves libcurl's system store: an empty CAINFO would
-    // make every verified transfer fail.
-    if (capath[0]) curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+    setcafile();
     dlog("ezcurl capath= %s", capath);
     transfer t{sink, data, this, -1};
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -109,6 +183,13 @@ int cezcurl::perform(sinkfn sink, void* data) noexcept {
     // The callbacks' context ends here.
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    // libcurl keeps a connection past its transfer only in the middle of an
+    // NTLM handshake; the handle is then made anew, so that no later
+    // transfer goes over it.
+    curl_socket_t kept = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &kept) == CURLE_OK && kept != CURL_SOCKET_BAD &&
+        renewhandle())
+        dlog("ezcurl connection kept: a new handle");
     return r;
 }
 

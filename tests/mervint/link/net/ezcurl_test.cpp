@@ -2,6 +2,7 @@
 // and the version block, against real libcurl and the stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -237,6 +238,96 @@ TEST_F(LinkTest, EmptyCapathLeavesTheSystemStore) {
         ez.logsslverify();
         ez.logcertinfo();
         EXPECT_EQ(ez.curlrc, c.curlrc) << c.bundle;
+    }
+}
+
+// One object through several transfers, as the downloader runs them (init,
+// settings, transfer, release): every transfer, a GET or a form post, opens
+// a connection of its own, although the server offers to keep each one, so
+// no request can be sent again over a connection that closes.
+TEST_F(LinkTest, EveryTransferOpensItsOwnConnection) {
+    cezcurl ez;
+    for (const char* listener : {"http", "https"}) {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(ez.init(), 0);
+            ez.seterrbuf();
+            ez.seturl(url(listener).c_str());
+            if (std::strcmp(listener, "https") == 0) {
+                ez.setpeerverify(1);
+                std::snprintf(ez.capath, sizeof ez.capath, "%s", srv->ca_path().c_str());
+            }
+            if (i == 1) {
+                ASSERT_EQ(ez.addformvar("kall", "worker"), 0);
+                ez.setformpost();
+            }
+            ASSERT_EQ(ez.performtofile(dest().c_str(), "binary"), 0) << listener << " " << ez.errtext;
+            EXPECT_GT(ez.hinfo.status, 0) << listener << " " << i;  // answered
+            long connects = -1;
+            ASSERT_EQ(curl_easy_getinfo(ez.curl, CURLINFO_NUM_CONNECTS, &connects), CURLE_OK);
+            EXPECT_EQ(connects, 1) << listener << " transfer " << i;
+            curl_socket_t kept = 0;
+            ASSERT_EQ(curl_easy_getinfo(ez.curl, CURLINFO_ACTIVESOCKET, &kept), CURLE_OK);
+            EXPECT_EQ(kept, CURL_SOCKET_BAD) << listener << " transfer " << i;
+            ez.clearformpost();
+            ez.clearform();
+            EXPECT_EQ(ez.release(), 0);
+            EXPECT_NE(ez.curl, nullptr);
+            EXPECT_STREQ(ez.url, "");
+            EXPECT_STREQ(ez.capath, "");
+        }
+    }
+    EXPECT_EQ(srv->requests().size(), 6u);
+}
+
+// CA files written anew between transfers of one object: the same
+// certificates keep working, under the same name or another, and other ones
+// are what the next transfer trusts (a store read from the old contents
+// would let the stand-in pass, one read from another file would let it
+// fail).
+TEST_F(LinkTest, RewrittenCaFileIsReadAgain) {
+    const std::string a = tmp.file("cacert.crt"), b = tmp.file("b.crt");
+    const std::string good = mxtest::TempDir::read(srv->ca_path());
+    // A self-signed certificate of the stand-in's that no certificate of
+    // the CA file names.
+    const std::string other = mxtest::TempDir::read(run.file("https_untrusted.pem"));
+    ASSERT_FALSE(other.empty());
+    struct Case {
+        const char* what;
+        const std::string* file;  // written before the transfer
+        const std::string* contents;
+        bool newinode;             // written to another file and renamed over it
+        const std::string* asked;  // the capath of the transfer
+        int curlrc;
+    } cases[] = {
+        {"first", &a, &good, false, &a, CURLE_OK},
+        {"same certificates in a new file", &a, &good, true, &a, CURLE_OK},
+        {"other certificates", &a, &other, true, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"other certificates again", &a, &other, false, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"the first ones, in place", &a, &good, false, &a, CURLE_OK},
+        {"the same ones under another name", &b, &good, false, &b, CURLE_OK},
+        {"the first name changed, the other asked", &a, &other, false, &b, CURLE_OK},
+        {"the other name changed", &b, &other, true, &b, CURLE_PEER_FAILED_VERIFICATION},
+        {"the first name, other certificates", &a, &other, false, &a, CURLE_PEER_FAILED_VERIFICATION},
+        {"the other name, good again", &b, &good, false, &b, CURLE_OK},
+    };
+    cezcurl ez;
+    for (const Case& c : cases) {
+        const std::string part = c.newinode ? *c.file + ".part" : *c.file;
+        {
+            std::FILE* f = std::fopen(part.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.contents->data(), 1, c.contents->size(), f);
+            std::fclose(f);
+        }
+        if (c.newinode) ASSERT_EQ(std::rename(part.c_str(), c.file->c_str()), 0);
+        ASSERT_EQ(ez.init(), 0);
+        ez.seterrbuf();
+        ez.setpeerverify(1);
+        ez.seturl(url("https").c_str());
+        std::snprintf(ez.capath, sizeof ez.capath, "%s", c.asked->c_str());
+        ez.performtofile(dest().c_str(), "binary");
+        EXPECT_EQ(ez.curlrc, c.curlrc) << c.what << ": " << ez.errtext;
+        ez.release();
     }
 }
 
