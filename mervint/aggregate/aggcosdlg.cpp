@@ -57,6 +57,24 @@ private:
     CWnd& w_;
 };
 
+bool istrim(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A tree item's text: trimmed of blank, tab, CR and LF, cut to 1999
+// characters and trimmed again at its end. In place when the text ends
+// there, else copied into buf.
+const char* trimmedtext(const char* s, char (&buf)[ctreectrl::ktextsize]) {
+    if (!s) s = "";
+    while (istrim(*s)) ++s;
+    std::size_t n = std::strlen(s);
+    while (n > 0 && istrim(s[n - 1])) --n;
+    if (n > ctreectrl::ktextsize - 1) n = ctreectrl::ktextsize - 1;
+    while (n > 0 && istrim(s[n - 1])) --n;
+    if (!s[n]) return s;
+    std::memcpy(buf, s, n);
+    buf[n] = 0;
+    return buf;
+}
+
 std::string itemtext(ctreectrl& tree, HTREEITEM item) {
     char text[2000] = "";
     tree.getitemtext(text, item);
@@ -172,12 +190,23 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
     for (int i = 0; i < klevels; ++i) widths[i] = getwidth(i);
     {
         freeze hold(*tree);
-        char code[200], padded[240];
+        // The code cut to 199 characters, then padded with 22 zeros and
+        // cut to the manager's length.
+        char padded[240];
+        const std::size_t cut = total >= 0 && total < static_cast<int>(sizeof padded)
+                                    ? static_cast<std::size_t>(total)
+                                    : sizeof padded;
+        char text[ctreectrl::ktextsize];
+        // The first item goes through insertitem (it sets the style of an
+        // empty tree and tells whether images show); the rest are appended.
+        bool first = true, images = true;
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
             const char* c = master_->getstr(codecol);
-            strncpyz(code, c ? c : "");
-            std::snprintf(padded, sizeof padded, "%s0000000000000000000000", code);
-            if (total >= 0 && total < static_cast<int>(sizeof padded)) padded[total] = 0;
+            if (!c) c = "";
+            const std::size_t n = strnlen(c, 199);
+            std::memcpy(padded, c, n);
+            std::memset(padded + n, '0', 22);
+            padded[n + 22 < cut ? n + 22 : cut] = 0;
             bool take = false;
             if (!isindex) {
                 take = std::strncmp(padded, "01", 2) == 0;
@@ -190,16 +219,21 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
             if (!take) continue;
             const int d = countlevels(padded, widths);
             if (d < 0 || d >= 20) continue;
-            const char* desc = master_->getstr(desccol);
-            std::string text = aggsplit::trim(desc ? desc : "");
-            if (text.size() > 1999) text.resize(1999);
+            const char* desc = trimmedtext(master_->getstr(desccol), text);
             int image = 0;
             if (isindex && extracol >= 0) {
                 const char* has = master_->getstr(extracol);
                 if (has && strieq(aggsplit::trim(has).c_str(), "N")) image = 2;
             }
             HTREEITEM parent = d > 0 ? parents[d - 1] : nullptr;
-            HTREEITEM item = tree->insertitem(-1, parent, getlevel(padded), text.c_str(), image, image);
+            HTREEITEM item = nullptr;
+            if (first) {
+                item = tree->insertitem(-1, parent, getlevel(padded), desc, image, image);
+                images = tree->GetImageList(TVSIL_NORMAL) != nullptr;
+                first = item == nullptr;
+            } else {
+                item = tree->appenditem(parent, getlevel(padded), desc, images ? image : -1);
+            }
             if (item) parents[d] = item;
         }
     }
