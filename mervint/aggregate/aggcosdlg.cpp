@@ -75,6 +75,27 @@ const char* trimmedtext(const char* s, char (&buf)[ctreectrl::ktextsize]) {
     return buf;
 }
 
+// The depth of a code of len characters under the level widths, as
+// ctlmngr::countlevels gives it, and the value of its last non-zero level
+// in *value, as ctlmngr::getlevel gives it, in one pass: each level's
+// leading digits read as a number, the walk ending at the first that reads
+// 0.
+int codelevels(const char* code, int len, const int* widths, int* value) {
+    *value = -1;
+    int depth = -1;
+    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+        int v = 0;
+        for (int k = off; k < off + widths[i] && k < len; ++k) {
+            if (code[k] < '0' || code[k] > '9') break;
+            v = v * 10 + (code[k] - '0');
+        }
+        if (v == 0) break;
+        *value = v;
+        ++depth;
+    }
+    return depth;
+}
+
 std::string itemtext(ctreectrl& tree, HTREEITEM item) {
     char text[2000] = "";
     tree.getitemtext(text, item);
@@ -206,7 +227,8 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
             const std::size_t n = strnlen(c, 199);
             std::memcpy(padded, c, n);
             std::memset(padded + n, '0', 22);
-            padded[n + 22 < cut ? n + 22 : cut] = 0;
+            const std::size_t len = n + 22 < cut ? n + 22 : cut;
+            padded[len] = 0;
             bool take = false;
             if (!isindex) {
                 take = std::strncmp(padded, "01", 2) == 0;
@@ -217,7 +239,8 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
                        flag && strieq(aggsplit::trim(flag).c_str(), "Y");
             }
             if (!take) continue;
-            const int d = countlevels(padded, widths);
+            int value = -1;
+            const int d = codelevels(padded, static_cast<int>(len), widths, &value);
             if (d < 0 || d >= 20) continue;
             const char* desc = trimmedtext(master_->getstr(desccol), text);
             int image = 0;
@@ -228,11 +251,11 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
             HTREEITEM parent = d > 0 ? parents[d - 1] : nullptr;
             HTREEITEM item = nullptr;
             if (first) {
-                item = tree->insertitem(-1, parent, getlevel(padded), desc, image, image);
+                item = tree->insertitem(-1, parent, value, desc, image, image);
                 images = tree->GetImageList(TVSIL_NORMAL) != nullptr;
                 first = item == nullptr;
             } else {
-                item = tree->appenditem(parent, getlevel(padded), desc, images ? image : -1);
+                item = tree->appenditem(parent, value, desc, images ? image : -1);
             }
             if (item) parents[d] = item;
         }
