@@ -262,18 +262,19 @@ TEST_F(Qv, ReportTreeLevelsImagesClasses) {
 }
 
 // A refill from another report master: a title longer than an item's
-// buffer is cut there, a report whose file is blank is a heading, a report
-// under a class prefix takes the class's image, and every item carries
-// its level's value under the item of the level above.
+// buffer is cut there, a report whose file is blank is a heading, a file
+// name wider than a title (the master's schema allows it) is read safely,
+// a report under a class prefix takes the class's image, and every item
+// carries its level's value under the item of the level above.
 TEST_F(Qv, ReportTreeRefillCutsTitlesAndKnowsHeadings) {
     cqvdlg* q = openviewer("ReportContainer -type{MR}");
     ASSERT_NE(q, nullptr);
-    const std::string longtitle(250, 'T');
+    const std::string longtitle(250, 'T'), longfile(240, 'f');
     mreptree.reset(
         dir.write("reptree2.dt",
                   "!!schemasize nrec 1 ndx 2 ncol 5 nseg 2 nssp 800 ntyp 3\n"
                   "!!schema |reptree|report_code string l24|report_title string l204|reptree_filename "
-                  "string l60|reptree_type string l200|pos si|*reptk1 report_code|#reptk2 ^pos "
+                  "string l250|reptree_type string l200|pos si|*reptk1 report_code|#reptk2 ^pos "
                   "reptree_filename\n"
                   "!!datasize 4\n!!specline |report_code|report_title|reptree_filename|reptree_type\n"
                   "!!dataline |0100000000|Heading||\n"
@@ -281,7 +282,8 @@ TEST_F(Qv, ReportTreeRefillCutsTitlesAndKnowsHeadings) {
                   "!!dataline |0102000000|" +
                       longtitle +
                       "|   |\n"
-                      "!!dataline |0102030000|Deep|deep|\n")
+                      "!!dataline |0102030000|Deep|" +
+                      longfile + "|\n")
             .c_str());
     ASSERT_EQ(mreptree.load(), 0);
     q->tree.DeleteAllItems();
