@@ -57,6 +57,45 @@ private:
     CWnd& w_;
 };
 
+bool istrim(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A tree item's text: trimmed of blank, tab, CR and LF, cut to 1999
+// characters and trimmed again at its end. In place when the text ends
+// there, else copied into buf.
+const char* trimmedtext(const char* s, char (&buf)[ctreectrl::ktextsize]) {
+    if (!s) s = "";
+    while (istrim(*s)) ++s;
+    std::size_t n = std::strlen(s);
+    while (n > 0 && istrim(s[n - 1])) --n;
+    if (n > ctreectrl::ktextsize - 1) n = ctreectrl::ktextsize - 1;
+    while (n > 0 && istrim(s[n - 1])) --n;
+    if (!s[n]) return s;
+    std::memcpy(buf, s, n);
+    buf[n] = 0;
+    return buf;
+}
+
+// The depth of a code of len characters under the level widths, as
+// ctlmngr::countlevels gives it, and the value of its last non-zero level
+// in *value, as ctlmngr::getlevel gives it, in one pass: each level's
+// leading digits read as a number, the walk ending at the first that reads
+// 0.
+int codelevels(const char* code, int len, const int* widths, int* value) {
+    *value = -1;
+    int depth = -1;
+    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+        int v = 0;
+        for (int k = off; k < off + widths[i] && k < len; ++k) {
+            if (code[k] < '0' || code[k] > '9') break;
+            v = v * 10 + (code[k] - '0');
+        }
+        if (v == 0) break;
+        *value = v;
+        ++depth;
+    }
+    return depth;
+}
+
 std::string itemtext(ctreectrl& tree, HTREEITEM item) {
     char text[2000] = "";
     tree.getitemtext(text, item);
@@ -172,12 +211,24 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
     for (int i = 0; i < klevels; ++i) widths[i] = getwidth(i);
     {
         freeze hold(*tree);
-        char code[200], padded[240];
+        // The code cut to 199 characters, then padded with 22 zeros and
+        // cut to the manager's length.
+        char padded[240];
+        const std::size_t cut = total >= 0 && total < static_cast<int>(sizeof padded)
+                                    ? static_cast<std::size_t>(total)
+                                    : sizeof padded;
+        char text[ctreectrl::ktextsize];
+        // The first item goes through insertitem (it sets the style of an
+        // empty tree and tells whether images show); the rest are appended.
+        bool first = true, images = true;
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
             const char* c = master_->getstr(codecol);
-            strncpyz(code, c ? c : "");
-            std::snprintf(padded, sizeof padded, "%s0000000000000000000000", code);
-            if (total >= 0 && total < static_cast<int>(sizeof padded)) padded[total] = 0;
+            if (!c) c = "";
+            const std::size_t n = strnlen(c, 199);
+            std::memcpy(padded, c, n);
+            std::memset(padded + n, '0', 22);
+            const std::size_t len = n + 22 < cut ? n + 22 : cut;
+            padded[len] = 0;
             bool take = false;
             if (!isindex) {
                 take = std::strncmp(padded, "01", 2) == 0;
@@ -188,18 +239,24 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
                        flag && strieq(aggsplit::trim(flag).c_str(), "Y");
             }
             if (!take) continue;
-            const int d = countlevels(padded, widths);
+            int value = -1;
+            const int d = codelevels(padded, static_cast<int>(len), widths, &value);
             if (d < 0 || d >= 20) continue;
-            const char* desc = master_->getstr(desccol);
-            std::string text = aggsplit::trim(desc ? desc : "");
-            if (text.size() > 1999) text.resize(1999);
+            const char* desc = trimmedtext(master_->getstr(desccol), text);
             int image = 0;
             if (isindex && extracol >= 0) {
                 const char* has = master_->getstr(extracol);
                 if (has && strieq(aggsplit::trim(has).c_str(), "N")) image = 2;
             }
             HTREEITEM parent = d > 0 ? parents[d - 1] : nullptr;
-            HTREEITEM item = tree->insertitem(-1, parent, getlevel(padded), text.c_str(), image, image);
+            HTREEITEM item = nullptr;
+            if (first) {
+                item = tree->insertitem(-1, parent, value, desc, image, image);
+                images = tree->GetImageList(TVSIL_NORMAL) != nullptr;
+                first = item == nullptr;
+            } else {
+                item = tree->appenditem(parent, value, desc, images ? image : -1);
+            }
             if (item) parents[d] = item;
         }
     }

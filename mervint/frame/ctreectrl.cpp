@@ -115,7 +115,7 @@ void ctreectrl::beforeinsert(int& image, int& selimage) {
     if (!hasimages_) image = selimage = -1;
 }
 
-HTREEITEM ctreectrl::rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image,
+HTREEITEM ctreectrl::rawinsert(HTREEITEM under, HTREEITEM after, LPARAM data, const char* trimmed, int image,
                                int selimage) {
     TVINSERTSTRUCTA ins{};
     ins.hParent = under;
@@ -124,7 +124,7 @@ HTREEITEM ctreectrl::rawinsert(HTREEITEM under, HTREEITEM after, data_t data, co
     ins.item.pszText = const_cast<LPSTR>(trimmed);
     ins.item.iImage = image;
     ins.item.iSelectedImage = selimage;
-    ins.item.lParam = static_cast<LPARAM>(data);
+    ins.item.lParam = data;
     return TreeInsertItem(*this, ins);
 }
 
@@ -132,6 +132,12 @@ HTREEITEM ctreectrl::appenditem(HTREEITEM parent, data_t data, const char* trimm
     if (!m_hWnd) return nullptr;
     dropindex();
     return rawinsert(parent ? parent : TVI_ROOT, TVI_LAST, data, trimmed ? trimmed : "", image, image);
+}
+
+HTREEITEM ctreectrl::appenditem(HTREEITEM parent, LPARAM data, const char* text, int image, int selimage) {
+    if (!m_hWnd) return nullptr;
+    dropindex();
+    return rawinsert(parent ? parent : TVI_ROOT, TVI_LAST, data, text ? text : "", image, selimage);
 }
 
 HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image,

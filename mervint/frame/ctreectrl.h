@@ -113,6 +113,10 @@ public:
     // nothing else: no style change, no image list check. For fills of a
     // whole tree; the index of children is dropped. Null on failure.
     HTREEITEM appenditem(HTREEITEM parent, data_t data, const char* trimmed, int image);
+    // The same with item data at the platform's full width and the selected
+    // image of its own: for trees whose items carry more than 32 bits. The
+    // text goes in as given, as InsertItem puts it.
+    HTREEITEM appenditem(HTREEITEM parent, LPARAM data, const char* text, int image, int selimage);
     // From "d s d data d path": exactly three fields; the levels of path
     // (separator s, at most 20) are found or created. The last level's
     // item; null for an empty or malformed key or a failed insertion.
@@ -255,7 +259,7 @@ private:
     // TVM_INSERTITEM handed straight to the tree's own procedure: the
     // message map and WindowProc have nothing to add for our own inserts,
     // which keep the index themselves.
-    HTREEITEM rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image,
+    HTREEITEM rawinsert(HTREEITEM under, HTREEITEM after, LPARAM data, const char* trimmed, int image,
                         int selimage);
     // Drops the index; its maps are kept (emptied) for reuse, or freed
     // with the kept ones when keep is false.

@@ -1,6 +1,7 @@
 // cqvdlg: report codes and classes, the report tree with its favourites,
 // the entity list and its start set, and the two entries the report window
 // drives the viewer through (addentities, refresh).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -208,16 +209,26 @@ void cqvdlg::fillreporttree() {
     HTREEITEM latest[21] = {};
     tree.SetRedraw(FALSE);
     for (int rc = mreptree.first(ix.ndx()); rc == 0; rc = mreptree.next(ix.ndx())) {
-        char title[ktitle], code[kcode + 1], file[ktitle];
-        strncpyz(title, ix.text(ctitle));
-        strncpyz(code, ix.text(ccode));
-        strtrimlr(file, ix.text(cfile), " \t");
-        const int image = file[0] ? reportclass(code) : kheading;
-        const int level = levelof(code);
+        // The title and the code are read in place; only one longer than
+        // its buffer is copied, cut there.
+        char title[ktitle], code[kcode + 1];
+        const char* t = ix.text(ctitle);
+        if (strnlen(t, ktitle) == ktitle) t = strncpyz(title, t);
+        const char* c = ix.text(ccode);
+        if (strnlen(c, kcode + 1) == kcode + 1) c = strncpyz(code, c);
+        // A report names its file; a heading has none (or only blanks).
+        const char* file = ix.text(cfile);
+        while (*file == ' ' || *file == '\t') ++file;
+        const int image = *file ? reportclass(c) : kheading;
+        long long values[20];
+        const int fields = leadingfields(c, values);
+        const int level = fields - 1;
         HTREEITEM parent = level > 0 && level <= 20 ? latest[level - 1] : nullptr;
-        HTREEITEM item = tree.InsertItem(title, image, image, parent ? parent : TVI_ROOT, TVI_LAST);
+        // The item with its data in one insertion, past the message path.
+        const long long value = fields > 0 ? values[fields - 1] : -1;
+        HTREEITEM item =
+            tree.appenditem(parent, static_cast<LPARAM>(static_cast<std::intptr_t>(value)), t, image, image);
         if (!item) continue;
-        tree.setdata64(item, levelvalue(code));
         if (level >= 0 && level < 20) latest[level] = item;
     }
     tree.SetRedraw(TRUE);

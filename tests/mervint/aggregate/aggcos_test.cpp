@@ -52,6 +52,54 @@ TEST_F(AggCos, CodeOptionsFollowTheMarks) {
     }
 }
 
+// The industry tree filled from a master of its own: names trimmed and cut
+// to what an item holds (trimmed again after the cut), each code under the
+// item of the level above with its last level as item data, codes outside
+// the industry group left out.
+TEST_F(AggCos, IndustryTreeFillTrimsNamesAndNestsByCode) {
+    mxtest::TempDir dir;
+    const std::string longname = std::string(1998, 'x') + "   tail";
+    const std::string path = dir.write(
+        "indproj.dt",
+        fingovtest::mastertext("indproj", {"*indprk1 industry_gp_code"},
+                               {"industry_gp_code string l20", "industry_name string l3000",
+                                "has_co string l2", "indproj_for_agg string l2"},
+                               {"01| \tIndustry \t|Y|Y", "0103|Cement|Y|Y", "010312|Grey Cement |Y|Y",
+                                "0104|" + longname + "|Y|Y", "0201|Bank|Y|Y"}));
+    crecol::cmaster master(path.c_str());
+    ASSERT_EQ(master.load(), 0);
+    caggcosdlg::caggtlmngr m(&cos(), &master, "indprk1", "industry_gp_code", "2|2|2|2|2|2|2|2",
+                             "industry_name", "has_co");
+    ctreectrl& t = cos().indtree;
+    t.DeleteAllItems();
+    ASSERT_EQ(m.fillaggtree(&t), 0);
+    const struct {
+        std::string text, parent;
+        int data;
+    } items[] = {{"Industry", "", 1},
+                 {"Cement", "Industry", 3},
+                 {"Grey Cement", "Cement", 12},
+                 {std::string(1998, 'x'), "Industry", 4}};
+    ASSERT_EQ(t.GetCount(), 4u);
+    HTREEITEM h = t.GetRootItem();
+    for (const auto& i : items) {
+        ASSERT_NE(h, nullptr) << i.text.substr(0, 20);
+        char text[ctreectrl::ktextsize] = "";
+        t.getitemtext(text, h);
+        EXPECT_EQ(text, i.text);
+        ctreectrl::data_t data = -1;
+        t.getitemdata(&data, h);
+        EXPECT_EQ(data, i.data) << i.text.substr(0, 20);
+        char parent[ctreectrl::ktextsize] = "";
+        if (HTREEITEM p = t.GetParentItem(h)) t.getitemtext(parent, p);
+        EXPECT_EQ(parent, i.parent) << i.text.substr(0, 20);
+        int image = -1;
+        t.getimage(&image, h);
+        EXPECT_EQ(image, 0);
+        h = t.nextitem(h);
+    }
+}
+
 TEST_F(AggCos, AThousandCodesAreRefused) {
     ctreectrl& t = cos().owntree;
     t.DeleteAllItems();

@@ -145,6 +145,34 @@ TEST(TreeCtrl, InsertPositions) {
     }
 }
 
+// The append with full-width data: the data and both images as given,
+// the text untouched, the item last under its parent, and the index of
+// children that findchild keeps sees it.
+TEST(TreeCtrl, AppendWithWideData) {
+    treehost h;
+    HTREEITEM p = h.tree.insertitem(-1, nullptr, 1, "P", 0, 0);
+    h.tree.insertitem(-1, p, 1, "A", 0, 0);
+    // Builds the index of both levels before the appends.
+    ASSERT_EQ(h.tree.findchild(p, 1, "b"), nullptr);
+    ASSERT_EQ(h.tree.findchild(nullptr, 0, "q"), nullptr);
+    const LPARAM wide = static_cast<LPARAM>(0x7fffffffLL * 3 + 5);
+    HTREEITEM b = h.tree.appenditem(p, wide, " b ", 1, 3);
+    HTREEITEM q = h.tree.appenditem(nullptr, LPARAM{-7}, "Q", 2, 2);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(h.shape(), "P(A, b ),Q");
+    EXPECT_EQ(static_cast<LPARAM>(h.tree.GetItemData(b)), wide);
+    EXPECT_EQ(static_cast<LPARAM>(h.tree.GetItemData(q)), LPARAM{-7});
+    int image = -1, sel = -1;
+    h.tree.GetItemImage(b, image, sel);
+    EXPECT_EQ(image, 1);
+    EXPECT_EQ(sel, 3);
+    EXPECT_EQ(h.tree.findchild(p, 1, "B"), b);
+    EXPECT_EQ(h.tree.findchild(nullptr, 0, "q"), q);
+    ctreectrl none;
+    EXPECT_EQ(none.appenditem(nullptr, LPARAM{1}, "x", 0, 0), nullptr) << "no window";
+}
+
 TEST(TreeCtrl, ExpandToLevelTwo) {
     treehost h;
     h.tree.additem("|/|1|a/b/c/d", 0, 0);

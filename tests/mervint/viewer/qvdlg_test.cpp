@@ -261,6 +261,57 @@ TEST_F(Qv, ReportTreeLevelsImagesClasses) {
     EXPECT_EQ(cqvdlg::reportclass(""), 0);
 }
 
+// A refill from another report master: a title longer than an item's
+// buffer is cut there, a report whose file is blank is a heading, a file
+// name wider than a title (the master's schema allows it) is read safely,
+// a report under a class prefix takes the class's image, and every item
+// carries its level's value under the item of the level above.
+TEST_F(Qv, ReportTreeRefillCutsTitlesAndKnowsHeadings) {
+    cqvdlg* q = openviewer("ReportContainer -type{MR}");
+    ASSERT_NE(q, nullptr);
+    const std::string longtitle(250, 'T'), longfile(240, 'f');
+    mreptree.reset(
+        dir.write("reptree2.dt",
+                  "!!schemasize nrec 1 ndx 2 ncol 5 nseg 2 nssp 800 ntyp 3\n"
+                  "!!schema |reptree|report_code string l24|report_title string l204|reptree_filename "
+                  "string l250|reptree_type string l200|pos si|*reptk1 report_code|#reptk2 ^pos "
+                  "reptree_filename\n"
+                  "!!datasize 4\n!!specline |report_code|report_title|reptree_filename|reptree_type\n"
+                  "!!dataline |0100000000|Heading||\n"
+                  "!!dataline |0101000000|Classed|classed|\n"
+                  "!!dataline |0102000000|" +
+                      longtitle +
+                      "|   |\n"
+                      "!!dataline |0102030000|Deep|" +
+                      longfile + "|\n")
+            .c_str());
+    ASSERT_EQ(mreptree.load(), 0);
+    q->tree.DeleteAllItems();
+    q->fillreporttree();
+    const std::string cut(cqvdlg::ktitle - 1, 'T');
+    const struct {
+        std::string text;
+        std::string parent;
+        int image;
+        long long data;
+    } items[] = {{"Heading", "", cqvdlg::kheading, 1},
+                 {"Classed", "Heading", 1, 1},
+                 {cut, "Heading", cqvdlg::kheading, 2},
+                 {"Deep", cut, 0, 3}};
+    ASSERT_EQ(q->tree.GetCount(), 4u);
+    for (const auto& i : items) {
+        HTREEITEM h = item(q, i.text.c_str());
+        ASSERT_NE(h, nullptr) << i.text;
+        int image = -1, sel = -1;
+        q->tree.GetItemImage(h, image, sel);
+        EXPECT_EQ(image, i.image) << i.text;
+        EXPECT_EQ(sel, i.image) << i.text;
+        EXPECT_EQ(q->tree.getdata64(h), i.data) << i.text;
+        HTREEITEM p = q->tree.GetParentItem(h);
+        EXPECT_EQ(p ? std::string(q->tree.GetItemText(p).GetString()) : std::string(), i.parent) << i.text;
+    }
+}
+
 TEST_F(Qv, DragCopyAndFavourites) {
     cqvdlg* q = openviewer("ReportContainer -type{MR}");
     cqvdlg* other = openviewer("ReportContainer -type{MR-GG}");
