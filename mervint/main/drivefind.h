@@ -1,4 +1,5 @@
-// The control a drive word acts on, shared by the words of every drive file.
+// drivefind (drive control finder): the control a drive word acts on, shared
+// by the words of every drive file.
 #pragma once
 
 #include <string>
