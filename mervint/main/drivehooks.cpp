@@ -165,6 +165,11 @@ std::string cells(const std::vector<std::string>& args, std::string* detail) {
         if (!end || *end || bounds[i] < 1) return "bad row " + args[i];
     }
     if (args.size() == 1) bounds[1] = static_cast<long>(rows);
+    // A sheet without rows reads as its size alone.
+    if (args.empty() && rows == 0) {
+        *detail = "0x" + std::to_string(cols);
+        return "";
+    }
     if (bounds[0] > bounds[1] || static_cast<ROWCOL>(bounds[1]) > rows) return "rows outside the sheet";
     if (bounds[1] - bounds[0] >= 2000) return "more than 2,000 rows";
     std::string out = std::to_string(rows) + "x" + std::to_string(cols);
