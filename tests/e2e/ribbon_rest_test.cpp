@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client.h"
+#include "server/standin.h"
 
 namespace ribbonrest {
 
@@ -306,9 +307,74 @@ std::string output_roads() {
     return d;
 }
 
+// The chart plotter with a company's price chart: the legend's other two
+// places, the pages and the right click's action; the report viewer's
+// profit and loss account reloaded with Annualise on and off; the plotter's companies all
+// cleared.
+constexpr char kViewerRoads[] =
+    "mark \"chart plotter\"\n"
+    "open \"Select Company by Name\"\n"
+    "wait ready 90\n"
+    "key 1168 \"Demo Steel\"\n"
+    "click 1262\n"
+    "wait items 1160 1 \"\" 30\n"
+    "key 1160 \"{Down}\"\n"
+    "wait ready 90\n"
+    "tab \"Report Viewer\"\n"
+    "wait ready 60\n"
+    "wait items 1159 1 \"\" 30\n"
+    "pick 1334 \"Price and Volume\"\n"
+    "wait ready 60\n"
+    "wait charted 1 10\n"
+    "legend\n"
+    "cmdstate 33062\n"
+    "command 33062\n"  // Legend, Right
+    "legend\n"
+    "cmdcheck 33062\n"
+    "command 33064\n"  // Legend, Bottom
+    "legend\n"
+    "cmdcheck 33064\n"
+    "cmdcheck 33062\n"
+    "command 33061\n"  // Pages, Multi
+    "cmdcheck 33061\n"
+    "command 33060\n"  // Pages, Single
+    "cmdcheck 33060\n"
+    "cmdcheck 33061\n"
+    "command 33094\n"  // Right Click Action, Line
+    "cmdcheck 33094\n"
+    "command 33095\n"  // Right Click Action, Scroll
+    "cmdcheck 33095\n"
+    "cmdcheck 33094\n"
+    "mark \"annualise\"\n"
+    "command 32809\n"  // Report Viewer / Chart Plotter
+    "wait ready 30\n"
+    "key 1160 \"{Up}\"\n"
+    "wait items 1201 1 \"\" 30\n"
+    "pick 1046 \"Profit & Loss\"\n"
+    "wait report \"profitloss\" 30\n"
+    "cmdstate 32822\n"
+    "command 32822\n"  // Annualise on
+    "cmdstate 32814\n"
+    "command 32814\n"  // Reload Report
+    "wait ready 30\n"
+    "wait report \"profitloss\" 30\n"
+    "command 32822\n"  // Annualise off
+    "command 32814\n"
+    "wait ready 30\n"
+    "wait report \"profitloss\" 30\n"
+    "mark \"clear all companies\"\n"
+    "command 32809\n"
+    "wait ready 30\n"
+    "count 1159 \"\"\n"
+    "cmdstate 32823\n"
+    "command 32823\n"  // Clear All Companies
+    "wait ready 30\n"
+    "count 1159 \"\"\n"
+    "cmdstate 32823\n";
+
 std::string drive() {
-    return std::string(e2e::kTakeWaitingOutput) + output_roads() + worksheet_roads() + "mark \"done\"\n" +
-           e2e::kExitSteps;
+    return std::string(e2e::kTakeWaitingOutput) + output_roads() + worksheet_roads() + kViewerRoads +
+           "mark \"done\"\n" + e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
@@ -737,6 +803,56 @@ TEST_F(RibbonRest, OutputColumnDeletedSheetMarkedAndCleared) {
     EXPECT_EQ(run_->commands("MakeCurrentSheet").size(), 1u);
     EXPECT_EQ(details("output clear all", "cmdstate 32921"), words{"enabled"});
     EXPECT_EQ(details("output clear all", "cells"), words{"0x0"});
+}
+
+// ---- the report viewer and chart plotter ------------------------------------------
+
+// The legend goes where its command says, the check following; Pages and
+// Right Click Action each check the one picked and clear the other.
+TEST_F(RibbonRest, ChartPlotterLegendPagesAndClickAction) {
+    EXPECT_EQ(details("chart plotter", "legend"), (words{"bottom", "right", "bottom"}));
+    EXPECT_EQ(details("chart plotter", "cmdstate 33062"), words{"enabled"});
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33062"), (words{"enabled checked", "enabled unchecked"}));
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33064"), words{"enabled checked"});
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33061"), (words{"enabled checked", "enabled unchecked"}));
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33060"), words{"enabled checked"});
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33094"), (words{"enabled checked", "enabled unchecked"}));
+    EXPECT_EQ(details("chart plotter", "cmdcheck 33095"), words{"enabled checked"});
+}
+
+// The profit and loss account (a report the client keeps no copy of)
+// asked for as shown, then reloaded with Annualise on and again with it
+// off: each reload asks the server anew, with the mode as it stands.
+TEST_F(RibbonRest, ReloadAsksAgainWithTheAnnualiseMode) {
+    words asked;
+    for (const standin::Recorded& r : run_->requests())
+        if (r.field("type") == "genrep") {
+            const std::string g = r.field("guide");
+            std::string got;
+            for (const char* key : {"-report_code{", "-isannualise{"}) {
+                const std::size_t at = g.find(key);
+                if (at == std::string::npos) {
+                    got = "? " + g;
+                    break;
+                }
+                got += (got.empty() ? "" : " ") + g.substr(at, g.find('}', at) - at + 1);
+            }
+            asked.push_back(got);
+        }
+    EXPECT_EQ(asked,
+              (words{"-report_code{profitloss} -isannualise{0}", "-report_code{profitloss} -isannualise{1}",
+                     "-report_code{profitloss} -isannualise{0}"}));
+    EXPECT_EQ(details("annualise", "cmdstate 32822"), words{"enabled"});
+    EXPECT_EQ(details("annualise", "cmdstate 32814"), words{"enabled"});
+}
+
+// Clear All Companies empties the plotter's list (the company charted and
+// the one the output sheet's cursor handed over), and has nothing left to
+// clear.
+TEST_F(RibbonRest, ClearAllCompaniesEmptiesThePlotter) {
+    EXPECT_EQ(details("clear all companies", "count 1159"),
+              (words{"2 rows \"Demo Power Ltd\" \"Demo Steel Ltd.\"", "0 rows"}));
+    EXPECT_EQ(details("clear all companies", "cmdstate 32823"), (words{"enabled", "disabled"}));
 }
 
 TEST_F(RibbonRest, NoUnexpectedModal) {
