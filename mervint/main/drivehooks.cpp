@@ -252,6 +252,14 @@ bool queued(const std::vector<std::string>& args) {
     return page && page->grid().GetSafeHwnd() && static_cast<long>(page->grid().GetRowCount()) >= want;
 }
 
+// planned N: the planner's list holds at least N commands, whether or not
+// the planner is in front.
+bool planned(const std::vector<std::string>& args) {
+    const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
+    cbtpldlg* planner = svc::planner().findplanner();
+    return planner && planner->list.GetSafeHwnd() && static_cast<long>(planner->list.GetItemCount()) >= want;
+}
+
 // queuedone N: the planner's queue page shows at least N commands, every
 // one finished (its status neither "IN_QUEUE" nor "PROCESSING").
 bool queuedone(const std::vector<std::string>& args) {
@@ -371,6 +379,7 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("synced", &synced);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);
+    mxtest::drive_add_condition("planned", &planned);
     mxtest::drive_add_condition("queuedone", &queuedone);
     mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("ticker", &ticker);

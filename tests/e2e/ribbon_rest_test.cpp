@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -372,9 +373,64 @@ constexpr char kViewerRoads[] =
     "count 1159 \"\"\n"
     "cmdstate 32823\n";
 
+// A command planned; the planner saved to a local file, cleared and
+// loaded from the file again; saved to remote storage, cleared and loaded
+// from there; the remote file executed.
+constexpr char kPlannerRoads[] =
+    "mark \"planner local\"\n"
+    "command 32845\n"  // Plan mode on
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    // A planned command reaches the planner once the output queue is read.
+    "wait planned 1 30\n"
+    "command 32845\n"  // Plan mode off
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
+    "count 1236 \"\"\n"
+    "cmdstate 32812\n"
+    "command 32812\n"  // Save to Local Disk
+    "command 33223\n"  // Clear
+    "count 1236 \"\"\n"
+    "cmdstate 32910\n"
+    "command 32910\n"  // Load from Local Disk
+    "count 1236 \"\"\n"
+    "mark \"planner remote\"\n"
+    "command 32906\n"  // Save to Remote Storage
+    "wait dialog \"Save File\" 30\n"
+    "wait ready 30\n"
+    "type 1005 \"restplan\" \"Save File\"\n"
+    "click 1769 \"Save File\"\n"
+    "wait nodialog \"Save File\" 30\n"
+    "wait ready 30\n"
+    "command 33223\n"  // Clear
+    "count 1236 \"\"\n"
+    "cmdstate 32913\n"
+    "command 32913\n"  // Load from Remote Storage
+    "wait dialog \"Load File\" 30\n"
+    "wait ready 30\n"
+    "wait items 1002 1 \"Load File\" 30\n"
+    "count 1002 \"Load File\"\n"
+    "listselect 1002 0 0 \"Load File\"\n"
+    "click 1026 \"Load File\"\n"
+    "wait nodialog \"Load File\" 30\n"
+    "wait ready 30\n"
+    "count 1236 \"\"\n"
+    "mark \"execute file\"\n"
+    "cmdstate 1226\n"
+    "command 1226\n"  // Execute File
+    "wait dialog \"batch execution\" 30\n"
+    "wait ready 30\n"
+    "wait items 1002 1 \"batch execution\" 30\n"
+    "count 1002 \"batch execution\"\n"
+    "listselect 1002 0 0 \"batch execution\"\n"
+    "click 1026 \"batch execution\"\n"
+    "wait nodialog \"batch execution\" 30\n"
+    "wait ready 30\n";
+
 std::string drive() {
     return std::string(e2e::kTakeWaitingOutput) + output_roads() + worksheet_roads() + kViewerRoads +
-           "mark \"done\"\n" + e2e::kExitSteps;
+           kPlannerRoads + "mark \"done\"\n" + e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
@@ -385,13 +441,23 @@ constexpr char kResponder[] =
     "dialog 342 \"\" -> type 1627 \"2\" type 1628 \"1\" press IDOK\n"
     "dialog 335 \"\" -> show\n"
     "colour * \"\" -> colour 0x808000\n"
-    "msgbox * \"\" \"Save changes made to this file\" -> answer IDNO\n";
+    "msgbox * \"\" \"Save changes made to this file\" -> answer IDNO\n"
+    "dialog 30052 \"\" -> show\n"
+    "file * \"Save Planner File As\" -> path \"{plan}\"\n"
+    "file * \"Load File\" -> path \"{plan}\"\n";
+
+// A file of the suite's own folder.
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/ribbon_rest_files/" + name; }
 
 class RibbonRest : public e2e::SharedRun<RibbonRest> {
 protected:
     static void SetUpTestSuite() {
-        start({"ribbon_rest", std::string(e2e::kOutputsResponder) + kResponder, drive(), "",
-               std::chrono::seconds(240), ""});
+        std::error_code ec;
+        std::filesystem::remove_all(work(""), ec);
+        std::filesystem::create_directories(work(""), ec);
+        start({"ribbon_rest",
+               std::string(e2e::kOutputsResponder) + e2e::replaced(kResponder, "{plan}", work("plan.bt")),
+               drive(), "", std::chrono::seconds(240), ""});
     }
     static words details(const std::string& mark, const std::string& prefix) {
         return road_details(*run_, mark, prefix);
@@ -853,6 +919,53 @@ TEST_F(RibbonRest, ClearAllCompaniesEmptiesThePlotter) {
     EXPECT_EQ(details("clear all companies", "count 1159"),
               (words{"2 rows \"Demo Power Ltd\" \"Demo Steel Ltd.\"", "0 rows"}));
     EXPECT_EQ(details("clear all companies", "cmdstate 32823"), (words{"enabled", "disabled"}));
+}
+
+// ---- the planner ---------------------------------------------------------------------
+
+// The planner's rows: the commands' first words, after "N rows".
+words planned(const std::string& detail) {
+    words out;
+    const std::size_t rows = detail.find(" rows");
+    if (rows == std::string::npos) return {"? " + detail};
+    out.push_back(detail.substr(0, rows));
+    for (std::size_t at = detail.find(" \"", rows); at != std::string::npos;
+         at = detail.find(" \"", at + 2)) {
+        const std::size_t end = detail.find_first_of(" \"", at + 2);
+        if (end == std::string::npos) break;
+        out.push_back(detail.substr(at + 2, end - at - 2));
+        // Past the row's closing quote.
+        at = detail.find('"', end);
+        if (at == std::string::npos) break;
+    }
+    return out;
+}
+
+// The command planned comes back whole from the local file and from
+// remote storage, each time after Clear emptied the planner; the local
+// file is on the disk.
+TEST_F(RibbonRest, PlannerSavedClearedAndLoadedBack) {
+    const words local = details("planner local", "count 1236");
+    ASSERT_EQ(local.size(), 3u);
+    EXPECT_EQ(planned(local[0]), (words{"1", "QueryOnDividendDeclarations"}));
+    EXPECT_EQ(local[1], "0 rows");
+    EXPECT_EQ(local[2], local[0]);
+    EXPECT_EQ(details("planner local", "cmdstate 32812"), words{"enabled"});
+    EXPECT_EQ(details("planner local", "cmdstate 32910"), words{"enabled"});
+    EXPECT_GT(e2e::slurp(work("plan.bt")).size(), 0u);
+    const words remote = details("planner remote", "count 1236");
+    ASSERT_EQ(remote.size(), 2u);
+    EXPECT_EQ(remote[0], "0 rows");
+    EXPECT_EQ(remote[1], local[0]);
+    EXPECT_EQ(details("planner remote", "count 1002"), words{"1 rows \"restplan.bt\""});
+    EXPECT_EQ(details("planner remote", "cmdstate 32913"), words{"enabled"});
+}
+
+// Execute File offers the batch kept on the server and runs the one
+// picked there.
+TEST_F(RibbonRest, ExecuteFileRunsTheRemoteBatch) {
+    EXPECT_EQ(details("execute file", "count 1002"), words{"1 rows \"restplan.bt\""});
+    EXPECT_EQ(run_->commands("RunBatch"), words{"RunBatch -userbatch{ubatch/restplan.bt}"});
 }
 
 TEST_F(RibbonRest, NoUnexpectedModal) {
