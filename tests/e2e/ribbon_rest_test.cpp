@@ -308,14 +308,23 @@ std::string output_roads() {
     return d;
 }
 
-// The chart plotter with a company's price chart: the legend's other two
+// The query builder's company search cleared by Clear, then searched
+// again. The chart plotter with a company's price chart: the legend's other two
 // places, the pages and the right click's action; the report viewer's
 // profit and loss account reloaded with Annualise on and off; the plotter's companies all
 // cleared.
 constexpr char kViewerRoads[] =
-    "mark \"chart plotter\"\n"
+    "mark \"query clear\"\n"
     "open \"Select Company by Name\"\n"
     "wait ready 90\n"
+    "key 1168 \"Demo Steel\"\n"
+    "click 1262\n"
+    "wait items 1160 1 \"\" 30\n"
+    "count 1160 \"\"\n"
+    "cmdstate 32921\n"
+    "command 32921\n"  // Clear
+    "count 1160 \"\"\n"
+    "mark \"chart plotter\"\n"
     "key 1168 \"Demo Steel\"\n"
     "click 1262\n"
     "wait items 1160 1 \"\" 30\n"
@@ -428,9 +437,21 @@ constexpr char kPlannerRoads[] =
     "wait nodialog \"batch execution\" 30\n"
     "wait ready 30\n";
 
+// The query builder's About; its Print, which the query window never
+// prints, disabled there; its Query Panel button, which the panel combo
+// stands beside, enabled.
+constexpr char kQueryRoads[] =
+    "mark \"query about\"\n"
+    "tab \"Query Builder\"\n"
+    "wait front cqdview 10\n"
+    "cmdstate 5\n"
+    "command 5\n"  // About
+    "cmdstate 8\n"
+    "cmdstate 0xE108\n";
+
 std::string drive() {
     return std::string(e2e::kTakeWaitingOutput) + output_roads() + worksheet_roads() + kViewerRoads +
-           kPlannerRoads + "mark \"done\"\n" + e2e::kExitSteps;
+           kPlannerRoads + kQueryRoads + "mark \"done\"\n" + e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
@@ -443,6 +464,7 @@ constexpr char kResponder[] =
     "colour * \"\" -> colour 0x808000\n"
     "msgbox * \"\" \"Save changes made to this file\" -> answer IDNO\n"
     "dialog 30052 \"\" -> show\n"
+    "dialog 100 \"\" -> answer IDOK\n"
     "file * \"Save Planner File As\" -> path \"{plan}\"\n"
     "file * \"Load File\" -> path \"{plan}\"\n";
 
@@ -966,6 +988,34 @@ TEST_F(RibbonRest, PlannerSavedClearedAndLoadedBack) {
 TEST_F(RibbonRest, ExecuteFileRunsTheRemoteBatch) {
     EXPECT_EQ(details("execute file", "count 1002"), words{"1 rows \"restplan.bt\""});
     EXPECT_EQ(run_->commands("RunBatch"), words{"RunBatch -userbatch{ubatch/restplan.bt}"});
+}
+
+// ---- the query builder -------------------------------------------------------------
+
+// Clear empties the company search's results and its search field: the
+// same name typed again finds the company again (the chart plotter's road).
+TEST_F(RibbonRest, QueryClearEmptiesTheSearch) {
+    EXPECT_EQ(details("query clear", "count 1160"), (words{"1 rows \"DEMO STEEL LTD\"", "0 rows"}));
+    EXPECT_EQ(details("query clear", "cmdstate 32921"), words{"enabled"});
+    const StepLine* again = run_->step("key 1168 \"Demo Steel\"");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(details("chart plotter", "wait items 1160"), words{""});
+}
+
+// The query tab's About shows the program's box; its Print is disabled in
+// the query window (it has nothing to print), the Query Panel button
+// enabled.
+TEST_F(RibbonRest, QueryAboutAndPrint) {
+    EXPECT_EQ(details("query about", "cmdstate 5"), words{"enabled"});
+    const std::vector<const StepLine*> steps = road_steps(*run_, "query about");
+    std::string modal;
+    for (const StepLine* s : steps)
+        if (s->words == "command 5")
+            for (const std::string& line : s->during)
+                if (line.rfind("modal ", 0) == 0 && !e2e::notifier_alert(line)) modal += line + "\n";
+    EXPECT_EQ(modal, "modal dialog 100 \"About Merovanix\" \"\" -> answer IDOK\n");
+    EXPECT_EQ(details("query about", "cmdstate 0xE108"), words{"disabled"});
+    EXPECT_EQ(details("query about", "cmdstate 8"), words{"enabled"});
 }
 
 TEST_F(RibbonRest, NoUnexpectedModal) {
