@@ -25,6 +25,9 @@ using e2e::road_steps;
 using e2e::StepLine;
 using words = std::vector<std::string>;
 
+// A file of the suite's own folder.
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/ribbon_rest_files/" + name; }
+
 // The steps that read the worksheet's cells rows x cols from the top left,
 // row by row.
 std::string block(int rows, int cols) {
@@ -287,6 +290,12 @@ std::string output_roads() {
          "command 32862" +
          single + "mark \"output multiple rows\"\nfocus\n" + multi("32846", "Advance sort on rows");
     d +=
+        // The sheet printed straight away: without a default printer the
+        // print dialog asks, answered with a PDF file.
+        "mark \"output print direct\"\n"
+        "cmdstate 0xE108\n"
+        "command 0xE108\n"
+        "wait file \"{printed}\" \"%%EOF\" 60\n"
         // Column 3 deleted.
         "mark \"output delete columns\"\n"
         "focus\n"
@@ -450,8 +459,10 @@ constexpr char kQueryRoads[] =
     "cmdstate 0xE108\n";
 
 std::string drive() {
-    return std::string(e2e::kTakeWaitingOutput) + output_roads() + worksheet_roads() + kViewerRoads +
-           kPlannerRoads + kQueryRoads + "mark \"done\"\n" + e2e::kExitSteps;
+    return e2e::replaced(std::string(e2e::kTakeWaitingOutput) + output_roads(), "{printed}",
+                         work("sheet.pdf")) +
+           worksheet_roads() + kViewerRoads + kPlannerRoads + kQueryRoads + "mark \"done\"\n" +
+           e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
@@ -465,11 +476,9 @@ constexpr char kResponder[] =
     "msgbox * \"\" \"Save changes made to this file\" -> answer IDNO\n"
     "dialog 30052 \"\" -> show\n"
     "dialog 100 \"\" -> answer IDOK\n"
+    "print * \"\" -> tofile \"{printed}\"\n"
     "file * \"Save Planner File As\" -> path \"{plan}\"\n"
     "file * \"Load File\" -> path \"{plan}\"\n";
-
-// A file of the suite's own folder.
-std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/ribbon_rest_files/" + name; }
 
 class RibbonRest : public e2e::SharedRun<RibbonRest> {
 protected:
@@ -478,7 +487,9 @@ protected:
         std::filesystem::remove_all(work(""), ec);
         std::filesystem::create_directories(work(""), ec);
         start({"ribbon_rest",
-               std::string(e2e::kOutputsResponder) + e2e::replaced(kResponder, "{plan}", work("plan.bt")),
+               std::string(e2e::kOutputsResponder) +
+                   e2e::replaced(e2e::replaced(kResponder, "{plan}", work("plan.bt")), "{printed}",
+                                 work("sheet.pdf")),
                drive(), "", std::chrono::seconds(240), ""});
     }
     static words details(const std::string& mark, const std::string& prefix) {
@@ -872,6 +883,24 @@ TEST_F(RibbonRest, OutputSortsOrderTheSheet) {
                      "SortCols -fromcol{1} -cols{2} -byrow{asc 1|asc 2|asc 3|asc 4|asc 5}",
                      "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}",
                      "SortCols -fromcol{1} -cols{2} -byrow{asc 3}"}));
+}
+
+// Print Direct, asked where to print (no default printer), wrote the
+// sheet in front to the PDF file answered: every company's name and both
+// years' sales as the sheet shows them, as pdftotext reads the file.
+TEST_F(RibbonRest, OutputPrintDirectWritesTheSheet) {
+    EXPECT_EQ(details("output print direct", "cmdstate 0xE108"), words{"enabled"});
+    const std::vector<sheet> shown = sheetsof(details("output multiple rows", "cells"));
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string pdf = e2e::slurp(work("sheet.pdf"));
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+    const std::string text = work("sheet.txt");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + work("sheet.pdf") + "' '" + text + "'").c_str()), 0);
+    const std::string read = e2e::slurp(text);
+    for (std::size_t r = 2; r < shown[0].size(); ++r)
+        for (std::size_t c = 1; c < shown[0][r].size(); ++c)
+            EXPECT_NE(read.find(shown[0][r][c]), std::string::npos) << shown[0][r][c] << "\n" << read;
 }
 
 // Delete Columns takes the selected column (the older year) out of the
