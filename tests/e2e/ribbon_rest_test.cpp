@@ -290,6 +290,32 @@ std::string output_roads() {
          "command 32862" +
          single + "mark \"output multiple rows\"\nfocus\n" + multi("32846", "Advance sort on rows");
     d +=
+        // Row Sorting and Column Sorting themselves: ascending at the
+        // first press, descending at the next.
+        "mark \"output row sorting\"\n"
+        "focus\n"
+        "select 3 3 6 3\n"
+        "cmdstate 32832\n"
+        "command 32832\n"
+        "wait sheets 1 30\n"
+        "cells\n"
+        "focus\n"
+        "select 3 3 6 3\n"
+        "command 32832\n"
+        "wait sheets 1 30\n"
+        "cells\n"
+        "mark \"output column sorting\"\n"
+        "focus\n"
+        "select 4 3 4 4\n"
+        "cmdstate 32834\n"
+        "command 32834\n"
+        "wait sheets 1 30\n"
+        "cells\n"
+        "focus\n"
+        "select 4 3 4 4\n"
+        "command 32834\n"
+        "wait sheets 1 30\n"
+        "cells\n"
         // The sheet printed straight away: without a default printer the
         // print dialog asks, answered with a PDF file.
         "mark \"output print direct\"\n"
@@ -867,22 +893,41 @@ TEST_F(RibbonRest, OutputSortsOrderTheSheet) {
     for (std::size_t c = 1; c < 4; ++c) heads += " " + e2e::quoted(std::to_string(c) + ". " + up[1][1][c]);
     EXPECT_EQ(details("output multiple rows", "count 1257"), words{heads});
 
+    // Row Sorting, pressed twice: ascending by the selected column, then
+    // descending; Column Sorting the same by the selected row.
+    const std::vector<sheet> rowsorting = sheetsof(details("output row sorting", "cells"));
+    ASSERT_EQ(rowsorting.size(), 2u);
+    EXPECT_EQ(rowsorting[0], rowsorted(multirows[0], 2, {2}, false));
+    EXPECT_NE(rowsorting[0], multirows[0]);
+    EXPECT_EQ(rowsorting[1], rowsorted(rowsorting[0], 2, {2}, true));
+    const std::vector<sheet> colsorting = sheetsof(details("output column sorting", "cells"));
+    ASSERT_EQ(colsorting.size(), 2u);
+    EXPECT_EQ(colsorting[0], colsorted(rowsorting[1], 2, {3}, false));
+    EXPECT_EQ(colsorting[1], colsorted(colsorting[0], 2, {3}, true));
+    EXPECT_NE(colsorting[1], colsorting[0]);
+
     for (const auto& [mark, id] :
          std::vector<std::pair<std::string, std::string>>{{"output rows descending", "32864"},
                                                           {"output columns descending", "32863"},
                                                           {"output columns ascending", "32862"},
                                                           {"output multiple columns", "32833"},
-                                                          {"output multiple rows", "32846"}})
+                                                          {"output multiple rows", "32846"},
+                                                          {"output row sorting", "32832"},
+                                                          {"output column sorting", "32834"}})
         EXPECT_EQ(details(mark, "cmdstate " + id), words{"enabled"}) << mark;
     // Each sort told the server, its rows and columns counted from the
     // first after the headings, its keys from the first after the codes.
     EXPECT_EQ(run_->commands("SortRows"), (words{"SortRows -fromrow{1} -rows{4} -bycol{dsc 2}",
-                                                 "SortRows -fromrow{1} -rows{4} -bycol{asc 1|asc 2|asc 3}"}));
-    EXPECT_EQ(run_->commands("SortCols"),
-              (words{"SortCols -fromcol{1} -cols{2} -byrow{dsc 3}",
-                     "SortCols -fromcol{1} -cols{2} -byrow{asc 1|asc 2|asc 3|asc 4|asc 5}",
-                     "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}",
-                     "SortCols -fromcol{1} -cols{2} -byrow{asc 3}"}));
+                                                 "SortRows -fromrow{1} -rows{4} -bycol{asc 1|asc 2|asc 3}",
+                                                 "SortRows -fromrow{1} -rows{4} -bycol{asc 2}",
+                                                 "SortRows -fromrow{1} -rows{4} -bycol{dsc 2}"}));
+    EXPECT_EQ(
+        run_->commands("SortCols"),
+        (words{"SortCols -fromcol{1} -cols{2} -byrow{dsc 3}",
+               "SortCols -fromcol{1} -cols{2} -byrow{asc 1|asc 2|asc 3|asc 4|asc 5}",
+               "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}", "SortCols -fromcol{1} -cols{2} -byrow{asc 3}",
+               "SortCols -fromcol{1} -cols{2} -byrow{asc 3}",
+               "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}"}));
 }
 
 // Print Direct, asked where to print (no default printer), wrote the
@@ -890,28 +935,28 @@ TEST_F(RibbonRest, OutputSortsOrderTheSheet) {
 // years' sales as the sheet shows them, as pdftotext reads the file.
 TEST_F(RibbonRest, OutputPrintDirectWritesTheSheet) {
     EXPECT_EQ(details("output print direct", "cmdstate 0xE108"), words{"enabled"});
-    const std::vector<sheet> shown = sheetsof(details("output multiple rows", "cells"));
-    ASSERT_EQ(shown.size(), 1u);
+    const std::vector<sheet> shown = sheetsof(details("output column sorting", "cells"));
+    ASSERT_EQ(shown.size(), 2u);
     const std::string pdf = e2e::slurp(work("sheet.pdf"));
     ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
     const std::string text = work("sheet.txt");
     ASSERT_EQ(std::system(("pdftotext -layout '" + work("sheet.pdf") + "' '" + text + "'").c_str()), 0);
     const std::string read = e2e::slurp(text);
-    for (std::size_t r = 2; r < shown[0].size(); ++r)
-        for (std::size_t c = 1; c < shown[0][r].size(); ++c)
-            EXPECT_NE(read.find(shown[0][r][c]), std::string::npos) << shown[0][r][c] << "\n" << read;
+    for (std::size_t r = 2; r < shown[1].size(); ++r)
+        for (std::size_t c = 1; c < shown[1][r].size(); ++c)
+            EXPECT_NE(read.find(shown[1][r][c]), std::string::npos) << shown[1][r][c] << "\n" << read;
 }
 
 // Delete Columns takes the selected column (the older year) out of the
 // sheet; Set Current Sheet checks the sheet and tells the server; Clear All
 // empties it.
 TEST_F(RibbonRest, OutputColumnDeletedSheetMarkedAndCleared) {
-    const std::vector<sheet> before = sheetsof(details("output multiple rows", "cells"));
+    const std::vector<sheet> before = sheetsof(details("output column sorting", "cells"));
     const std::vector<sheet> after = sheetsof(details("output delete columns", "cells"));
-    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(after.size(), 1u);
-    sheet want = before[0];
+    sheet want = before[1];
     for (auto& row : want) row.erase(row.begin() + 2);
     EXPECT_EQ(after[0], want);
     EXPECT_EQ(details("output delete columns", "cmdstate 32924"), words{"enabled"});
