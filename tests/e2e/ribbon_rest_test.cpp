@@ -25,6 +25,12 @@ using e2e::road_steps;
 using e2e::StepLine;
 using words = std::vector<std::string>;
 
+// The command typed into the planner by Insert Row: the dividend query on
+// the other exchange, in US dollars.
+constexpr char kInserted[] =
+    "QueryOnDividendDeclarations -l{o} -ol{x}  -exprlist{} -datetype{exdivdt} -refyear{D15} -outyear{AP} "
+    "-isoutput{0} -awstmpl{cos.rcs|1} -repeatcompinaws{0} -exchange{NSE} -currency{03} -annualise{0}";
+
 // A file of the suite's own folder.
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/ribbon_rest_files/" + name; }
 
@@ -460,6 +466,11 @@ constexpr char kPlannerRoads[] =
     "wait nodialog \"Load File\" 30\n"
     "wait ready 30\n"
     "count 1236 \"\"\n"
+    "mark \"planner insert row\"\n"
+    "listselect 1236 0 0 \"\"\n"
+    "cmdstate 32819\n"
+    "command 32819\n"  // Insert Row
+    "count 1236 \"\"\n"
     "mark \"execute file\"\n"
     "cmdstate 1226\n"
     "command 1226\n"  // Execute File
@@ -502,6 +513,8 @@ constexpr char kResponder[] =
     "msgbox * \"\" \"Save changes made to this file\" -> answer IDNO\n"
     "dialog 30052 \"\" -> show\n"
     "dialog 100 \"\" -> answer IDOK\n"
+    "dialog 5034 \"\" -> type 1244 \"{inserted}\" press IDOK\n"
+    "dialog 378 \"\" -> answer IDOK\n"
     "print * \"\" -> tofile \"{printed}\"\n"
     "file * \"Save Planner File As\" -> path \"{plan}\"\n"
     "file * \"Load File\" -> path \"{plan}\"\n";
@@ -512,11 +525,11 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(work(""), ec);
         std::filesystem::create_directories(work(""), ec);
-        start({"ribbon_rest",
-               std::string(e2e::kOutputsResponder) +
-                   e2e::replaced(e2e::replaced(kResponder, "{plan}", work("plan.bt")), "{printed}",
-                                 work("sheet.pdf")),
-               drive(), "", std::chrono::seconds(240), ""});
+        std::string responder = e2e::replaced(kResponder, "{plan}", work("plan.bt"));
+        responder = e2e::replaced(responder, "{printed}", work("sheet.pdf"));
+        responder = e2e::replaced(responder, "{inserted}", kInserted);
+        start({"ribbon_rest", std::string(e2e::kOutputsResponder) + responder, drive(), "",
+               std::chrono::seconds(240), ""});
     }
     static words details(const std::string& mark, const std::string& prefix) {
         return road_details(*run_, mark, prefix);
@@ -1055,6 +1068,18 @@ TEST_F(RibbonRest, PlannerSavedClearedAndLoadedBack) {
     EXPECT_EQ(remote[1], local[0]);
     EXPECT_EQ(details("planner remote", "count 1002"), words{"1 rows \"restplan.bt\""});
     EXPECT_EQ(details("planner remote", "cmdstate 32913"), words{"enabled"});
+}
+
+// Insert Row asks for a command, has the server check it (its verdict
+// confirmed) and puts it above the selected row.
+TEST_F(RibbonRest, PlannerInsertRowAddsTheCommandTyped) {
+    EXPECT_EQ(details("planner insert row", "cmdstate 32819"), words{"enabled"});
+    const words rows = details("planner insert row", "count 1236");
+    ASSERT_EQ(rows.size(), 1u);
+    const words remote = details("planner remote", "count 1236");
+    ASSERT_EQ(remote.size(), 2u);
+    const std::string before = remote[1].substr(remote[1].find(" rows") + 5);
+    EXPECT_EQ(rows[0], "2 rows " + e2e::quoted(kInserted) + before);
 }
 
 // Execute File offers the batch kept on the server and runs the one
