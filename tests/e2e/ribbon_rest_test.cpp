@@ -421,7 +421,16 @@ constexpr char kViewerRoads[] =
     "command 32823\n"  // Clear All Companies
     "wait ready 30\n"
     "count 1159 \"\"\n"
-    "cmdstate 32823\n";
+    "cmdstate 32823\n"
+    // Freeze Reports on and off again: its check and the ticker's line.
+    "mark \"freeze reports\"\n"
+    "cmdcheck 32836\n"
+    "command 32836\n"
+    "cmdcheck 32836\n"
+    "ticker\n"
+    "command 32836\n"
+    "cmdcheck 32836\n"
+    "ticker\n";
 
 // A command planned; the planner saved to a local file, cleared and
 // loaded from the file again; saved to remote storage, cleared and loaded
@@ -1028,6 +1037,22 @@ TEST_F(RibbonRest, ClearAllCompaniesEmptiesThePlotter) {
     EXPECT_EQ(details("clear all companies", "count 1159"),
               (words{"2 rows \"Demo Power Ltd\" \"Demo Steel Ltd.\"", "0 rows"}));
     EXPECT_EQ(details("clear all companies", "cmdstate 32823"), (words{"enabled", "disabled"}));
+}
+
+// Freeze Reports checks itself and tells the user on the ticker that the
+// report windows stop following the company picked; pressed again, the
+// check goes and the ticker says processing is back.
+TEST_F(RibbonRest, FreezeReportsTogglesWithItsNotice) {
+    EXPECT_EQ(details("freeze reports", "cmdcheck 32836"),
+              (words{"enabled unchecked", "enabled checked", "enabled unchecked"}));
+    const words ticker = details("freeze reports", "ticker");
+    ASSERT_EQ(ticker.size(), 2u);
+    EXPECT_NE(ticker[0].find("Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / "
+                             "Chart Viewer' category to exit this state."),
+              std::string::npos)
+        << ticker[0];
+    EXPECT_EQ(ticker[1].find("processing disabled"), std::string::npos) << ticker[1];
+    EXPECT_NE(ticker[1].find("Reports / Charts processing enabled."), std::string::npos) << ticker[1];
 }
 
 // ---- the planner ---------------------------------------------------------------------
