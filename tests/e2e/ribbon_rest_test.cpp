@@ -1,12 +1,18 @@
 // The ribbon's remaining commands run where they are enabled, in one
-// session, each with its effect read back. On a worksheet of typed
-// numbers: the single and multiple sorts of rows and columns, the font's
-// weight, slant, underline, size and angle, the alignments, number
-// formats, shades and colours, Copy Format and Paste Format, Clear
-// Format, the column's width and the row's height asked for, zoom, rows
-// and columns inserted, appended and deleted, Clear Cells, the sheet's
-// marks, Clear All and the deletion of several sheets. Each road sits
-// between its own marks, and every one of its steps must do its work.
+// session, each with its effect read back. The output view's sheet sorted
+// by every sort command (the rows and columns read before and after, the
+// commands the server was told), printed straight to a PDF, a column
+// deleted, marked current and cleared. On a worksheet of typed numbers:
+// the single and multiple sorts, the font's weight, slant, underline, size
+// and angle, the alignments, number formats, shades and colours, Copy,
+// Paste and Clear Format, the column's width and the row's height asked
+// for, zoom, rows and columns inserted, appended and deleted, Clear Cells,
+// the sheet's marks, Clear All and the deletion of several sheets. The
+// query builder's Clear and About; the chart plotter's legend, pages and
+// click action; Reload with Annualise; Clear All Companies; Freeze
+// Reports. The planner saved and loaded locally and remotely, a row
+// inserted, the remote batch executed. Each road sits between its own
+// marks, and every one of its steps must do its work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1121,9 +1127,11 @@ TEST_F(RibbonRest, ExecuteFileRunsTheRemoteBatch) {
 TEST_F(RibbonRest, QueryClearEmptiesTheSearch) {
     EXPECT_EQ(details("query clear", "count 1160"), (words{"1 rows \"DEMO STEEL LTD\"", "0 rows"}));
     EXPECT_EQ(details("query clear", "cmdstate 32921"), words{"enabled"});
-    const StepLine* again = run_->step("key 1168 \"Demo Steel\"");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(details("chart plotter", "wait items 1160"), words{""});
+    const std::vector<const StepLine*> plotter = road_steps(*run_, "chart plotter");
+    ASSERT_GE(plotter.size(), 3u);
+    EXPECT_EQ(plotter[0]->words, "key 1168 \"Demo Steel\"");
+    EXPECT_EQ(plotter[2]->words, "wait items 1160 1 \"\" 30");
+    EXPECT_TRUE(plotter[2]->ok);
 }
 
 // The query tab's About shows the program's box; its Print is disabled in
