@@ -2,7 +2,7 @@
 // session, each with its effect read back. The output view's sheet sorted
 // by every sort command (the rows and columns read before and after, the
 // commands the server was told), printed straight to a PDF, a column
-// deleted, marked current and cleared. On a worksheet of typed numbers:
+// deleted, zoomed, marked current and cleared. On a worksheet of typed numbers:
 // the single and multiple sorts, the font's weight, slant, underline, size
 // and angle, the alignments, number formats, shades and colours, Copy,
 // Paste and Clear Format, the column's width and the row's height asked
@@ -302,6 +302,18 @@ std::string output_roads() {
          "command 32862" +
          single + "mark \"output multiple rows\"\nfocus\n" + multi("32846", "Advance sort on rows");
     d +=
+        // The sheet zoomed in, out twice and back to normal.
+        "mark \"output zoom\"\n"
+        "focus\n"
+        "gridzoom\n"
+        "cmdstate 32868\n"
+        "command 32868\n"
+        "gridzoom\n"
+        "command 32905\n"
+        "command 32905\n"
+        "gridzoom\n"
+        "command 32867\n"
+        "gridzoom\n"
         // Row Sorting and Column Sorting themselves: ascending at the
         // first press, descending at the next.
         "mark \"output row sorting\"\n"
@@ -956,6 +968,15 @@ TEST_F(RibbonRest, OutputSortsOrderTheSheet) {
                "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}", "SortCols -fromcol{1} -cols{2} -byrow{asc 3}",
                "SortCols -fromcol{1} -cols{2} -byrow{asc 3}",
                "SortCols -fromcol{1} -cols{2} -byrow{dsc 3}"}));
+}
+
+// Zoom In takes the sheet a third larger, Zoom Out a quarter smaller (each
+// of the zoom it finds), Zoom Normal back to 100.
+TEST_F(RibbonRest, OutputZoom) {
+    const int in = 100 + 100 * 33 / 100, out1 = in - in / 4, out2 = out1 - out1 / 4;
+    EXPECT_EQ(details("output zoom", "gridzoom"),
+              (words{"100", std::to_string(in), std::to_string(out2), "100"}));
+    EXPECT_EQ(details("output zoom", "cmdstate 32868"), words{"enabled"});
 }
 
 // Print Direct, asked where to print (no default printer), wrote the
