@@ -16,6 +16,7 @@
 //                       picks it from the list; the detail is the text it
 //                       shows then and its items ("TEXT" of N: the
 //                       first 20 quoted)
+//   gridzoom            the zoom of the grid holding the focus, in per cent
 //   keytips             the ribbon's key tips shown now, their keys in
 //                       order ("none" while they are off)
 //   trigger             the text of the ribbon's trigger field
@@ -61,6 +62,14 @@ std::string cellshown(const std::vector<std::string>& args, std::string* detail)
               (h == DT_RIGHT    ? "right"
                : h == DT_CENTER ? "center"
                                 : "left");
+    return "";
+}
+
+std::string gridzoom(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "gridzoom takes nothing";
+    CGXGridWnd* g = focusgrid();
+    if (!g) return "no grid holds the focus";
+    *detail = std::to_string(g->GetZoom());
     return "";
 }
 
@@ -157,6 +166,7 @@ struct registrar {
         mxtest::drive_add_verb("cmdstate", &cmdstate);
         mxtest::drive_add_verb("cmdcheck", &cmdcheck);
         mxtest::drive_add_verb("gridgo", &gridgo);
+        mxtest::drive_add_verb("gridzoom", &gridzoom);
         mxtest::drive_add_verb("keytips", &keytips);
         mxtest::drive_add_verb("ribboncombo", &ribboncombo);
         mxtest::drive_add_verb("trigger", &trigger);

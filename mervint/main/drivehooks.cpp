@@ -183,6 +183,11 @@ std::string cells(const std::vector<std::string>& args, std::string* detail) {
         if (!end || *end || bounds[i] < 1) return "bad row " + args[i];
     }
     if (args.size() == 1) bounds[1] = static_cast<long>(rows);
+    // A sheet without rows reads as its size alone.
+    if (args.empty() && rows == 0) {
+        *detail = "0x" + std::to_string(cols);
+        return "";
+    }
     if (bounds[0] > bounds[1] || static_cast<ROWCOL>(bounds[1]) > rows) return "rows outside the sheet";
     if (bounds[1] - bounds[0] >= 2000) return "more than 2,000 rows";
     std::string out = std::to_string(rows) + "x" + std::to_string(cols);
@@ -263,6 +268,14 @@ bool queued(const std::vector<std::string>& args) {
     const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
     cbatchopdlg* page = queuepage();
     return page && page->grid().GetSafeHwnd() && static_cast<long>(page->grid().GetRowCount()) >= want;
+}
+
+// planned N: the planner's list holds at least N commands, whether or not
+// the planner is in front.
+bool planned(const std::vector<std::string>& args) {
+    const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
+    cbtpldlg* planner = svc::planner().findplanner();
+    return planner && planner->list.GetSafeHwnd() && static_cast<long>(planner->list.GetItemCount()) >= want;
 }
 
 // queuedone N: the planner's queue page shows at least N commands, every
@@ -385,6 +398,7 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("synced", &synced);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);
+    mxtest::drive_add_condition("planned", &planned);
     mxtest::drive_add_condition("queuedone", &queuedone);
     mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("ticker", &ticker);

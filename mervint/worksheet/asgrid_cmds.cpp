@@ -64,7 +64,11 @@ int casgrid::insertlines(bool rows) {
     GetSelectedRows(srows);
     GetSelectedCols(scols);
     casinsert dlg(srows.GetSize(), scols.GetSize());
-    if (dlg.DoModal() != IDOK) return 0;
+    const INT_PTR answer = dlg.DoModal();
+    // The dialog has no parent: the sheet takes the keyboard back, as after
+    // the other prompts.
+    SetFocus();
+    if (answer != IDOK) return 0;
     const int count = rows ? dlg.rows : dlg.cols;
     for (int i = 0; i < count; ++i) {
         ROWCOL row = 0, col = 0;

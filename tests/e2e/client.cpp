@@ -511,4 +511,24 @@ void expect_ended_by_exit(const ClientRun& run) {
     EXPECT_EQ(run.step("mark \"still running after Exit\""), nullptr);
 }
 
+std::vector<const StepLine*> road_steps(const ClientRun& run, const std::string& mark) {
+    std::vector<const StepLine*> out;
+    bool in = false;
+    for (const StepLine& s : run.steps()) {
+        const bool marks = s.words.rfind("mark ", 0) == 0;
+        if (marks && in) break;
+        if (in) out.push_back(&s);
+        if (marks && (s.words == "mark " + quoted(mark) || s.words == "mark " + mark)) in = true;
+    }
+    return out;
+}
+
+std::vector<std::string> road_details(const ClientRun& run, const std::string& mark,
+                                      const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const StepLine* s : road_steps(run, mark))
+        if (s->words.rfind(prefix, 0) == 0) out.push_back(s->detail);
+    return out;
+}
+
 }  // namespace e2e

@@ -203,6 +203,13 @@ private:
 // The transcript's drive lines ("drive N WORDS -> ok|failed ... (MS ms) @T").
 std::vector<StepLine> parse_steps(const std::string& transcript);
 
+// A road of a drive: the steps after its mark ("mark \"NAME\"" or "mark
+// NAME") up to the next mark, in order (none when the mark is missing).
+std::vector<const StepLine*> road_steps(const ClientRun& run, const std::string& mark);
+// The details of the road's steps whose words start with prefix, in order.
+std::vector<std::string> road_details(const ClientRun& run, const std::string& mark,
+                                      const std::string& prefix);
+
 // The run ended by its Exit: in time, with status 0, no sanitizer report,
 // and the program gone before the drive's mark after Exit.
 void expect_ended_by_exit(const ClientRun& run);
