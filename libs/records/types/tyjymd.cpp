@@ -21,6 +21,27 @@ constexpr const char* kPatterns[] = {
 
 int ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noexcept {
     const char* s = text ? text : "";
+    // The commonest text, eight digits that make a date, is what the first
+    // pattern reads (four digits of year, two of month, two of day, checked
+    // as a date): read here without walking the pattern's text.
+    int k = 0;
+    while (k < 8 && static_cast<unsigned>(s[k] - '0') < 10u) ++k;
+    if (k == 8) {
+        auto num = [s](int from, int n) {
+            int x = 0;
+            for (int i = from; i < from + n; ++i) x = x * 10 + (s[i] - '0');
+            return x;
+        };
+        const int y = num(0, 4), m = num(4, 2), d = num(6, 2);
+        if (ymdvalid3(y, m, d)) {
+            const int ymd = ymdmake(y, m, d);
+            if (ymd >= 0) {
+                if (end) *end = const_cast<char*>(s + 8);
+                if (e) tyconv::store<std::int32_t>(e, ymd);
+                return 0;
+            }
+        }
+    }
     std::int32_t v = 0;
     bool found = false;
     for (const char* pat : kPatterns) {

@@ -96,6 +96,23 @@ MX_STR int MX_STR_T::msetstr(const cmod* m, void* e, const char* text) const noe
 }
 
 MX_STR int MX_STR_T::scan(const cmod* m, void* e, const char* text, char** end) const noexcept {
+    // The common text, unquoted and without a backslash, unescapes to
+    // itself: it goes straight into the field, cut where the unescaping
+    // buffer and then the field would cut it.
+    if (text && *text != '"') {
+        const std::size_t len = std::strlen(text);
+        if (!std::memchr(text, '\\', len)) {
+            const int n = memsize(m);
+            if (n > 0) {
+                std::size_t keep = len < static_cast<std::size_t>(kScanSize - 1) ? len : kScanSize - 1;
+                if (keep > static_cast<std::size_t>(n - 1)) keep = static_cast<std::size_t>(n - 1);
+                std::memset(e, 0, static_cast<std::size_t>(n));
+                std::memcpy(e, text, keep);
+            }
+            if (end) *end = const_cast<char*>(text + len);
+            return 0;
+        }
+    }
     char work[kScanSize];
     int size = kScanSize;
     const char* after = text;

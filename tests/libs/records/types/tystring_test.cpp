@@ -14,6 +14,41 @@ using namespace ctymod;
 cty* str() { return findtype("string"); }
 cty* stri() { return findtype("strign"); }
 
+// Scanning fills the whole field: the text (unescaped where it holds a
+// backslash or starts with a quote), cut to the unescaping buffer and then
+// to the field, and zeros after it; the end is after what was read.
+TEST(String, ScanFillsTheWholeField) {
+    constexpr int kScan = ttystring<tycode("stng"), 0, false>::kScanSize;
+    const std::string longtext(kScan + 50, 'x');
+    struct row {
+        std::string text;
+        int width;
+        std::string field;  // the bytes before the zeros
+        std::size_t read;   // characters the scan takes
+    } const rows[] = {
+        {"plain", 12, "plain", 5},
+        {"", 4, "", 0},
+        {"exactly", 8, "exactly", 7},
+        {"a bit longer", 5, "a bi", 12},
+        {"tab\\there", 12, "tab\there", 9},
+        {"mid\"quote", 12, "mid\"quote", 9},
+        {"\"quoted\" after", 12, "quoted", 8},
+        {longtext, kScan + 100, std::string(kScan - 1, 'x'), longtext.size()},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text.substr(0, 40));
+        const cmawpm w(0, r.width, 0, 0);
+        std::string e(static_cast<std::size_t>(r.width) + 1, 'Z');
+        char* end = nullptr;
+        EXPECT_EQ(str()->scan(&w, e.data(), r.text.c_str(), &end), 0);
+        std::string want = r.field;
+        want.resize(static_cast<std::size_t>(r.width), '\0');
+        want += 'Z';  // nothing past the field
+        EXPECT_EQ(e, want);
+        EXPECT_EQ(end, r.text.c_str() + r.read);
+    }
+}
+
 TEST(String, ScanCutsAndDecodes) {
     const cmawpm w6(0, 6, 0, 0);
     char e[8];
