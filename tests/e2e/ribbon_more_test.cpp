@@ -373,17 +373,7 @@ protected:
     }
 
     // The steps after the mark up to the next mark.
-    static std::vector<const StepLine*> road(const std::string& name) {
-        std::vector<const StepLine*> out;
-        bool in = false;
-        for (const StepLine& s : run_->steps()) {
-            const bool mark = s.words.rfind("mark ", 0) == 0;
-            if (mark && in) break;
-            if (in) out.push_back(&s);
-            if (mark && (s.words == "mark \"" + name + "\"" || s.words == "mark " + name)) in = true;
-        }
-        return out;
-    }
+    static std::vector<const StepLine*> road(const std::string& name) { return e2e::road_steps(*run_, name); }
 
     // The transcript lines starting with part written while the road's step
     // whose words are step ran.
@@ -399,10 +389,7 @@ protected:
 
     // The details of the road's steps whose words start with prefix, in order.
     static std::vector<std::string> details(const std::string& name, const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const StepLine* s : road(name))
-            if (s->words.rfind(prefix, 0) == 0) out.push_back(s->detail);
-        return out;
+        return e2e::road_details(*run_, name, prefix);
     }
 };
 
