@@ -75,27 +75,6 @@ const char* trimmedtext(const char* s, char (&buf)[ctreectrl::ktextsize]) {
     return buf;
 }
 
-// The depth of a code of len characters under the level widths, as
-// ctlmngr::countlevels gives it, and the value of its last non-zero level
-// in *value, as ctlmngr::getlevel gives it, in one pass: each level's
-// leading digits read as a number, the walk ending at the first that reads
-// 0.
-int codelevels(const char* code, int len, const int* widths, int* value) {
-    *value = -1;
-    int depth = -1;
-    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
-        int v = 0;
-        for (int k = off; k < off + widths[i] && k < len; ++k) {
-            if (code[k] < '0' || code[k] > '9') break;
-            v = v * 10 + (code[k] - '0');
-        }
-        if (v == 0) break;
-        *value = v;
-        ++depth;
-    }
-    return depth;
-}
-
 std::string itemtext(ctreectrl& tree, HTREEITEM item) {
     char text[2000] = "";
     tree.getitemtext(text, item);
@@ -240,7 +219,7 @@ int caggcosdlg::caggtlmngr::fillaggtree(ctreectrl* tree) {
             }
             if (!take) continue;
             int value = -1;
-            const int d = codelevels(padded, static_cast<int>(len), widths, &value);
+            const int d = ctlmngr::codelevels(padded, static_cast<int>(len), widths, &value);
             if (d < 0 || d >= 20) continue;
             const char* desc = trimmedtext(master_->getstr(desccol), text);
             int image = 0;

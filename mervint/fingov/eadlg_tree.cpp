@@ -75,27 +75,6 @@ std::size_t padto(char* dst, const char* code, int n) {
     return zeros;
 }
 
-// ctlmngr::countlevels and ctlmngr::getlevel of a padded code of len
-// characters in one pass: each level's leading digits read as a number,
-// the walk ending at the first level that reads 0. The depth (-1 when the
-// first level is 0), and the last non-zero level's value in *value (-1
-// then).
-int levelsof(const char* code, int len, const int* widths, int* value) {
-    *value = -1;
-    int depth = -1;
-    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
-        int v = 0;
-        for (int k = off; k < off + widths[i] && k < len; ++k) {
-            if (code[k] < '0' || code[k] > '9') break;
-            v = v * 10 + (code[k] - '0');
-        }
-        if (v == 0) break;
-        *value = v;
-        ++depth;
-    }
-    return depth;
-}
-
 // A tree item's text built in place: what is appended past what an item
 // holds is dropped, as a longer text would be cut.
 class itemtext {
@@ -229,7 +208,7 @@ private:
         const char* name = trimmedspan(rawname, &namelen);
         zeros_ = padto(padded_, code, paddedlen_);
         int value = -1;
-        const int depth = levelsof(padded_, paddedlen_, widths_, &value);
+        const int depth = ctlmngr::codelevels(padded_, paddedlen_, widths_, &value);
         if (depth < 0 || depth >= kdepths) return;
         seekaliases(code);
         jointext(name, namelen);

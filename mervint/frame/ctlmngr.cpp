@@ -278,16 +278,11 @@ HTREEITEM ctlmngr::findcode(const char* code, ctreectrl* tree) {
 
 // ---- filling ---------------------------------------------------------------------------
 
-namespace {
-
-// The depth of a code padded with zeros to len characters (countlevels)
-// and the value of its deepest segment (getlevel), in one pass over the
-// code itself: segments are read while they are not 0.
-int codelevel(const char* code, int len, const int* widths, int* value) {
+int ctlmngr::codelevels(const char* code, int len, const int* widths, int* value) noexcept {
     int have = code ? static_cast<int>(strnlen(code, static_cast<std::size_t>(len))) : 0;
     int off = 0, n = 0;
     *value = -1;
-    for (int i = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+    for (int i = 0; i < klevels && widths[i] > 0; off += widths[i], ++i) {
         int v = 0;
         for (int k = off; k < off + widths[i] && k < len; ++k) {
             char c = k < have ? code[k] : '0';
@@ -300,8 +295,6 @@ int codelevel(const char* code, int len, const int* widths, int* value) {
     }
     return n - 1;
 }
-
-}  // namespace
 
 int ctlmngr::filltree(ctreectrl* tree, int expandlevels) {
     if (!tree || !tree->m_hWnd || !loaded_ || total_ <= 0) return -1;
@@ -330,7 +323,7 @@ int ctlmngr::filltree(ctreectrl* tree, int expandlevels) {
                 desc = text.c_str();
             }
             int v = -1;
-            int d = codelevel(code, len, widths_, &v);
+            int d = codelevels(code, len, widths_, &v);
             // A code whose first segment is 0 has no level: it has no
             // place in the tree (and the table of last items no entry).
             if (d < 0 || d >= klevels) {

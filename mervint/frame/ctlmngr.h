@@ -91,6 +91,12 @@ public:
     virtual int itemdepth(HTREEITEM item, ctreectrl* tree);
     // Leading non-zero segments under widths, less 1.
     virtual int countlevels(const char* code, const int* widths);
+    // countlevels and getlevel of a code read as padded with zeros to len
+    // characters, in one pass: each segment's leading digits read as a
+    // number, the walk ending at the first that reads 0. The depth (-1 when
+    // the first segment is 0) and the last non-zero segment's value in
+    // *value (-1 then). A null code reads as all zeros.
+    static int codelevels(const char* code, int len, const int* widths, int* value) noexcept;
     // Fills the tree from the master in index order; records whose code
     // has no depth are skipped (and logged once). -1 when the master is
     // not usable, the columns cannot be bound or there are no widths.

@@ -20,6 +20,7 @@
 #include "app/cwinappex.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
+#include "core/cqdif.h"
 #include "core/svc/svcaggregate.h"
 #include "core/svc/svcexplorer.h"
 #include "core/svc/svcmainwnd.h"
@@ -45,9 +46,25 @@ void install_drive_hooks();
 
 namespace {
 
+// 1 when no query dialog is shown or the shown one has its masters: a
+// dialog made before (at start-up, say) and shown again loads them on its
+// timer without clearing the ready flag, and that load selects its first
+// tab again.
+bool shownqueryloaded() {
+    cvu::cudlr walk(cvu::kquerylist);
+    for (std::intptr_t it = walk.downof(cvu::cudlr::end); !walk.isnone(it); it = walk.rightof(it)) {
+        cvu::cv* unit = cvu::tocv(it);
+        CWnd* wnd = nullptr;
+        cqdif* q = cqdif::of(unit);
+        if (!q || unit->getcwnd(&wnd) != 0 || !wnd || !wnd->m_hWnd || !wnd->IsWindowVisible()) continue;
+        if (!q->mastersloaded()) return false;
+    }
+    return true;
+}
+
 bool ready(const std::vector<std::string>&) {
     CWnd* main = AfxGetMainWnd();
-    return glob.uiready == 1 && main && main->m_hWnd && main->IsWindowVisible();
+    return glob.uiready == 1 && main && main->m_hWnd && main->IsWindowVisible() && shownqueryloaded();
 }
 
 std::string queryrow_title(const char* display) {
