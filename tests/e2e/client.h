@@ -61,6 +61,22 @@ extern const char kOutputsResponder[];
 extern const char kTakeWaitingOutput[];
 std::string take_new_output(int sheets);
 extern const char kExitSteps[];
+// In the Select Company by Name dialog in front: Demo Steel found and
+// handed to the report windows, the Report Viewer's plotter in front with
+// its Price and Volume chart drawn. A literal, so that a drive written as
+// one constant can take it in.
+#define E2E_DEMO_STEEL_PRICE_CHART     \
+    "key 1168 \"Demo Steel\"\n"        \
+    "click 1262\n"                     \
+    "wait items 1160 1 \"\" 30\n"      \
+    "key 1160 \"{Down}\"\n"            \
+    "wait ready 90\n"                  \
+    "tab \"Report Viewer\"\n"          \
+    "wait ready 60\n"                  \
+    "wait items 1159 1 \"\" 30\n"      \
+    "pick 1334 \"Price and Volume\"\n" \
+    "wait ready 60\n"                  \
+    "wait charted 1 10\n"
 // One navigator entry's road: marked by its name, opened, its steps (the
 // last sends its query), New Outputs taken until the output view holds
 // `sheets` sheets, and the sheet in front read (cells).

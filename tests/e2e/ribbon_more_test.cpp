@@ -139,18 +139,7 @@ constexpr char kDrive[] =
     // A company's price chart exported to the output view.
     "mark \"chart export\"\n"
     "open \"Select Company by Name\"\n"
-    "wait ready 90\n"
-    "key 1168 \"Demo Steel\"\n"
-    "click 1262\n"
-    "wait items 1160 1 \"\" 30\n"
-    "key 1160 \"{Down}\"\n"
-    "wait ready 90\n"
-    "tab \"Report Viewer\"\n"
-    "wait ready 60\n"
-    "wait items 1159 1 \"\" 30\n"
-    "pick 1334 \"Price and Volume\"\n"
-    "wait ready 60\n"
-    "wait charted 1 10\n"
+    "wait ready 90\n" E2E_DEMO_STEEL_PRICE_CHART
     "cmdstate 33067\n"
     "command 33067\n"  // Export to OSC
     "wait ready 30\n"

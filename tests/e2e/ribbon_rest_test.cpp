@@ -383,18 +383,7 @@ constexpr char kViewerRoads[] =
     "cmdstate 32921\n"
     "command 32921\n"  // Clear
     "count 1160 \"\"\n"
-    "mark \"chart plotter\"\n"
-    "key 1168 \"Demo Steel\"\n"
-    "click 1262\n"
-    "wait items 1160 1 \"\" 30\n"
-    "key 1160 \"{Down}\"\n"
-    "wait ready 90\n"
-    "tab \"Report Viewer\"\n"
-    "wait ready 60\n"
-    "wait items 1159 1 \"\" 30\n"
-    "pick 1334 \"Price and Volume\"\n"
-    "wait ready 60\n"
-    "wait charted 1 10\n"
+    "mark \"chart plotter\"\n" E2E_DEMO_STEEL_PRICE_CHART
     "legend\n"
     "cmdstate 33062\n"
     "command 33062\n"  // Legend, Right
