@@ -14,6 +14,10 @@
 //   wait WORD [ARGS...] [SECONDS]    a condition the program registered
 //   command ID                       WM_COMMAND ID to the main window (the
 //                                    frame routes it to the active view)
+//   postcommand ID                   WM_COMMAND ID posted to the main window: it
+//                                    runs from the program's own loop, as a
+//                                    click the user made, and the next steps
+//                                    run while its transfers pump messages
 //   tab "CATEGORY"                   the ribbon tab whose name starts so
 //   sweep "CATEGORY" [except ID...]  every ribbon command of the tab once,
 //                                    each as its own step; disabled ones

@@ -117,7 +117,7 @@ bool parse_number(const std::string& w, long* v) {
 const std::set<std::string>& builtin_words() {
     static const std::set<std::string> words = {"wait", "command",     "tab",      "sweep", "click",
                                                 "type", "key",         "snapshot", "mark",  "pause",
-                                                "exit", "ribbonclick", "close",    "menu"};
+                                                "exit", "ribbonclick", "close",    "menu",  "postcommand"};
     return words;
 }
 
@@ -457,6 +457,12 @@ std::string do_action(const step& s, std::string* detail) {
         if (args.size() != 1 || !parse_number(args[0], &n)) return "command needs an id";
         if (!main || !main->m_hWnd) return "no main window";
         main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), 0), 0);
+        return "";
+    }
+    if (v == "postcommand") {
+        if (args.size() != 1 || !parse_number(args[0], &n)) return "postcommand needs an id";
+        if (!main || !main->m_hWnd) return "no main window";
+        main->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), 0), 0);
         return "";
     }
     if (v == "exit") {
