@@ -1,11 +1,12 @@
-// A query sent while the output queue downloads, in one run of the real
-// client against the demo stand-in: Dividend Declarations is sent, New
-// Outputs is clicked, and Mergers & Acquisitions is sent while the queue
-// archive the click asked for is still on its way (the stand-in holds it
-// until the test sees the send done). The server link carries one transfer
-// at a time: the second query used to be refused there ("Failed to trigger
-// ...") and lost. Both queries must reach the server, both outputs come
-// into the output view and the planner's queue page list both commands.
+// A query sent around a download of the output queue, in one run of the
+// real client against the demo stand-in: Dividend Declarations is sent,
+// New Outputs is clicked, and Mergers & Acquisitions' send is clicked while
+// the queue archive the click asked for is still on its way (the stand-in
+// holds it until the test sees the click done). The program holds its
+// window while the transfer runs, so that click is not taken; the user
+// clicks again once the window is back. Both queries must reach the server
+// once each, both outputs come into the output view and the planner's
+// queue page list both commands.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,8 +63,12 @@ const char kSteps[] =
     "wait nodialog \"Output Downloader\" 60\n"
     "wait ready 90\n"
     "wait sheets 2 60\n"
-    // The second query has gone to the server; its output taken.
+    // The window given back, the second query sent again; its output taken.
     "mark \"second output\"\n"
+    "open \"Mergers & Acquisitions\"\n"
+    "wait ready 90\n"
+    "wait window \"Send to &new OS\" 60\n"
+    "click 1463\n"
     "wait querysent 60\n";
 
 const char kPlannerSteps[] =
@@ -130,21 +135,30 @@ protected:
 
 TEST_F(SendDuringDownload, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
-// The second send came while the archive was held, and went to the server
-// once the transfer had ended: no refusal, both commands sent, in order.
+// The click while the archive was held met the window the transfer holds:
+// nothing was sent then, and nothing refused. The click after it sent the
+// second query: both commands went once each, in order, the second after
+// the held archive.
 TEST_F(SendDuringDownload, BothQueriesReachTheServer) {
+    const std::vector<std::string> during = details("during download", "click 1463");
+    EXPECT_EQ(during, std::vector<std::string>{"disabled"});
+    const std::vector<std::string> again = details("second output", "click 1463");
+    EXPECT_EQ(again, std::vector<std::string>{""});
     EXPECT_TRUE(run_->lines_matching("Failed to trigger").empty());
     const std::vector<std::string> sent = run_->sent_commands();
     ASSERT_EQ(sent.size(), 2u) << e2e::joined(sent);
     EXPECT_EQ(sent[0].rfind("QueryOnDividendDeclarations ", 0), 0u) << sent[0];
     EXPECT_EQ(sent[1].rfind("QueryOnMergerAndAcquisition ", 0), 0u) << sent[1];
-    // The second query's post follows the held archive's request.
-    std::size_t held = 0, second = 0;
+    // The second query's post follows the archive asked for after the
+    // first query's post (the held one).
+    std::size_t first = 0, held = 0, second = 0;
     const std::vector<standin::Recorded>& reqs = run_->requests();
     for (std::size_t i = 0; i < reqs.size(); ++i) {
-        if (reqs[i].field("type") == "alloutqf" && held == 0 && i > 0) held = i;
-        if (reqs[i].field("type") == "query") second = i;
+        const std::string type = reqs[i].field("type");
+        if (type == "query") (first == 0 ? first : second) = i;
+        if (type == "alloutqf" && first != 0 && held == 0) held = i;
     }
+    EXPECT_LT(first, held);
     EXPECT_LT(held, second);
 }
 

@@ -24,7 +24,9 @@
 //                                    are noted, menu buttons skipped
 //   click ID ["CAPTION"]             button ID of the topmost visible dialog
 //                                    that has one (whose caption holds CAPTION);
-//                                    a button before another control of the id
+//                                    a button before another control of the id;
+//                                    "ok disabled" when the button takes no
+//                                    click (it or its window disabled)
 //   type ID "TEXT" ["CAPTION"]       the control's text, as a program sets it
 //   key ID "KEYS" ["CAPTION"]        key presses to the control (ID 0: the
 //                                    focus); KEYS are characters and

@@ -137,6 +137,11 @@ TEST_F(QueryQueue, BusyLinkKeepsTheQueryForLater) {
     cqmngr& m = getqmngr();
     ASSERT_EQ(m.init(), 0);
     cdownloader& link = getclientwebtask().downloader();
+    // The link is free again for the tests after this one, however it ends.
+    struct freelink {
+        cdownloader& d;
+        ~freelink() { d.busy = 0; }
+    } release{link};
     ctimers& timers = gettimers();
     auto later = [&] {
         const int slot = timers.find(cqmngr::kslot);
@@ -165,7 +170,7 @@ TEST_F(QueryQueue, BusyLinkKeepsTheQueryForLater) {
     EXPECT_FALSE(later()) << "the slot stopped once the file went";
 
     // A later post refused by the server keeps the file for the next send.
-    rule("rule\nfield work up\ntimes 1\nbody DATA0\nSTATUS=FAILED\nDATA2\n\n");
+    rule("rule\nfield work up\ntimes 1\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n");
     link.busy = 1;
     EXPECT_EQ(m.submit("QueryThree c", 0), 0);
     link.busy = 0;

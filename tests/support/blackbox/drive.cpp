@@ -504,6 +504,10 @@ std::string do_action(const step& s, std::string* detail) {
         mx::window_record* r = mx::table_get(c);
         const bool button = r && strcasecmp(r->wndclass.c_str(), "Button") == 0;
         if (button) {
+            // A button the program holds disabled (itself or its window, as
+            // while a transfer's progress window shows) takes no click: the
+            // step says so, as a user sees it.
+            if (r->widget && !r->widget->isEnabled()) *detail = "disabled";
             ::SendMessageA(c, BM_CLICK, 0, 0);
         } else {
             HWND parent = r ? r->parent : nullptr;
