@@ -25,8 +25,8 @@ using e2e::ClientRun;
 using e2e::StepLine;
 
 const char kResponder[] =
-    // The refusal the second send used to meet: answered, so that the run
-    // goes on and the checks say what was lost.
+    // A send refused, or no output to offer: answered, so that the run goes
+    // on and the checks say what went wrong.
     "msgbox * \"\" \"Failed to trigger\" -> answer IDOK\n"
     "msgbox * \"\" \"No new outputs\" -> answer IDOK\n";
 
