@@ -8,7 +8,8 @@
 // text its ticker shows, and what is in front (the ribbon's tab, the
 // active window, the focused view) once a window is active and its view
 // holds the focus, or once the window in front is the one named; and
-// whether the output's selection has reached the report view.
+// whether the output's selection has reached the report view; a transfer
+// under way, and the query send file emptied.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -37,6 +38,8 @@
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/io/plqueue.h"
+#include "query/cqmngr.h"
+#include "link/net/webtask.h"
 #include "link/ui/ctickbardlg.h"
 #include "mfc/wnd/qtbridge.h"
 #include "support/blackbox.h"
@@ -295,6 +298,17 @@ bool planned(const std::vector<std::string>& args) {
     return planner && planner->list.GetSafeHwnd() && static_cast<long>(planner->list.GetItemCount()) >= want;
 }
 
+// transfer ["TEXT"]: a transfer of the server link runs (whose progress
+// text holds TEXT).
+bool transfer(const std::vector<std::string>& args) {
+    cwebtask* web = glob.webtask();
+    if (!web || !web->downloader().busy) return false;
+    return args.empty() || std::strstr(web->downloader().statusmsg, args[0].c_str()) != nullptr;
+}
+
+// querysent: no query waits in the send file to go to the server.
+bool querysent(const std::vector<std::string>&) { return getqmngr().qq.hasdata() == 0; }
+
 // queuedone N: the planner's queue page shows at least N commands, every
 // one finished (its status neither "IN_QUEUE" nor "PROCESSING").
 bool queuedone(const std::vector<std::string>& args) {
@@ -417,6 +431,8 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("queued", &queued);
     mxtest::drive_add_condition("planned", &planned);
     mxtest::drive_add_condition("queuedone", &queuedone);
+    mxtest::drive_add_condition("transfer", &transfer);
+    mxtest::drive_add_condition("querysent", &querysent);
     mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("ticker", &ticker);
     mxtest::drive_add_verb("queue", &queue);

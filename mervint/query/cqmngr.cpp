@@ -106,6 +106,13 @@ int cqmngr::cqueue::putrec(const char* cmd) noexcept {
 }
 
 int cqmngr::cqueue::send() {
+    if (linkbusy()) {
+        // The record waits in the file; a post now would be refused by the
+        // link and, on its last attempt, drop the file with every record.
+        ::dlog("cqmngr::send(): the link is busy; the queue goes once it is free");
+        hasdata_ = 1;
+        return owner_ && owner_->sendlater() == 0 ? 0 : -1;
+    }
     busy_ = 1;
     const int attempts = 1 + retries_;
     int rc = -1;
@@ -122,10 +129,29 @@ int cqmngr::cqueue::send() {
     return rc == 0 ? 0 : -1;
 }
 
+int cqmngr::cqueue::sendkept() {
+    if (!hasdata_ || busy_) return 0;
+    if (linkbusy()) return 1;
+    busy_ = 1;
+    lastattempt_ = 0;
+    const int rc = post();
+    lastattempt_ = 1;
+    if (rc == 0) {
+        hasdata_ = 0;
+        if (path_[0]) win32::unlink(path_);
+    } else {
+        ::dlog("cqmngr::sendkept(): the post failed; the queue stays for the next send");
+    }
+    busy_ = 0;
+    return rc == 0 ? 0 : -1;
+}
+
 void cqmngr::cqueue::setretries(int n) noexcept {
     const long long a = n < 0 ? -static_cast<long long>(n) : n;
     retries_ = a > 10 ? 10 : static_cast<int>(a);
 }
+
+int cqmngr::cqqueue::linkbusy() { return getclientwebtask().downloader().busy ? 1 : 0; }
 
 int cqmngr::cqqueue::post() {
     char reply[kreply] = {};
@@ -151,6 +177,18 @@ int cqmngr::init() noexcept {
 int cqmngr::settimes() noexcept {
     gettimers().kill(kslot);
     return 0;
+}
+
+int cqmngr::sendlater() noexcept {
+    auto tick = [](void* data, int id, int, std::int64_t) -> int {
+        auto* m = static_cast<cqmngr*>(data);
+        // A busy link: the next tick looks again. The slot stops before a
+        // post, whose transfer pumps the ticks.
+        if (m && m->qq.hasdata() && (m->qq.linkbusy() || m->qq.busy())) return 0;
+        gettimers().kill(id);
+        return m ? m->qq.sendkept() : -1;
+    };
+    return gettimers().arm(nullptr, kslot, kdeferms, tick, this, 2) == 0 ? 0 : -1;
 }
 
 void cqmngr::reset() noexcept {

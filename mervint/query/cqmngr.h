@@ -12,6 +12,13 @@
 // (svcquery). Paths are fixed 260-byte fields: a user folder too long for
 // one leaves that queue without a path, and a put then fails with nothing
 // written. Results are 0 or -1; nothing is shown. UI thread only.
+//
+// The server link carries one transfer at a time, and a transfer pumps
+// messages while it runs: a query the user sends meanwhile (a click taken
+// while the output queue downloads) finds the link busy. Its record then
+// stays in the send file and the manager posts the file from timer slot
+// 22222 once the link is free; a post that fails then keeps the file, whose
+// records go with the next send.
 #include <climits>
 
 class cqmngr {
@@ -49,7 +56,15 @@ public:
         int putrec(const char* cmd) noexcept;
         // Posts, again while it fails and fewer than 1 + retries attempts
         // were made; success clears has-data and deletes the file. 0 or -1.
+        // While the link is busy nothing is posted: the file is kept, the
+        // owner's later send armed (cqmngr::sendlater), and the answer is 0.
         int send();
+        // The later send: one post while there is data and the link is
+        // free; a failed post keeps the file. 0 posted or nothing to post,
+        // 1 the link still busy, -1 the post failed.
+        int sendkept();
+        // 1 while another transfer holds the link (the base: never).
+        virtual int linkbusy() { return 0; }
         void sethasdata(int flag) noexcept { hasdata_ = flag; }
         int hasdata() const noexcept { return hasdata_; }
         // retries = |n|, at most 10 (INT_MIN too gives 10).
@@ -85,6 +100,7 @@ public:
     public:
         using cqueue::cqueue;
         int post() override;
+        int linkbusy() override;
     };
 
     cqmngr() noexcept : rq(this), qq(this) {}
@@ -98,6 +114,11 @@ public:
     int init() noexcept;
     // Stops timer-service slot 22222. 0.
     int settimes() noexcept;
+    // Arms slot 22222 to post the send file once the link is free (looked
+    // at every kdeferms while it is busy): 0, or -1 when the timer service
+    // refused.
+    int sendlater() noexcept;
+    static constexpr unsigned kdeferms = 200;
     // Both paths emptied, flags and retries 0, slot 22222 stopped.
     void reset() noexcept;
     // Appends the command to "qqueue.que" (cqueue::putrec).

@@ -125,6 +125,9 @@ bool parse_rules(const std::string& text, std::vector<Rule>& out, std::string& e
             if (!to_int(code, n) || rest.empty()) return fail("redirect needs a code and a location");
             cur->redirect_code = static_cast<int>(n);
             cur->redirect_location = rest;
+        } else if (key == "hold") {
+            if (rest.empty()) return fail("hold needs a name");
+            cur->hold = rest;
         } else if (key == "times") {
             if (!to_int(rest, n) || n < 0) return fail("bad times");
             cur->times = static_cast<int>(n);

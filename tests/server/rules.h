@@ -46,6 +46,11 @@ struct Rule {
     int redirect_code = 0;  // with redirect_location: a redirect
     std::string redirect_location;
     int times = -1;  // how often the rule applies; -1: always
+    // When not empty, the rule gives no reply of its own: the request is
+    // answered as the later rules or the brain answer it, but only once
+    // the test released this name (Server::release) or the longest stall
+    // passed.
+    std::string hold;
 
     bool matches(const Recorded& req) const;
 };

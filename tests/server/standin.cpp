@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -294,6 +295,22 @@ void Server::clear_rules() {
     rules_.clear();
 }
 
+void Server::release(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> lock(stop_mu_);
+        released_.push_back(name);
+    }
+    stop_cv_.notify_all();
+}
+
+bool Server::wait_release(const std::string& name) {
+    std::unique_lock<std::mutex> lock(stop_mu_);
+    stop_cv_.wait_for(lock, kLongestStall, [&] {
+        return stopping_.load() || std::find(released_.begin(), released_.end(), name) != released_.end();
+    });
+    return !stopping_.load();
+}
+
 bool Server::sleep_for(std::chrono::milliseconds d) {
     std::unique_lock<std::mutex> lock(stop_mu_);
     return !stop_cv_.wait_for(lock, d, [this] { return stopping_.load(); });
@@ -335,15 +352,20 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
     // A scripted reply first.
     Rule rule;
     bool ruled = false;
+    std::string hold;
     {
         std::lock_guard<std::mutex> lock(rules_mu_);
         for (auto& r : rules_) {
-            if (r.matches(rec)) {
-                if (r.times > 0) --r.times;
-                rule = r;
-                ruled = true;
-                break;
+            if (!r.matches(rec)) continue;
+            if (r.times > 0) --r.times;
+            // A hold gives no reply: the next rule or the brain answers.
+            if (!r.hold.empty()) {
+                if (hold.empty()) hold = r.hold;
+                continue;
             }
+            rule = r;
+            ruled = true;
+            break;
         }
     }
     Reply reply;
@@ -373,6 +395,11 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
     rec.status = (ruled && rule.drop) ? 0 : reply.status;
     record(rec);
 
+    if (!hold.empty() && !wait_release(hold)) {
+        drop_connection(req.local_port, req.remote_port);
+        res.status = 500;
+        return;
+    }
     if (ruled && rule.delay_ms > 0) {
         auto d = std::min<std::chrono::milliseconds>(std::chrono::milliseconds(rule.delay_ms), kLongestStall);
         if (!sleep_for(d)) rule.drop = true;

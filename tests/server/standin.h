@@ -64,6 +64,9 @@ public:
     void add_rule(const Rule& r);
     bool add_rules_text(const std::string& text, std::string* err = nullptr);
     void clear_rules();
+    // Lets the requests held under name (a rule's "hold") go on, and those
+    // that come later pass without waiting.
+    void release(const std::string& name);
 
     void set_proxy(const ProxyConfig& c) { proxy_->set_config(c); }
     Brain& brain() { return *brain_; }
@@ -73,6 +76,9 @@ private:
     void record(Recorded rec);
     void handle(const std::string& listener, const void* req, void* res, const void* reader);
     bool sleep_for(std::chrono::milliseconds d);  // false when stopping
+    // Waits until name is released (at most the longest stall); false when
+    // the server stops meanwhile.
+    bool wait_release(const std::string& name);
 
     std::string fixture_dir_, run_dir_, error_;
     std::function<void(const Recorded&)> on_request_;
@@ -87,6 +93,8 @@ private:
 
     std::mutex rules_mu_;
     std::vector<Rule> rules_;
+
+    std::vector<std::string> released_;  // under stop_mu_
 
     std::mutex stop_mu_;
     std::condition_variable stop_cv_;

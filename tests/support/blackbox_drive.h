@@ -14,13 +14,19 @@
 //   wait WORD [ARGS...] [SECONDS]    a condition the program registered
 //   command ID                       WM_COMMAND ID to the main window (the
 //                                    frame routes it to the active view)
+//   postcommand ID                   WM_COMMAND ID posted to the main window: it
+//                                    runs from the program's own loop, as a
+//                                    click the user made, and the next steps
+//                                    run while its transfers pump messages
 //   tab "CATEGORY"                   the ribbon tab whose name starts so
 //   sweep "CATEGORY" [except ID...]  every ribbon command of the tab once,
 //                                    each as its own step; disabled ones
 //                                    are noted, menu buttons skipped
 //   click ID ["CAPTION"]             button ID of the topmost visible dialog
 //                                    that has one (whose caption holds CAPTION);
-//                                    a button before another control of the id
+//                                    a button before another control of the id;
+//                                    "ok disabled" when the button takes no
+//                                    click (it or its window disabled)
 //   type ID "TEXT" ["CAPTION"]       the control's text, as a program sets it
 //   key ID "KEYS" ["CAPTION"]        key presses to the control (ID 0: the
 //                                    focus); KEYS are characters and

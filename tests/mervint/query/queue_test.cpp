@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "link/net/webtask.h"
+#include "link/ui/ctimers.h"
 #include "query/cqmngr.h"
 #include "uitest.h"
 
@@ -125,6 +127,61 @@ TEST_F(QueryQueue, RetriesUntilAPostWorks) {
     EXPECT_EQ(posts().size(), 3u);
     EXPECT_EQ(queued(), (std::vector<std::string>{"QueryOne a"}));
     EXPECT_EQ(glob.querysent, 1);
+}
+
+// A query sent while another transfer holds the link (a click taken while
+// the output queue downloads): nothing is posted and the send file keeps
+// its record, answered 0; the later send posts it, with the one sent
+// after it, once the link is free. A later send that fails keeps the file.
+TEST_F(QueryQueue, BusyLinkKeepsTheQueryForLater) {
+    cqmngr& m = getqmngr();
+    ASSERT_EQ(m.init(), 0);
+    cdownloader& link = getclientwebtask().downloader();
+    // The link is free again for the tests after this one, however it ends.
+    struct freelink {
+        cdownloader& d;
+        ~freelink() { d.busy = 0; }
+    } release{link};
+    ctimers& timers = gettimers();
+    auto later = [&] {
+        const int slot = timers.find(cqmngr::kslot);
+        if (slot < 0 || timers.at(slot).stopped) return false;
+        timers.tick(timers.at(slot).sysid);
+        return true;
+    };
+    link.busy = 1;
+    EXPECT_EQ(m.submit("QueryOnDividendDeclarations -a{1}", 0), 0);
+    EXPECT_EQ(m.submit("QueryOnMergerAndAcquisition -b{2}", 0), 0);
+    EXPECT_TRUE(posts().empty());
+    EXPECT_EQ(
+        mxtest::TempDir::read(qq),
+        "DATA0\nQueryOnDividendDeclarations -a{1}\nDATA2\nDATA0\nQueryOnMergerAndAcquisition -b{2}\nDATA2\n");
+    EXPECT_EQ(m.qq.hasdata(), 1);
+    // Still busy: a tick posts nothing and the slot stays armed.
+    ASSERT_TRUE(later());
+    EXPECT_TRUE(posts().empty());
+    link.busy = 0;
+    ASSERT_TRUE(later());
+    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(queued(), (std::vector<std::string>{"QueryOnDividendDeclarations -a{1}",
+                                                  "QueryOnMergerAndAcquisition -b{2}"}));
+    EXPECT_FALSE(uitest::exists(qq));
+    EXPECT_EQ(m.qq.hasdata(), 0);
+    EXPECT_FALSE(later()) << "the slot stopped once the file went";
+
+    // A later post refused by the server keeps the file for the next send.
+    rule("rule\nfield work up\ntimes 1\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n");
+    link.busy = 1;
+    EXPECT_EQ(m.submit("QueryThree c", 0), 0);
+    link.busy = 0;
+    ASSERT_TRUE(later());
+    EXPECT_EQ(posts().size(), 2u);
+    EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\nQueryThree c\nDATA2\n");
+    EXPECT_EQ(m.qq.hasdata(), 1);
+    ASSERT_EQ(m.submit("QueryFour d", 0), 0);
+    EXPECT_EQ(posts().size(), 3u);
+    EXPECT_EQ(posts().back().second, "DATA0\nQueryThree c\nDATA2\nDATA0\nQueryFour d\nDATA2\n");
+    EXPECT_FALSE(uitest::exists(qq));
 }
 
 TEST_F(QueryQueue, RetryCounts) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "helpers.h"
 #include "server/packing.h"
 #include "server/standin.h"
@@ -151,6 +153,28 @@ TEST_F(Fixture, Behaviours) {
     EXPECT_EQ(hdr.content_type, "text/error");
     EXPECT_NE(hdr.body.find("X-Port: " + std::to_string(srv->port("proxy"))), std::string::npos);
     EXPECT_EQ(hdr.body.substr(hdr.body.size() - 5), "a\r\nbA");
+}
+
+// A held request is recorded at once and answered by the rule after the
+// hold only once the test releases it; the hold applies its times, and a
+// released name lets later requests through without waiting.
+TEST_F(Fixture, HoldAnswersWhenReleased) {
+    start();
+    ASSERT_TRUE(srv->add_rules_text("rule\npath /held\nhold gate\ntimes 1\nrule\npath /held\nbody after\n"));
+    std::string body;
+    std::thread client([&] { body = sttest::get(srv->url("http") + "/held").body; });
+    ASSERT_TRUE(srv->wait_requests(1, sttest::in_ms(5000)));
+    // The second request passes the spent hold while the first still waits.
+    EXPECT_EQ(sttest::get(srv->url("http") + "/held").body, "after");
+    EXPECT_TRUE(body.empty());
+    srv->release("gate");
+    client.join();
+    EXPECT_EQ(body, "after");
+    // A hold without a later rule leaves the answer to the brain (a 404 for
+    // a path it does not serve).
+    ASSERT_TRUE(srv->add_rules_text("rule\npath /other\nhold open\n"));
+    srv->release("open");
+    EXPECT_EQ(sttest::get(srv->url("http") + "/other").status, 404);
 }
 
 TEST_F(Fixture, RulesMatchOnFieldsListenerAndMethod) {

@@ -117,7 +117,7 @@ bool parse_number(const std::string& w, long* v) {
 const std::set<std::string>& builtin_words() {
     static const std::set<std::string> words = {"wait", "command",     "tab",      "sweep", "click",
                                                 "type", "key",         "snapshot", "mark",  "pause",
-                                                "exit", "ribbonclick", "close",    "menu"};
+                                                "exit", "ribbonclick", "close",    "menu",  "postcommand"};
     return words;
 }
 
@@ -459,6 +459,12 @@ std::string do_action(const step& s, std::string* detail) {
         main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), 0), 0);
         return "";
     }
+    if (v == "postcommand") {
+        if (args.size() != 1 || !parse_number(args[0], &n)) return "postcommand needs an id";
+        if (!main || !main->m_hWnd) return "no main window";
+        main->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), 0), 0);
+        return "";
+    }
     if (v == "exit") {
         if (!main || !main->m_hWnd) return "no main window";
         main->PostMessage(WM_COMMAND, MAKEWPARAM(kAppExit, 0), 0);
@@ -498,6 +504,10 @@ std::string do_action(const step& s, std::string* detail) {
         mx::window_record* r = mx::table_get(c);
         const bool button = r && strcasecmp(r->wndclass.c_str(), "Button") == 0;
         if (button) {
+            // A button the program holds disabled (itself or its window, as
+            // while a transfer's progress window shows) takes no click: the
+            // step says so, as a user sees it.
+            if (r->widget && !r->widget->isEnabled()) *detail = "disabled";
             ::SendMessageA(c, BM_CLICK, 0, 0);
         } else {
             HWND parent = r ? r->parent : nullptr;
