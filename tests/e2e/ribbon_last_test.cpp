@@ -1,0 +1,387 @@
+// The last ribbon commands run where they are enabled, in one session,
+// each with its effect read back. The query builder's Query Pane hides and
+// shows the navigator, its Upload sends a planner file kept on disk to the
+// user's batch folder on the server. On a worksheet of typed numbers:
+// Format Cells with a fixed format of two places, Border with the top and
+// bottom lines, Conditional Format with a rule that fills the cells above a
+// value, Page Setup with margins that the print to a PDF then keeps, Print
+// Setup. In the report viewer on a company's price chart: Export as Image
+// to a bitmap of the size asked for, Properties retitling the series, the
+// lines drawn and deleted, Toggle Screen, Download and Upload, Iterate
+// Views from another window; on a report: the zoom. In the planner: Copy
+// to Planner, Find and View Text Directory. Each road sits between its own
+// marks, and every one of its steps must do its work.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client.h"
+
+namespace ribbonlast {
+
+using e2e::replaced;
+using e2e::road_details;
+using e2e::road_steps;
+using e2e::slurp;
+using e2e::StepLine;
+using words = std::vector<std::string>;
+
+// A file of the suite's own folder.
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/ribbon_last_files/" + name; }
+
+// The query builder: the navigator hidden and shown again by Query Pane.
+constexpr char kQueryRoads[] =
+    "mark \"query pane\"\n"
+    "tab \"Query Builder\"\n"
+    "wait front cqdview 10\n"
+    "cmdcheck 32850\n"
+    "shown {navbar}\n"
+    "command 32850\n"
+    "cmdcheck 32850\n"
+    "shown {navbar}\n"
+    "ribbonclick 1 32850\n"
+    "cmdcheck 32850\n"
+    "shown {navbar}\n";
+
+// A worksheet of three typed numbers, formatted, bordered, coloured by a
+// rule, its margins set and printed.
+constexpr char kSheetRoads[] =
+    "mark \"typed\"\n"
+    "tab \"Work Sheet\"\n"
+    "wait front casview 30\n"
+    "command 0xE100\n"  // New
+    "wait front casview 10\n"
+    "wait wscell 1 1 \"\" 10\n"
+    "focus\n"
+    "key 0 \"1234.5{Enter}10{Enter}20{Enter}\"\n"
+    "wait wscell 3 1 \"20\" 30\n"
+    // Format Cells: the Format page, "Fixed" with two places.
+    "mark \"format cells\"\n"
+    "select 1 1 1 1\n"
+    "cellshown 1 1\n"
+    "cmdstate 32789\n"
+    "command 32789\n"
+    "wait dialog \"Format Cell(s)\" 30\n"
+    "pick 0x3020 \"Format\" \"Format Cell(s)\"\n"
+    "key 51084 \"{Home}{Down}{Down}\" \"Format Cell(s)\"\n"
+    "type 51086 \"2\" \"Format Cell(s)\"\n"
+    "click 1 \"Format Cell(s)\"\n"
+    "wait nodialog \"Format Cell(s)\" 30\n"
+    "cellshown 1 1\n"
+    "wsstyle 1 1\n"
+    // Border: solid lines at the top and the bottom of A2.
+    "mark \"border\"\n"
+    "select 2 1 2 1\n"
+    "wsstyle 2 1\n"
+    "cmdstate 32808\n"
+    "command 32808\n"
+    "wait dialog \"Format Cell(s)\" 30\n"
+    "key 51030 \"{Home}\" \"Format Cell(s)\"\n"
+    "key 51032 \"{Home}\" \"Format Cell(s)\"\n"
+    "click 1 \"Format Cell(s)\"\n"
+    "wait nodialog \"Format Cell(s)\" 30\n"
+    "wsstyle 2 1\n"
+    // Conditional Format over A1:A3: above 15, a solid red fill.
+    "mark \"conditional format\"\n"
+    "select 1 1 3 1\n"
+    "cmdstate 32902\n"
+    "command 32902\n"
+    "wait dialog \"Conditional Formatting\" 30\n"
+    "type 1128 \">  (Greater than)\" \"Conditional Formatting\"\n"
+    "type 1080 \"15\" \"Conditional Formatting\"\n"
+    "click 3001 \"Conditional Formatting\"\n"
+    "wait dialog \"Style\" 30\n"
+    "pick 0x3020 \"Color\" \"Style\"\n"
+    "key 51020 \"{Home}{Down}{Down}\" \"Style\"\n"
+    "key 51021 \"{Home}{Down}\" \"Style\"\n"
+    "click 1 \"Style\"\n"
+    "wait nodialog \"Style\" 30\n"
+    "click 1 \"Conditional Formatting\"\n"
+    "wait nodialog \"Conditional Formatting\" 30\n"
+    "wsstyle 1 1\n"
+    "wsstyle 2 1\n"
+    "wsstyle 3 1\n"
+    // Page Setup answered with margins of 2 inches at the top and 1.5 at
+    // the left; the sheet printed to a PDF with them.
+    "mark \"page setup\"\n"
+    "wspage\n"
+    "cmdstate 0xE105\n"
+    "command 0xE105\n"
+    "wspage\n"
+    "cmdstate 0xE108\n"
+    "command 0xE108\n"
+    "wait file \"{sheetpdf}\" \"%%EOF\" 60\n"
+    // Print Setup: the print dialog asks for the printer.
+    "mark \"print setup\"\n"
+    "cmdstate 0xE106\n"
+    "command 0xE106\n"
+    "wspage\n";
+
+// A company's price chart in the report viewer: exported as an image,
+// retitled, lines drawn and deleted, shown alone; a report zoomed; the
+// viewer brought back from the worksheet.
+constexpr char kViewerRoads[] =
+    "mark \"chart\"\n"
+    "open \"Select Company by Name\"\n"
+    "wait ready 90\n"
+    "key 1168 \"Demo Steel\"\n"
+    "click 1262\n"
+    "wait items 1160 1 \"\" 30\n"
+    "key 1160 \"{Down}\"\n"
+    "wait ready 90\n"
+    "tab \"Report Viewer\"\n"
+    "wait ready 60\n"
+    "wait items 1159 1 \"\" 30\n"
+    "pick 1334 \"Price and Volume\"\n"
+    "wait ready 60\n"
+    "wait charted 1 10\n"
+    "charts\n"
+    // Export as Image: a bitmap of 400 by 300 pixels.
+    "mark \"export image\"\n"
+    "cmdstate 33186\n"
+    "command 33186\n"
+    "wait file \"{image}\" \"BM\" 30\n"
+    // Properties: the chart editor retitles the first series.
+    "mark \"properties\"\n"
+    "cmdstate 33059\n"
+    "command 33059\n"
+    "wait dialog \"Chart Properties\" 30\n"
+    "key 0x7F01 \"{End}{Home}\" \"Chart Properties\"\n"
+    "type 0x7F02 \"Closing price\" \"Chart Properties\"\n"
+    "click 1 \"Chart Properties\"\n"
+    "wait nodialog \"Chart Properties\" 30\n"
+    "charts\n"
+    // Two lines drawn with the right button, the first picked and deleted,
+    // then all.
+    "mark \"lines\"\n"
+    "command 33094\n"  // Right Click Action, Line
+    "chartlines\n"
+    "chartdrag 20 30 80 30\n"
+    "chartdrag 20 70 80 70\n"
+    "chartlines\n"
+    "chartdrag 50 30 50 30\n"
+    "chartlines\n"
+    "cmdstate 33057\n"
+    "command 33057\n"  // Delete, Selected
+    "chartlines\n"
+    "cmdstate 33058\n"
+    "command 33058\n"  // Delete, All
+    "chartlines\n"
+    "command 33095\n"  // Right Click Action, Scroll
+    // Toggle Screen: the chart alone across the window, then back.
+    "mark \"toggle screen\"\n"
+    "where 1431\n"
+    "cmdstate 32828\n"
+    "command 32828\n"
+    "where 1431\n"
+    "command 32828\n"
+    "where 1431\n"
+    // Download: the demo user's chart template kept on disk; Upload: the
+    // kept file sent back to the chart folder.
+    "mark \"chart download\"\n"
+    "cmdstate 32865\n"
+    "command 32865\n"
+    "wait dialog \"Download\" 30\n"
+    "wait ready 30\n"
+    "wait items 1002 1 \"Download\" 30\n"
+    "count 1002 \"Download\"\n"
+    "listselect 1002 0 0 \"Download\"\n"
+    "click 1027 \"Download\"\n"
+    "wait nodialog \"Download\" 30\n"
+    "wait file \"{cht}\" \"\" 30\n"
+    "mark \"chart upload\"\n"
+    "cmdstate 32859\n"
+    "command 32859\n"
+    "wait dialog \"Upload\" 30\n"
+    "wait ready 30\n"
+    "pick 1000 \"usercht\" \"Upload\"\n"
+    "click 1023 \"Upload\"\n"
+    "wait nodialog \"Upload\" 30\n"
+    "wait ready 30\n"
+    // The chart sent to the output view: there Point (the id of Query
+    // Pane) turns its series to points and No Grid Lines (the id of the
+    // viewer's Upload) takes its grid lines away.
+    "mark \"shared ids\"\n"
+    "command 33067\n"  // Export to OSC
+    "wait ready 30\n"
+    "tab \"Output View\"\n"
+    "wait front coutview 30\n"
+    "outsheets\n"
+    "chartstate\n"
+    "ribbonclick 2 32850\n"
+    "cmdcheck 32850\n"
+    "chartstate\n"
+    "ribbonclick 2 32859\n"
+    "cmdcheck 32859\n"
+    "chartstate\n"
+    // Iterate Views from the worksheet: the viewer in front again.
+    "mark \"iterate views\"\n"
+    "command 32946\n"  // Work Sheet
+    "wait front casview 30\n"
+    "front\n"
+    "command 33170\n"
+    "wait front crepview 30\n"
+    "front\n"
+    // A report zoomed in, out and back.
+    "mark \"report zoom\"\n"
+    "command 32809\n"  // Report Viewer / Chart Plotter
+    "wait ready 30\n"
+    "key 1160 \"{Up}\"\n"
+    "wait items 1201 1 \"\" 30\n"
+    "pick 1046 \"Balance Sheet\"\n"
+    "wait report \"balsheet\" 30\n"
+    "cmdstate 32868\n"
+    "report\n"
+    "command 32868\n"
+    "report\n"
+    "command 32905\n"
+    "command 32905\n"
+    "report\n"
+    "command 32867\n"
+    "report\n";
+
+// The planner: a sent command copied from its page into the planner, the
+// page's find box, the text folder opened.
+constexpr char kPlannerRoads[] =
+    "mark \"copy to planner\"\n"
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "wait queued 1 30\n"
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
+    "count 1236 \"\"\n"
+    "pick {pltab} \"Commands and Outputs\"\n"
+    "gridclick 1001 1 1 \"\"\n"
+    "cmdstate 1099\n"
+    "command 1099\n"
+    "count 1236 \"\"\n"
+    "mark \"planner find\"\n"
+    "cmdstate 32827\n"
+    "command 32827\n"
+    "wait dialog \"Find\" 30\n"
+    "close \"Find\"\n"
+    "wait nodialog \"Find\" 30\n"
+    "mark \"text directory\"\n"
+    "cmdstate 32953\n"
+    "command 32953\n"
+    "wait file \"{opened}\" \"userdocs\" 30\n"
+    // The planner kept on disk, then uploaded from the query builder to
+    // the user's batch folder.
+    "mark \"upload\"\n"
+    "command 32812\n"  // Save to Local Disk
+    "wait file \"{plan}\" \"Dividend\" 30\n"
+    "tab \"Query Builder\"\n"
+    "wait ready 30\n"
+    "ribboncombo 32952 \"User Batch\"\n"
+    "cmdstate 32950\n"
+    "command 32950\n"
+    "wait dialog \"Upload\" 30\n"
+    "wait ready 30\n"
+    "click 1023 \"Upload\"\n"
+    "wait nodialog \"Upload\" 30\n"
+    "wait ready 30\n";
+
+std::string drive() {
+    return std::string(e2e::kTakeWaitingOutput) + kQueryRoads + kSheetRoads + kViewerRoads + kPlannerRoads +
+           "mark \"done\"\n" + e2e::kExitSteps;
+}
+
+// The demo's waiting output and the notifier's alert; the dialogs the
+// commands open, answered with real values.
+constexpr char kResponder[] =
+    "dialog 5018 \"\" -> show\n"
+    "dialog 5026 \"\" -> type 1212 \"2\" type 1210 \"1.5\" press IDOK\n"
+    "dialog 30050 \"\" -> type 1649 \"400\" type 1650 \"300\" press IDOK\n"
+    "dialog 30052 \"\" -> show\n"
+    "dialog 100 \"\" -> answer IDOK\n"
+    "file * \"Save Planner File As\" -> path \"{plan}\"\n"
+    "file * \"Select File to Upload\" \"cht\" -> path \"{cht}\"\n"
+    "file * \"Select File to Upload\" -> path \"{plan}\"\n"
+    "file * \"\" \"mytrend\" -> path \"{cht}\"\n"
+    "msgbox * \"\" \"successfully uploaded\" -> answer IDOK\n"
+    "file * \"\" -> path \"{image}\"\n"
+    "print * \"\" -> tofile \"{sheetpdf}\"\n";
+
+// A fake xdg-open that writes what it was asked to open.
+bool fakeopener(const std::string& folder, const std::string& record) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/xdg-open";
+    if (!e2e::spill(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n")) return false;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+    return !ec;
+}
+
+class RibbonLast : public e2e::SharedRun<RibbonLast> {
+protected:
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(work(""), ec);
+        std::filesystem::create_directories(work(""), ec);
+        if (!fakeopener(work("bin"), work("opened.txt"))) return;
+        std::string responder = replaced(kResponder, "{plan}", work("plan.bt"));
+        responder = replaced(responder, "{image}", work("chart.bmp"));
+        responder = replaced(responder, "{sheetpdf}", work("sheet.pdf"));
+        responder = replaced(responder, "{cht}", work("mytrend.cht"));
+        std::string script = replaced(drive(), "{sheetpdf}", work("sheet.pdf"));
+        script = replaced(script, "{image}", work("chart.bmp"));
+        script = replaced(script, "{plan}", work("plan.bt"));
+        script = replaced(script, "{cht}", work("mytrend.cht"));
+        script = replaced(script, "{opened}", work("opened.txt"));
+        script = replaced(script, "{navbar}", "MFCOutlookBar");
+        script = replaced(script, "{pltab}", "1248");
+        e2e::RunSpec spec{"ribbon_last", std::string(e2e::kOutputsResponder) + responder, script, "",
+                          std::chrono::seconds(200), ""};
+        const char* path = std::getenv("PATH");
+        spec.env.push_back({"PATH", work("bin") + ":" + (path ? path : "/usr/bin:/bin")});
+        start(spec);
+    }
+
+    static std::vector<std::string> details(const std::string& mark, const std::string& prefix) {
+        return road_details(*run_, mark, prefix);
+    }
+};
+
+// A file's little-endian 32-bit number at offset (0 when it is too short).
+std::int32_t le32(const std::string& bytes, std::size_t at) {
+    if (bytes.size() < at + 4) return 0;
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::int32_t>(v);
+}
+
+// The output of a shell command ("" when it cannot run).
+std::string shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST_F(RibbonLast, EveryRoadRanAndEveryStepDidItsWork) {
+    for (const char* name : {"query pane", "typed", "format cells", "border", "conditional format", "page setup",
+                             "print setup", "chart", "export image", "properties", "lines", "toggle screen",
+                             "chart download", "chart upload", "shared ids", "iterate views", "report zoom", "copy to planner", "planner find", "text directory",
+                             "upload"}) {
+        SCOPED_TRACE(name);
+        const std::vector<const StepLine*> steps = road_steps(*run_, name);
+        EXPECT_FALSE(steps.empty());
+        for (const StepLine* s : steps) EXPECT_TRUE(s->ok) << s->words << ": " << s->detail;
+    }
+    EXPECT_EQ(run_->failed_steps(), "");
+}
+
+TEST_F(RibbonLast, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
+
+TEST_F(RibbonLast, EndsThroughExit) { e2e::expect_ended_by_exit(*run_); }
+
+}  // namespace ribbonlast
