@@ -112,6 +112,7 @@ constexpr char kSheetRoads[] =
     "wspage\n"
     "cmdstate 0xE105\n"
     "command 0xE105\n"
+    "wait nodialog \"Page Setup\" 30\n"
     "wspage\n"
     "cmdstate 0xE108\n"
     "command 0xE108\n"
@@ -197,11 +198,10 @@ constexpr char kViewerRoads[] =
     "mark \"chart upload\"\n"
     "cmdstate 32859\n"
     "command 32859\n"
-    "wait dialog \"Upload\" 30\n"
-    "wait ready 30\n"
-    "pick 1000 \"usercht\" \"Upload\"\n"
-    "click 1023 \"Upload\"\n"
-    "wait nodialog \"Upload\" 30\n"
+    "wait dialog \"Select Destination Folder\" 30\n"
+    "wait window \"usercht\" 30\n"
+    "click 1023 \"Select Destination Folder\"\n"
+    "wait nodialog \"Select Destination Folder\" 30\n"
     "wait ready 30\n"
     // The chart sent to the output view: there Point (the id of Query
     // Pane) turns its series to points and No Grid Lines (the id of the
@@ -236,14 +236,15 @@ constexpr char kViewerRoads[] =
     "pick 1046 \"Balance Sheet\"\n"
     "wait report \"balsheet\" 30\n"
     "cmdstate 32868\n"
-    "report\n"
+    "reportzoom\n"
     "command 32868\n"
-    "report\n"
+    "reportzoom\n"
     "command 32905\n"
     "command 32905\n"
-    "report\n"
+    "reportzoom\n"
     "command 32867\n"
-    "report\n";
+    "wait report \"balsheet\" 30\n"
+    "reportzoom\n";
 
 // The planner: a sent command copied from its page into the planner, the
 // page's find box, the text folder opened.
@@ -257,7 +258,7 @@ constexpr char kPlannerRoads[] =
     "wait ready 30\n"
     "count 1236 \"\"\n"
     "pick {pltab} \"Commands and Outputs\"\n"
-    "gridclick 1001 1 1 \"\"\n"
+    "gridclick 1001 1 0 \"\"\n"
     "cmdstate 1099\n"
     "command 1099\n"
     "count 1236 \"\"\n"
@@ -271,39 +272,67 @@ constexpr char kPlannerRoads[] =
     "cmdstate 32953\n"
     "command 32953\n"
     "wait file \"{opened}\" \"userdocs\" 30\n"
-    // The planner kept on disk, then uploaded from the query builder to
-    // the user's batch folder.
+    // The chart template kept on disk uploaded again from the query
+    // builder, as a user chart, replacing the server's copy.
     "mark \"upload\"\n"
-    "command 32812\n"  // Save to Local Disk
-    "wait file \"{plan}\" \"Dividend\" 30\n"
     "tab \"Query Builder\"\n"
     "wait ready 30\n"
-    "ribboncombo 32952 \"User Batch\"\n"
+    "ribboncombo 32952 \"User Chart\"\n"
     "cmdstate 32950\n"
     "command 32950\n"
-    "wait dialog \"Upload\" 30\n"
-    "wait ready 30\n"
-    "click 1023 \"Upload\"\n"
-    "wait nodialog \"Upload\" 30\n"
+    "wait dialog \"Select Destination Folder\" 30\n"
+    "wait window \"usercht\" 30\n"
+    "click 1023 \"Select Destination Folder\"\n"
+    "wait nodialog \"Select Destination Folder\" 30\n"
     "wait ready 30\n";
 
+// A layout of one report window composed by the wizard and saved, then
+// chosen by Load Layout Template, which opens its window.
+constexpr char kLayoutRoads[] =
+    "mark \"layout\"\n"
+    "tab \"Report Viewer\"\n"
+    "wait ready 30\n"
+    "cmdstate 32841\n"
+    "command 32841\n"
+    "wait dialog \"Viewer Template Wizard\" 30\n"
+    "pick 1248 \"Save\" \"Viewer Template Wizard\"\n"
+    "type 1040 \"lastdesk\" \"Viewer Template Wizard\"\n"
+    "type 1041 \"One report window\" \"Viewer Template Wizard\"\n"
+    "click 1 \"Viewer Template Wizard\"\n"
+    "wait nodialog \"Viewer Template Wizard\" 30\n"
+    "report\n"
+    "cmdstate 32842\n"
+    "command 32842\n"
+    "wait dialog \"Template Viewer Switch\" 30\n"
+    "count 1201 \"Template Viewer Switch\"\n"
+    "listselect 1201 {userrow} {userrow} \"Template Viewer Switch\"\n"
+    "click 1 \"Template Viewer Switch\"\n"
+    "wait nodialog \"Template Viewer Switch\" 30\n"
+    "wait ready 60\n"
+    "report\n";
+
 std::string drive() {
-    return std::string(e2e::kTakeWaitingOutput) + kQueryRoads + kSheetRoads + kViewerRoads + kPlannerRoads +
+    return std::string(e2e::kTakeWaitingOutput) + kQueryRoads + kSheetRoads + kViewerRoads + kPlannerRoads + kLayoutRoads +
            "mark \"done\"\n" + e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
 // commands open, answered with real values.
 constexpr char kResponder[] =
+    "dialog 0 \"Format Cell(s)\" -> show\n"
+    "dialog 0 \"Style\" -> show\n"
+    "dialog 65392 \"\" -> show\n"
     "dialog 5018 \"\" -> show\n"
+    "dialog 6090 \"\" -> show\n"
+    "dialog 375 \"\" -> show\n"
     "dialog 5026 \"\" -> type 1212 \"2\" type 1210 \"1.5\" press IDOK\n"
     "dialog 30050 \"\" -> type 1649 \"400\" type 1650 \"300\" press IDOK\n"
     "dialog 30052 \"\" -> show\n"
     "dialog 100 \"\" -> answer IDOK\n"
-    "file * \"Save Planner File As\" -> path \"{plan}\"\n"
-    "file * \"Select File to Upload\" \"cht\" -> path \"{cht}\"\n"
-    "file * \"Select File to Upload\" -> path \"{plan}\"\n"
+    "file * \"Select File to Upload\" -> path \"{cht}\"\n"
     "file * \"\" \"mytrend\" -> path \"{cht}\"\n"
+    "msgbox * \"\" \"already exists\" -> answer IDYES\n"
+    "msgbox * \"\" \"This will close all\" -> answer IDYES\n"
     "msgbox * \"\" \"successfully uploaded\" -> answer IDOK\n"
     "file * \"\" -> path \"{image}\"\n"
     "print * \"\" -> tofile \"{sheetpdf}\"\n";
@@ -325,19 +354,19 @@ protected:
         std::filesystem::remove_all(work(""), ec);
         std::filesystem::create_directories(work(""), ec);
         if (!fakeopener(work("bin"), work("opened.txt"))) return;
-        std::string responder = replaced(kResponder, "{plan}", work("plan.bt"));
+        std::string responder = kResponder;
         responder = replaced(responder, "{image}", work("chart.bmp"));
         responder = replaced(responder, "{sheetpdf}", work("sheet.pdf"));
         responder = replaced(responder, "{cht}", work("mytrend.cht"));
         std::string script = replaced(drive(), "{sheetpdf}", work("sheet.pdf"));
         script = replaced(script, "{image}", work("chart.bmp"));
-        script = replaced(script, "{plan}", work("plan.bt"));
         script = replaced(script, "{cht}", work("mytrend.cht"));
         script = replaced(script, "{opened}", work("opened.txt"));
-        script = replaced(script, "{navbar}", "MFCOutlookBar");
+        script = replaced(script, "{navbar}", "MxDockPane");
         script = replaced(script, "{pltab}", "1248");
+        script = replaced(script, "{userrow}", "1");
         e2e::RunSpec spec{"ribbon_last", std::string(e2e::kOutputsResponder) + responder, script, "",
-                          std::chrono::seconds(200), ""};
+                          std::chrono::seconds(150), ""};
         const char* path = std::getenv("PATH");
         spec.env.push_back({"PATH", work("bin") + ":" + (path ? path : "/usr/bin:/bin")});
         start(spec);
@@ -371,7 +400,7 @@ TEST_F(RibbonLast, EveryRoadRanAndEveryStepDidItsWork) {
     for (const char* name : {"query pane", "typed", "format cells", "border", "conditional format", "page setup",
                              "print setup", "chart", "export image", "properties", "lines", "toggle screen",
                              "chart download", "chart upload", "shared ids", "iterate views", "report zoom", "copy to planner", "planner find", "text directory",
-                             "upload"}) {
+                             "upload", "layout"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road_steps(*run_, name);
         EXPECT_FALSE(steps.empty());
