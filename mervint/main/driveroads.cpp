@@ -206,8 +206,8 @@ std::string chartdrag(const std::vector<std::string>& args, std::string* detail)
     const auto y = [&](long pc) { return plot.top + static_cast<int>(plot.height() * pc / 100); };
     if (!mxtest::drive_right_drag(chart->m_hWnd, x(p[0]), y(p[1]), x(p[2]), y(p[3])))
         return "the chart has no widget";
-    *detail = std::to_string(x(p[0])) + "," + std::to_string(y(p[1])) + " to " + std::to_string(x(p[2])) + "," +
-              std::to_string(y(p[3]));
+    *detail = std::to_string(x(p[0])) + "," + std::to_string(y(p[1])) + " to " + std::to_string(x(p[2])) +
+              "," + std::to_string(y(p[3]));
     return "";
 }
 

@@ -103,8 +103,8 @@ std::string wspage(const std::vector<std::string>& args, std::string* detail) {
     int top = 0, left = 0, bottom = 0, right = 0;
     p->GetMargins(top, left, bottom, right);
     char text[160];
-    std::snprintf(text, sizeof text, "margins=%d,%d,%d,%d frame=%d lines=%d%d headers=%d%d centre=%d%d", top, left,
-                  bottom, right, p->GetPrintFrame() ? 1 : 0, p->GetPrintHorzLines() ? 1 : 0,
+    std::snprintf(text, sizeof text, "margins=%d,%d,%d,%d frame=%d lines=%d%d headers=%d%d centre=%d%d", top,
+                  left, bottom, right, p->GetPrintFrame() ? 1 : 0, p->GetPrintHorzLines() ? 1 : 0,
                   p->GetPrintVertLines() ? 1 : 0, p->GetPrintRowHeaders() ? 1 : 0,
                   p->GetPrintColHeaders() ? 1 : 0, p->GetCenterHorizontal() ? 1 : 0,
                   p->GetCenterVertical() ? 1 : 0);

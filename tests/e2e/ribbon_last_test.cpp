@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,8 +313,8 @@ constexpr char kLayoutRoads[] =
     "report\n";
 
 std::string drive() {
-    return std::string(e2e::kTakeWaitingOutput) + kQueryRoads + kSheetRoads + kViewerRoads + kPlannerRoads + kLayoutRoads +
-           "mark \"done\"\n" + e2e::kExitSteps;
+    return std::string(e2e::kTakeWaitingOutput) + kQueryRoads + kSheetRoads + kViewerRoads + kPlannerRoads +
+           kLayoutRoads + "mark \"done\"\n" + e2e::kExitSteps;
 }
 
 // The demo's waiting output and the notifier's alert; the dialogs the
@@ -365,8 +366,12 @@ protected:
         script = replaced(script, "{navbar}", "MxDockPane");
         script = replaced(script, "{pltab}", "1248");
         script = replaced(script, "{userrow}", "1");
-        e2e::RunSpec spec{"ribbon_last", std::string(e2e::kOutputsResponder) + responder, script, "",
-                          std::chrono::seconds(150), ""};
+        e2e::RunSpec spec{"ribbon_last",
+                          std::string(e2e::kOutputsResponder) + responder,
+                          script,
+                          "",
+                          std::chrono::seconds(150),
+                          ""};
         const char* path = std::getenv("PATH");
         spec.env.push_back({"PATH", work("bin") + ":" + (path ? path : "/usr/bin:/bin")});
         start(spec);
@@ -397,10 +402,12 @@ std::string shell(const std::string& cmd) {
 }
 
 TEST_F(RibbonLast, EveryRoadRanAndEveryStepDidItsWork) {
-    for (const char* name : {"query pane", "typed", "format cells", "border", "conditional format", "page setup",
-                             "print setup", "chart", "export image", "properties", "lines", "toggle screen",
-                             "chart download", "chart upload", "shared ids", "iterate views", "report zoom", "copy to planner", "planner find", "text directory",
-                             "upload", "layout"}) {
+    for (const char* name :
+         {"query pane",    "typed",         "format cells",    "border",       "conditional format",
+          "page setup",    "print setup",   "chart",           "export image", "properties",
+          "lines",         "toggle screen", "chart download",  "chart upload", "shared ids",
+          "iterate views", "report zoom",   "copy to planner", "planner find", "text directory",
+          "upload",        "layout"}) {
         SCOPED_TRACE(name);
         const std::vector<const StepLine*> steps = road_steps(*run_, name);
         EXPECT_FALSE(steps.empty());
@@ -408,6 +415,222 @@ TEST_F(RibbonLast, EveryRoadRanAndEveryStepDidItsWork) {
     }
     EXPECT_EQ(run_->failed_steps(), "");
 }
+
+// Query Pane unchecks and hides the query navigator, the ribbon's own
+// button checks and shows it again.
+TEST_F(RibbonLast, QueryPaneHidesAndShowsTheNavigator) {
+    EXPECT_EQ(details("query pane", "cmdcheck 32850"),
+              (words{"enabled checked", "enabled unchecked", "enabled checked"}));
+    const words panes = details("query pane", "shown ");
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(std::atoi(panes[1].c_str()), std::atoi(panes[0].c_str()) - 1) << "the navigator hidden";
+    EXPECT_EQ(panes[2], panes[0]) << "and shown again";
+}
+
+// Format Cells answered with "Fixed" and two places: the cell shows
+// 1234.50 and keeps the format.
+TEST_F(RibbonLast, FormatCellsGivesTheCellItsNumberFormat) {
+    EXPECT_EQ(details("format cells", "cmdstate 32789"), words{"enabled"});
+    EXPECT_EQ(details("format cells", "cellshown 1 1"), (words{"\"1234.5\" right", "\"1234.50\" right"}));
+    const words style = details("format cells", "wsstyle 1 1");
+    ASSERT_EQ(style.size(), 1u);
+    EXPECT_NE(style[0].find(" format=2 places=2 "), std::string::npos) << style[0];
+}
+
+// Border with solid lines at the top and the bottom: the cell has those
+// two sides.
+TEST_F(RibbonLast, BorderDrawsTheSidesChosen) {
+    EXPECT_EQ(details("border", "cmdstate 32808"), words{"enabled"});
+    const words style = details("border", "wsstyle 2 1");
+    ASSERT_EQ(style.size(), 2u);
+    EXPECT_NE(style[0].find(" border=- "), std::string::npos) << style[0];
+    EXPECT_NE(style[1].find(" border=tb "), std::string::npos) << style[1];
+}
+
+// Conditional Format "greater than 15" with a solid red fill: 1234.5 and
+// 20 turn red, 10 keeps its white; the other looks stay.
+TEST_F(RibbonLast, ConditionalFormatFillsTheCellsThatMeetTheRule) {
+    EXPECT_EQ(details("conditional format", "cmdstate 32902"), words{"enabled"});
+    const words a1 = details("conditional format", "wsstyle 1 1"),
+                a2 = details("conditional format", "wsstyle 2 1"),
+                a3 = details("conditional format", "wsstyle 3 1");
+    ASSERT_EQ(a1.size() + a2.size() + a3.size(), 3u);
+    EXPECT_NE(a1[0].find(" fill=#FF0000 border=- format=2 places=2 "), std::string::npos) << a1[0];
+    EXPECT_NE(a2[0].find(" fill=#FFFFFF border=tb "), std::string::npos) << a2[0];
+    EXPECT_NE(a3[0].find(" fill=#FF0000 border=- format=0 "), std::string::npos) << a3[0];
+}
+
+// Page Setup answered with a top margin of 2 inches and a left one of
+// 1.5: the sheet keeps them in points, and its print to a PDF sets its
+// first cell's text that far in (pdftotext reads where each word stands).
+TEST_F(RibbonLast, PageSetupMarginsAreKeptAndPrinted) {
+    EXPECT_EQ(details("page setup", "cmdstate 0xE105"), words{"enabled"});
+    EXPECT_EQ(details("page setup", "wspage"),
+              (words{"margins=72,72,72,72 frame=0 lines=11 headers=00 centre=00",
+                     "margins=144,108,72,72 frame=0 lines=11 headers=00 centre=00"}));
+    const std::string bbox = shell("pdftotext -f 1 -l 1 -bbox '" + work("sheet.pdf") + "' - 2>/dev/null");
+    if (bbox.empty()) GTEST_SKIP() << "pdftotext is not at hand";
+    const std::size_t at = bbox.find(">1234.50<");
+    ASSERT_NE(at, std::string::npos) << bbox.substr(0, 2000);
+    const std::size_t open = bbox.rfind("<word", at);
+    ASSERT_NE(open, std::string::npos);
+    const std::string word = bbox.substr(open, at - open);
+    const auto attr = [&](const char* name) {
+        const std::size_t p = word.find(std::string(name) + "=\"");
+        return p == std::string::npos ? -1.0 : std::atof(word.c_str() + p + std::strlen(name) + 2);
+    };
+    EXPECT_GE(attr("yMin"), 144.0) << word;
+    EXPECT_LT(attr("yMin"), 144.0 + 72.0) << word;
+    EXPECT_GE(attr("xMin"), 108.0) << word;
+    EXPECT_LT(attr("xMin"), 108.0 + 144.0) << word;
+}
+
+// Print Setup asks for the printer with the print dialog; a PDF is no
+// printer to keep, and the sheet's page settings stay.
+TEST_F(RibbonLast, PrintSetupAsksForThePrinter) {
+    EXPECT_EQ(details("print setup", "cmdstate 0xE106"), words{"enabled"});
+    EXPECT_EQ(run_->lines_matching("modal print 0 \"Print Setup\"").size(), 1u);
+    EXPECT_EQ(details("print setup", "wspage"),
+              words{"margins=144,108,72,72 frame=0 lines=11 headers=00 centre=00"});
+}
+
+// Export as Image writes a bitmap of the size typed: its header's width
+// and height (a bottom-up bitmap has a positive height, a top-down one a
+// negative).
+TEST_F(RibbonLast, ExportAsImageWritesABitmapOfTheSizeAsked) {
+    EXPECT_EQ(details("export image", "cmdstate 33186"), words{"enabled"});
+    const std::string bmp = slurp(work("chart.bmp"));
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<std::size_t>(le32(bmp, 2)), bmp.size()) << "the file's size in its header";
+    EXPECT_EQ(le32(bmp, 18), 400);
+    EXPECT_EQ(std::abs(le32(bmp, 22)), 300);
+}
+
+// Properties opens the chart editor: the first series retitled there is
+// retitled on the chart.
+TEST_F(RibbonLast, PropertiesRetitlesTheSeries) {
+    EXPECT_EQ(details("properties", "cmdstate 33059"), words{"enabled"});
+    const words charts = details("properties", "charts");
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_NE(charts[0].find("2 series: Closing price[261]=42.61,"), std::string::npos) << charts[0];
+    const words before = details("chart", "charts");
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_NE(before[0].find("2 series: Demo Steel Ltd{Close - Bse}[261]=42.61,"), std::string::npos)
+        << before[0];
+}
+
+// With Right Click Action "Line" two right drags draw two lines without
+// the chart's menu; a right click on the first picks it, Delete Selected
+// takes it and Delete All the other.
+TEST_F(RibbonLast, LinesDrawnAreDeletedOneAndAll) {
+    EXPECT_EQ(details("lines", "chartlines"),
+              (words{"0 lines", "2 lines", "2 lines selected 0", "1 lines", "0 lines"}));
+    EXPECT_EQ(details("lines", "cmdstate 3305"), (words{"enabled", "enabled"}));
+    for (const StepLine* s : road_steps(*run_, "lines"))
+        for (const std::string& line : s->during)
+            EXPECT_EQ(line.rfind("modal menu", 0), std::string::npos) << s->words << ": " << line;
+}
+
+// Toggle Screen widens the chart across the window and puts it back.
+TEST_F(RibbonLast, ToggleScreenShowsTheChartAlone) {
+    EXPECT_EQ(details("toggle screen", "cmdstate 32828"), words{"enabled"});
+    const words places = details("toggle screen", "where 1431");
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[2], places[0]);
+    EXPECT_NE(places[1], places[0]);
+    EXPECT_EQ(places[1].rfind("0,", 0), 0u) << places[1];
+}
+
+// Download keeps the demo user's chart template on disk as the server has
+// it; Upload in the viewer and in the query builder (as a user chart)
+// send that file back, replacing the server's copy each time.
+TEST_F(RibbonLast, DownloadAndUploadCarryTheChartTemplate) {
+    EXPECT_EQ(details("chart download", "cmdstate 32865"), words{"enabled"});
+    EXPECT_EQ(details("chart download", "count 1002"), words{"1 rows \"mytrend.cht\""});
+    const std::string kept = slurp(work("mytrend.cht"));
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(details("chart upload", "cmdstate 32859"), words{"enabled"});
+    EXPECT_EQ(details("upload", "cmdstate 32950"), words{"enabled"});
+    words uploads;
+    std::string sent;
+    for (const standin::Recorded& r : run_->requests())
+        if (r.field("work") == "up" && r.field("type") == "usercht") {
+            uploads.push_back(r.field("guide"));
+            if (const standin::Part* f = r.part("filename")) sent = f->data;
+        }
+    EXPECT_EQ(uploads, (words{"usercht/mytrend.cht", "usercht/mytrend.cht"}));
+    EXPECT_FALSE(sent.empty());
+    EXPECT_EQ(slurp(run_->folder() + "/standin/userfiles/usercht/mytrend.cht"), sent);
+    EXPECT_EQ(run_->lines_matching("modal msgbox 0 \"\" \"File 'mytrend.cht' successfully uploaded").size(),
+              2u);
+}
+
+// 32850 and 32859 are the output view's Point and No Grid Lines on a chart
+// sheet: the sheet's chart turns to points, then loses its grid lines.
+TEST_F(RibbonLast, SharedIdsActOnTheOutputChartThere) {
+    const words states = details("shared ids", "chartstate");
+    ASSERT_EQ(states.size(), 3u);
+    const auto last = [](const std::string& s) { return s.substr(s.rfind(" | ") + 3); };
+    EXPECT_EQ(last(states[0]), "type=line,volume legend=bottom grid=h marks=-,- labels=lbrt back=#FFFFFF");
+    EXPECT_EQ(last(states[1]), "type=point,point legend=bottom grid=h marks=-,- labels=lbrt back=#FFFFFF");
+    EXPECT_EQ(last(states[2]), "type=point,point legend=bottom grid=none marks=-,- labels=lbrt back=#FFFFFF");
+    EXPECT_EQ(details("shared ids", "cmdcheck"), (words{"enabled checked", "enabled checked"}));
+}
+
+// Iterate Views from the worksheet brings the viewer and its tab forward.
+TEST_F(RibbonLast, IterateViewsBringsTheViewerForward) {
+    const words fronts = details("iterate views", "front");
+    ASSERT_EQ(fronts.size(), 2u);
+    EXPECT_EQ(fronts[0], "\"Work Sheet\" \"Work Sheet\" \"casview\"");
+    EXPECT_EQ(fronts[1].rfind("\"Report Viewer/Chart Plotter\" ", 0), 0u) << fronts[1];
+}
+
+// The report's zoom: in by a third, out by a quarter twice, normal again.
+TEST_F(RibbonLast, ZoomChangesTheReportsScale) {
+    EXPECT_EQ(details("report zoom", "cmdstate 32868"), words{"enabled"});
+    EXPECT_EQ(details("report zoom", "reportzoom"), (words{"100", "133", "75", "100"}));
+}
+
+// Copy to Planner takes the row picked on the page of commands and
+// outputs into the planner.
+TEST_F(RibbonLast, CopyToPlannerTakesThePickedCommand) {
+    EXPECT_EQ(details("copy to planner", "cmdstate 1099"), words{"enabled"});
+    const words counts = details("copy to planner", "count 1236");
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], "0 rows");
+    EXPECT_EQ(counts[1].rfind("1 rows \"QueryOnFinanceStatements ", 0), 0u) << counts[1];
+    EXPECT_EQ(run_->lines_matching("modal msgbox 0 \"\" \"Please select a command").size(), 0u);
+}
+
+// Find shows the page's find box; View Text Directory hands the text
+// folder to the desktop's opener.
+TEST_F(RibbonLast, FindAndTextDirectoryOpenTheirWindows) {
+    EXPECT_EQ(details("planner find", "cmdstate 32827"), words{"enabled"});
+    EXPECT_EQ(details("planner find", "close"), words{"\"Find\""});
+    EXPECT_EQ(details("text directory", "cmdstate 32953"), words{"enabled"});
+    EXPECT_EQ(slurp(work("opened.txt")), run_->folder() + "/home/Users/demo/userdocs\n");
+}
+
+// Select Layout Template saves the layout composed; Load Layout Template
+// lists it, closes the report windows (the question answered Yes) and
+// opens the layout's one empty report window.
+TEST_F(RibbonLast, LayoutTemplateSavedAndLoaded) {
+    EXPECT_EQ(details("layout", "cmdstate 3284"), (words{"enabled", "enabled"}));
+    const std::string mqv = slurp(run_->folder() + "/home/Users/demo/userreps/lastdesk.mqv");
+    EXPECT_EQ(mqv.rfind("DESC=One report window\r\nReportContainer -type{MR-ME-GG}\r\nWINPOS=", 0), 0u)
+        << mqv;
+    EXPECT_EQ(details("layout", "count 1201"), words{"2 rows \"DefaultLayout\" \"lastdesk\""});
+    const words reports = details("layout", "report");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].rfind("\"balsheet~SA\" of \"123 DEMO STEEL LTD.\"", 0), 0u) << reports[0];
+    EXPECT_EQ(reports[1], "\"~\" of \" \" 0x0 \"\"");
+    EXPECT_NE(slurp(run_->folder() + "/standin/profile/demo/user_settings.ini")
+                  .find("ReportChartTemplate=USER-lastdesk"),
+              std::string::npos);
+}
+
+TEST_F(RibbonLast, NoUnexpectedModal) { EXPECT_EQ(run_->lines_matching("-> unexpected"), words{}); }
 
 TEST_F(RibbonLast, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
 

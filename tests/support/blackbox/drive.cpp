@@ -709,8 +709,8 @@ bool drive_right_drag(HWND w, int x0, int y0, int x1, int y1) {
     QWidget* widget = r->widget;
     const QPointF from(x0, y0), to(x1, y1);
     QCursor::setPos(widget->mapToGlobal(from).toPoint());
-    QMouseEvent down(QEvent::MouseButtonPress, from, widget->mapToGlobal(from), Qt::RightButton, Qt::RightButton,
-                     Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, from, widget->mapToGlobal(from), Qt::RightButton,
+                     Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &down);
     // The pointer passes through the middle on its way, as a hand moves it.
     if (from != to)
