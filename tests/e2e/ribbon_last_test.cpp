@@ -1,16 +1,19 @@
 // The last ribbon commands run where they are enabled, in one session,
 // each with its effect read back. The query builder's Query Pane hides and
-// shows the navigator, its Upload sends a planner file kept on disk to the
-// user's batch folder on the server. On a worksheet of typed numbers:
-// Format Cells with a fixed format of two places, Border with the top and
-// bottom lines, Conditional Format with a rule that fills the cells above a
-// value, Page Setup with margins that the print to a PDF then keeps, Print
-// Setup. In the report viewer on a company's price chart: Export as Image
-// to a bitmap of the size asked for, Properties retitling the series, the
-// lines drawn and deleted, Toggle Screen, Download and Upload, Iterate
-// Views from another window; on a report: the zoom. In the planner: Copy
-// to Planner, Find and View Text Directory. Each road sits between its own
-// marks, and every one of its steps must do its work.
+// shows the navigator. On a worksheet of typed numbers: Format Cells with a
+// fixed format of two places, Border with the top and bottom lines,
+// Conditional Format with a rule that fills the cells above a value, Page
+// Setup with margins that the print to a PDF then keeps, Print Setup. In
+// the report viewer on a company's price chart: Export as Image to a
+// bitmap of the size asked for, Properties retitling the series, lines
+// drawn with the right button and deleted, Toggle Screen, Download and
+// Upload of the user's chart template (uploaded once more from the query
+// builder), the ids the output view's chart sheet shares (Point, No Grid
+// Lines), Iterate Views from another window; on a report: the zoom. In the
+// planner: Copy to Planner, Find and View Text Directory. Last a layout
+// composed by Select Layout Template and opened by Load Layout Template.
+// Each road sits between its own marks, and every one of its steps must do
+// its work.
 #include <gtest/gtest.h>
 
 #include <cstdint>
