@@ -41,6 +41,13 @@ void cbasechart::setsourcecaption() {
 
 void cbasechart::OnChartButton(long button, long, long x, long y) {
     if (button != 2) return;
+    // While the right button draws lines (Right Click Action "Line") its
+    // press starts a line: a menu would take the drag away from the chart.
+    const int line = findtool(klinedraw);
+    if (line >= 0) {
+        const tchart::Tool& t = chart.chart().tools().tool(line);
+        if (t.active() && t.button == 2) return;
+    }
     CMenu loaded;
     if (!loaded.LoadMenu(kpopup)) return;
     if (CMenu* sub = loaded.GetSubMenu(0)) {

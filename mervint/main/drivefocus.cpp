@@ -1,4 +1,4 @@
-// The drive's word "focus" (test builds only, with MX_TEST_HOOKS): the
+// The drive's words "focus" and "shown" (test builds only, with MX_TEST_HOOKS): the
 // keyboard focus to the grid a user would click into, so that the drive's
 // keys ("key 0 ...") reach it. Registered by a static object.
 //   focus [CLASS]   the first visible window of class CLASS (default
@@ -6,6 +6,8 @@
 //                   main frame (the view its commands go to); a grid
 //                   without a current cell gets its first cell, as a
 //                   click on it would
+//   shown CLASS     how many windows of class CLASS show in the main
+//                   window (a pane hidden by a command counts no more)
 // and the condition
 //   focus [CLASS]   the keyboard focus is in that window (the keys reach
 //                   it)
@@ -81,9 +83,32 @@ std::string focus(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+// The visible windows of class cls below parent (depth first).
+int count_of_class(HWND parent, const std::string& cls, int depth = 0) {
+    if (!parent || depth > 12) return 0;
+    int n = 0;
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c)) continue;
+        char name[64] = {};
+        ::GetClassNameA(c, name, sizeof name);
+        if (cls == name) ++n;
+        n += count_of_class(c, cls, depth + 1);
+    }
+    return n;
+}
+
+std::string shown(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() != 1) return "shown needs a window class";
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd) return "no main window";
+    *detail = std::to_string(count_of_class(main->m_hWnd, args[0]));
+    return "";
+}
+
 struct registrar {
     registrar() {
         mxtest::drive_add_verb("focus", &focus);
+        mxtest::drive_add_verb("shown", &shown);
         mxtest::drive_add_condition("focus", &focusheld);
     }
 } const kregistrar;

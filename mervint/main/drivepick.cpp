@@ -18,6 +18,8 @@
 //                                   report last shown (file~shade of the
 //                                   entity's code and name) and its grid's
 //                                   size and texts
+//   reportzoom                      every visible report viewer's grid
+//                                   zoom in per cent, blank separated
 //   picture "PATH"                  the main window with its windows saved
 //                                   as a PNG file
 //   where ID ["CAPTION"]            the control's place in its parent
@@ -295,6 +297,16 @@ std::string report(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string reportzoom(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "reportzoom takes nothing";
+    std::string out;
+    for (cqvdlg* q : viewers())
+        if (q->grid.m_hWnd) out += (out.empty() ? "" : " ") + std::to_string(q->grid.GetZoom());
+    if (out.empty()) return "no visible report viewer";
+    *detail = out;
+    return "";
+}
+
 bool showing(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2) return false;
     for (cqvdlg* q : viewers()) {
@@ -437,6 +449,7 @@ struct registrar {
         mxtest::drive_add_verb("rpick", &rpick);
         mxtest::drive_add_verb("pickicon", &pickicon);
         mxtest::drive_add_verb("report", &report);
+        mxtest::drive_add_verb("reportzoom", &reportzoom);
         mxtest::drive_add_verb("picture", &picture);
         mxtest::drive_add_verb("where", &where);
         mxtest::drive_add_verb("clicks", &clicks);

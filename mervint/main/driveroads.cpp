@@ -31,6 +31,11 @@
 //   legend                        every visible chart window: where its
 //                                 legend stands (left, right, top,
 //                                 bottom) or none when it is hidden
+//   chartdrag X0 Y0 X1 Y1         a right-button drag over the first
+//                                 visible chart, in per cent of its plot
+//                                 (one point twice: a right click)
+//   chartlines                    every visible chart's drawn lines: "N
+//                                 lines", " selected I" when one is
 //   clip "TEXT"                   the clipboard holds TEXT, as a copy in
 //                                 another program leaves it
 //   listmenu ID CMD "CAPTION"     the command CMD of list ID's context menu
@@ -71,6 +76,8 @@
 
 #include "app/cwinappex.h"
 #include "chart/model/tckinds.h"
+#include "chart/model/tclayout.h"
+#include "chart/model/tctools.h"
 #include "chart/view/tchtchart.h"
 #include "core/cmfcribbonbar.h"
 #include "core/svc/svcoutput.h"
@@ -176,6 +183,51 @@ std::string charts(const std::vector<std::string>& args, std::string* detail) {
         out += std::string(n++ ? " | " : "") + mxtest::black_box_quote(caption) + " " +
                std::to_string(model.seriesCount()) + " series";
         for (int i = 0; i < model.seriesCount(); ++i) out += (i ? "; " : ": ") + values(model.series(i), all);
+    }
+    if (!n) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+// chartdrag X0 Y0 X1 Y1: a right-button drag over the first visible chart
+// from X0,Y0 to X1,Y1, each in per cent of its plot across and down (the
+// same point twice: a right click there).
+std::string chartdrag(const std::vector<std::string>& args, std::string* detail) {
+    long p[4] = {};
+    if (args.size() != 4) return "chartdrag needs two points in per cent of the plot";
+    for (int i = 0; i < 4; ++i)
+        if (!number(args[i], &p[i]) || p[i] < 0 || p[i] > 100) return "bad per cent " + args[i];
+    const std::vector<CTCHTChart*> shown = visiblecharts();
+    if (shown.empty()) return "no visible chart";
+    CTCHTChart* chart = shown.front();
+    const tchart::Rect plot = chart->chart().layout().plot;
+    if (plot.width() <= 0 || plot.height() <= 0) return "the chart has no plot";
+    const auto x = [&](long pc) { return plot.left + static_cast<int>(plot.width() * pc / 100); };
+    const auto y = [&](long pc) { return plot.top + static_cast<int>(plot.height() * pc / 100); };
+    if (!mxtest::drive_right_drag(chart->m_hWnd, x(p[0]), y(p[1]), x(p[2]), y(p[3])))
+        return "the chart has no widget";
+    *detail = std::to_string(x(p[0])) + "," + std::to_string(y(p[1])) + " to " + std::to_string(x(p[2])) +
+              "," + std::to_string(y(p[3]));
+    return "";
+}
+
+// chartlines: every visible chart's drawn lines ("N lines", with
+// " selected I" when one is), " | " between charts.
+std::string chartlines(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "chartlines takes nothing";
+    std::string out;
+    int n = 0;
+    for (CTCHTChart* chart : visiblecharts()) {
+        tchart::Tools& tools = chart->chart().tools();
+        int lines = 0, selected = -1;
+        for (int k = 0; k < tools.count(); ++k)
+            if (tools.tool(k).kind() == 3) {
+                tchart::DrawLineFacet line = tools.tool(k).asDrawLine();
+                lines += line.lines().count();
+                if (line.selected() >= 0) selected = line.selected();
+            }
+        out += std::string(n++ ? " | " : "") + std::to_string(lines) + " lines" +
+               (selected >= 0 ? " selected " + std::to_string(selected) : "");
     }
     if (!n) return "no visible chart";
     *detail = out;
@@ -470,6 +522,8 @@ struct registrar {
         mxtest::drive_add_verb("gridcell", &gridcell);
         mxtest::drive_add_verb("charts", &charts);
         mxtest::drive_add_verb("legend", &legend);
+        mxtest::drive_add_verb("chartdrag", &chartdrag);
+        mxtest::drive_add_verb("chartlines", &chartlines);
         mxtest::drive_add_verb("aspect", &aspect);
         mxtest::drive_add_verb("chartstate", &chartstates);
         mxtest::drive_add_verb("outsheets", &outsheets);

@@ -10,6 +10,10 @@
 //                    border (t l b r, - none), the number format and its
 //                    places, the column's width and the row's height, the
 //                    sheet's zoom and its size ROWSxCOLS
+//   wspage           the print settings of the worksheet in front: its
+//                    margins in points (top, left, bottom, right), frame,
+//                    lines (horizontal, vertical), headers (row, column)
+//                    and centring (across, down), each 1 or 0
 // and the condition
 //   wscell ROW COL "TEXT"  that cell of the worksheet in front holds TEXT
 // A test reads back with it what a user typed, or what a kept worksheet
@@ -89,6 +93,25 @@ std::string wsstyle(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string wspage(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "wspage takes nothing";
+    casview* view = casview::get();
+    casgrid* grid = view ? view->activegrid() : nullptr;
+    if (!grid || !grid->m_hWnd) return "no worksheet in front";
+    const CGXProperties* p = grid->GetParam()->GetProperties();
+    if (!p) return "the worksheet has no print properties";
+    int top = 0, left = 0, bottom = 0, right = 0;
+    p->GetMargins(top, left, bottom, right);
+    char text[160];
+    std::snprintf(text, sizeof text, "margins=%d,%d,%d,%d frame=%d lines=%d%d headers=%d%d centre=%d%d", top,
+                  left, bottom, right, p->GetPrintFrame() ? 1 : 0, p->GetPrintHorzLines() ? 1 : 0,
+                  p->GetPrintVertLines() ? 1 : 0, p->GetPrintRowHeaders() ? 1 : 0,
+                  p->GetPrintColHeaders() ? 1 : 0, p->GetCenterHorizontal() ? 1 : 0,
+                  p->GetCenterVertical() ? 1 : 0);
+    *detail = text;
+    return "";
+}
+
 std::string wscell(const std::vector<std::string>& args, std::string* detail) {
     if (args.size() != 2) return "wscell needs a row and a column";
     std::string text;
@@ -107,6 +130,7 @@ struct registrar {
     registrar() {
         mxtest::drive_add_verb("wscell", &wscell);
         mxtest::drive_add_verb("wsstyle", &wsstyle);
+        mxtest::drive_add_verb("wspage", &wspage);
         mxtest::drive_add_condition("wscell", &holds);
     }
 } const kregistrar;

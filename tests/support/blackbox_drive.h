@@ -83,6 +83,11 @@ bool drive_click_at(HWND w, int x, int y);
 // pointer moved there first (a context menu opens where the pointer is):
 // pressed, then released. False when the window has no widget.
 bool drive_right_click_at(HWND w, int x, int y);
+// A drag with the right button from x0, y0 to x1, y1 of the window's own
+// coordinates: pressed there (the pointer moved there first), moved through
+// the middle to the end, released (the same point twice: a right click
+// without a menu's pointer move). False when the window has no widget.
+bool drive_right_drag(HWND w, int x0, int y0, int x1, int y1);
 // n left clicks at x, y of the window's own coordinates queued as the
 // window system queues a user's quick clicks: every press and release is
 // posted first, then they are delivered in order, the later ones waiting

@@ -310,6 +310,34 @@ TEST_F(ChartHostDialog, PopupMenuOnARightPressAddsAndRemovesTools) {
     EXPECT_EQ(viewer.annotes.size(), 1u) << "no annotation, no dialog";
 }
 
+// With Right Click Action "Line" a right drag draws a line and its press
+// pops no menu (the menu would take the drag); with "Scroll" the menu is
+// back.
+TEST_F(ChartHostDialog, RightDragDrawsALineWithoutTheMenuInLineMode) {
+    points(5);
+    HWND chart = dlg.chart.m_hWnd;
+    command(33094);
+    tchart::Tools& tools = model().tools();
+    int k = -1;
+    for (int i = 0; i < tools.count(); ++i)
+        if (tools.tool(i).kind() == 3) k = i;
+    ASSERT_GE(k, 0);
+    const std::size_t before = mxtest::unexpected_requests().size();
+    mxtest::mouse_press(chart, 120, 100, MK_RBUTTON);
+    mxtest::mouse_move(chart, 200, 140);
+    mxtest::mouse_move(chart, 280, 180);
+    mxtest::mouse_release(chart, 280, 180, MK_RBUTTON);
+    mxtest::pump();
+    EXPECT_EQ(mxtest::unexpected_requests().size(), before) << "no menu while the right button draws";
+    EXPECT_EQ(tools.tool(k).asDrawLine().lines().count(), 1);
+    command(33095);
+    mxtest::responder menu({{mx::modal_kind::popup_menu, "", "", mxtest::answer(0)}});
+    mxtest::mouse_press(chart, 120, 100, MK_RBUTTON);
+    mxtest::mouse_release(chart, 120, 100, MK_RBUTTON);
+    mxtest::pump();
+    EXPECT_EQ(menu.seen(), 1u);
+}
+
 TEST_F(ChartHostDialog, ZoomAndResizeResetDraggedMarks) {
     points(20);
     tchart::Series& s = model().series(0);

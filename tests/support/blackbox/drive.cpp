@@ -713,6 +713,28 @@ bool drive_right_click_at(HWND w, int x, int y) {
     return true;
 }
 
+bool drive_right_drag(HWND w, int x0, int y0, int x1, int y1) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || !r->widget) return false;
+    QWidget* widget = r->widget;
+    const QPointF from(x0, y0), to(x1, y1);
+    QCursor::setPos(widget->mapToGlobal(from).toPoint());
+    QMouseEvent down(QEvent::MouseButtonPress, from, widget->mapToGlobal(from), Qt::RightButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    // The pointer passes through the middle on its way, as a hand moves it.
+    if (from != to)
+        for (const QPointF& at : {(from + to) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::RightButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &move);
+        }
+    QMouseEvent up(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::RightButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+    return true;
+}
+
 bool drive_queue_clicks(HWND w, int x, int y, int n) {
     mx::window_record* r = mx::table_get(w);
     if (!r || !r->widget) return false;

@@ -2,9 +2,7 @@
 // cursor.
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QMimeData>
-#include <QUrl>
 
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/winapp.h"
+#include "win32/shellexec.h"
 #include "win32/ui.h"
 
 namespace mx {
@@ -109,10 +108,10 @@ void wait_cursor(bool on) {
         QGuiApplication::restoreOverrideCursor();
 }
 void pump() { AfxPumpPendingMessages(); }
-bool shell_open(const char* target) {
-    if (!target) return false;
-    return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromUtf8(target)));
-}
+// The desktop's opener itself: Qt's desktop services open nothing under a
+// platform without them (offscreen, minimal, a framebuffer), where the
+// shell's "open" then did nothing at all.
+bool shell_open(const char* target) { return target && win32::xdg_open(target); }
 bool has_main_window() { return AfxGetMainWnd() != nullptr; }
 
 }  // namespace
