@@ -195,8 +195,8 @@ public:
     void run() {
         selcmds::holddraw hold(tree_);
         for (int rc = codes_.first(ndx_); rc == 0; rc = codes_.next(ndx_)) {
-            const char* code = codes_.getstr(codecol_);
-            if (code) addproduct(code, codes_.getstr(namecol_));
+            const char* code = codes_.readstr(codecol_);
+            if (code) addproduct(code, codes_.readstr(namecol_));
         }
     }
 
@@ -254,7 +254,7 @@ private:
             const char* at = codeat();
             if (!at || !samepadded(at, padded_, static_cast<std::size_t>(paddedlen_), zeros_)) break;
             std::size_t n = 0;
-            const char* alias = trimmedspan(aliases_.getstr(acol_), &n);
+            const char* alias = trimmedspan(aliases_.readstr(acol_), &n);
             if (n == 0 || (n == namelen && memieq(alias, name, static_cast<int>(n)))) continue;
             if (any) {
                 text_.add(',');
@@ -276,7 +276,7 @@ private:
     }
     const char* codeat() {
         if (!known_) {
-            atcode_ = aliases_.getstr(acode_);
+            atcode_ = aliases_.readstr(acode_);
             known_ = true;
         }
         return atcode_;
@@ -361,13 +361,13 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
     {
         selcmds::holddraw hold(tree);
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
-            const char* code = master_->getstr(codecol);
+            const char* code = master_->readstr(codecol);
             if (!code) continue;
             padcode(padded, sizeof padded, code);
             const int depth = countlevels(padded, widths);
             if (depth < 0 || depth >= kdepths) continue;
             // A missing flag column counts every code as linked.
-            const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
+            const bool no = linkcol >= 0 && strieq(trimmed(master_->readstr(linkcol)).c_str(), "N");
             // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
@@ -375,7 +375,7 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             const std::string text =
-                "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
+                "{" + trimmed(master_->readstr(prodcol)) + "} " + trimmed(master_->readstr(namecol));
 #pragma GCC diagnostic pop
             place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()).c_str(), no ? 2 : 0, empty);
         }

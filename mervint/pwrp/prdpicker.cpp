@@ -305,7 +305,7 @@ struct cprdpicker::filling {
     // The alias cursor on the record rc answered (or off the master).
     void stand(int rc) {
         arc = rc;
-        at = arc == 0 ? p.aliases_.getstr(p.aliascode_) : nullptr;
+        at = arc == 0 ? p.aliases_.readstr(p.aliascode_) : nullptr;
         atlen = at ? static_cast<int>(strnlen(at, static_cast<std::size_t>(total))) : -1;
     }
 
@@ -329,7 +329,7 @@ struct cprdpicker::filling {
         const std::size_t namelen = text.size();
         bool any = false;
         for (; arc == 0 && cmppadded(at, atlen, padded, total) == 0; stand(p.aliases_.next(p.aliasndx_))) {
-            const char* alias = p.aliascol_ >= 0 ? p.aliases_.getstr(p.aliascol_) : nullptr;
+            const char* alias = p.aliascol_ >= 0 ? p.aliases_.readstr(p.aliascol_) : nullptr;
             const std::size_t n = alias ? std::strlen(alias) : 0;
             if (n == 0 || sameignoringcase(alias, n, name, namelen)) continue;
             if (any)
@@ -393,8 +393,8 @@ struct cprdpicker::filling {
         total = std::min(p.mngr_->gettotallength(), ctlmngr::kcodesize - 1);
         first = p.tree.GetCount() == 0;
         for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
-            const char* code = codes->getstr(codecol);
-            const char* name = codes->getstr(namecol);
+            const char* code = codes->readstr(codecol);
+            const char* name = codes->readstr(namecol);
             if (code) addproduct(code, name ? name : "");
         }
     }

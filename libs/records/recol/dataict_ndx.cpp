@@ -196,19 +196,22 @@ int cdataict::ndxrecno(int nd, const ctymod::cmod* m, int p) const noexcept {
 }
 
 int cdataict::ndxrecno(int nd, int p) const noexcept {
-    const cschema::ndxdesc_t* x = schema ? schema->ndxat(nd) : nullptr;
+    const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
+    // An index that orders the records themselves needs no module.
+    if (x && x->colno < 0) return isrec(x->recno) && p >= 0 && p < rectab_[x->recno].maxrec ? p : -1;
     const ctymod::cmawpm m = schema->colmod(x ? x->colno : -1);
     return ndxrecno(nd, &m, p);
 }
 
-int cdataict::ndxfetch(int nd, char** pptr, void* buf, int* plen, int reserved) noexcept {
+int cdataict::ndxfetch(int nd, char** pptr, void* buf, int* plen, int) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
     if (!x || !isrec(x->recno)) return -1;
     const int here = ndxtab_[nd].here;
     if (here < 0 || here >= rectab_[x->recno].maxrec) return -1;
     const int r = ndxrecno(nd, here);
     if (r < 0 || r >= rectab_[x->recno].maxrec) return -1;
-    return seekrec(x->recno, pptr, buf, plen, reserved, r, 0);
+    // What seekrec(recno, .., r, 0) does for a position in range.
+    return fetch(x->recno, r, pptr, buf, plen);
 }
 
 int cdataict::seekndx(int nd, char** pptr, void* buf, int* plen, int reserved, int offset,

@@ -80,7 +80,8 @@ int cmaster::seek(int ndx, int offset, int whence) noexcept {
     if (!ndxok(ndx)) return -1;
     // A failed move keeps the current row: the cursor moves, the record
     // type's current record does not.
-    return dict_->seekndx(ndx, offset, whence);
+    // The dictionary is the master's own cdataict: called directly.
+    return dict_->cdataict::seekndx(ndx, nullptr, nullptr, nullptr, -1, offset, whence);
 }
 
 int cmaster::findkeya(int ndx, int mode, const keyarg* args, int nargs) noexcept {

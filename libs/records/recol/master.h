@@ -112,6 +112,12 @@ public:
     // Element 0 of the column in the current record: its address (a text
     // column's text in place), or null.
     char* getstr(int col) noexcept;
+    // The same element, to read only: the row stays the master's own (key
+    // searches need not check it again), so nothing may be written through
+    // the address. For walks that only copy texts out.
+    const char* readstr(int col) const noexcept {
+        return colok(col) ? dict_->curelat(schema_.colat(col)->recno, col, 0) : nullptr;
+    }
     // Converted by the column's type; "?" (getsc) or -1 when nothing is
     // loaded or there is no current record.
     char getsc(int col) noexcept;

@@ -316,4 +316,52 @@ TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
     }
 }
 
+// readstr answers what getstr answers, walking either index both ways, and
+// null where getstr is null (no row, a bad column, nothing loaded); a file
+// cut short, its last line half written and fewer rows than announced,
+// loads the rows it holds and walks them the same way.
+TEST(Master, ReadstrAsGetstr) {
+    mxtest::TempDir dir;
+    const std::string head =
+        "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 300 ntyp 3\n"
+        "!!schema |t|code si|nm string l12|pos si|*byname nm|#bycode ^pos code\n!!datasize 30\n"
+        "!!specline |code|nm\n";
+    std::string rows, ten;
+    for (int i = 0; i < 30; ++i) {
+        rows += "!!dataline |" + std::to_string((i * 7) % 30) + "|n" + std::to_string(i) + "\n";
+        if (i == 9) ten = rows;
+    }
+    struct file_t {
+        const char* what;
+        std::string text;
+        int rows;
+    } const files[] = {
+        {"whole", head + rows, 30},
+        {"cut in its last line", head + rows.substr(0, rows.size() - 6), 30},
+        {"ten rows of thirty", head + ten, 10},
+    };
+    for (const file_t& f : files) {
+        SCOPED_TRACE(f.what);
+        cmaster m(dir.write("cut.dt", f.text).c_str());
+        ASSERT_EQ(m.load(), 0);
+        EXPECT_EQ(m.readstr(1), nullptr);  // no row made current yet
+        int seen = 0;
+        for (int ndx = 0; ndx < 2; ++ndx) {
+            for (int rc = m.first(ndx); rc == 0; rc = m.next(ndx), ++seen) {
+                ASSERT_NE(m.readstr(1), nullptr);
+                EXPECT_EQ(m.readstr(1), m.getstr(1));
+                EXPECT_EQ(m.readstr(0), m.getstr(0));
+            }
+            for (int rc = m.endndx(ndx); rc == 0; rc = m.prev(ndx)) EXPECT_EQ(m.readstr(1), m.getstr(1));
+            EXPECT_EQ(m.readstr(1), m.getstr(1));  // a failed move keeps the row
+        }
+        EXPECT_GE(seen, 2 * (f.rows - 1));
+        EXPECT_LE(seen, 2 * f.rows);
+        EXPECT_EQ(m.readstr(-1), nullptr);
+        EXPECT_EQ(m.readstr(3), nullptr);
+    }
+    cmaster none;
+    EXPECT_EQ(none.readstr(0), nullptr);
+}
+
 }  // namespace
