@@ -301,7 +301,10 @@ std::string reportzoom(const std::vector<std::string>& args, std::string* detail
     if (!args.empty()) return "reportzoom takes nothing";
     std::string out;
     for (cqvdlg* q : viewers())
-        if (q->grid.m_hWnd) out += (out.empty() ? "" : " ") + std::to_string(q->grid.GetZoom());
+        if (q->grid.m_hWnd) {
+            if (!out.empty()) out += ' ';
+            out += std::to_string(q->grid.GetZoom());
+        }
     if (out.empty()) return "no visible report viewer";
     *detail = out;
     return "";

@@ -429,7 +429,10 @@ std::string cells_text(const std::vector<std::vector<std::string>>& rows) {
     std::string out = std::to_string(rows.size()) + "x" + std::to_string(rows.empty() ? 0 : rows[0].size());
     for (const std::vector<std::string>& r : rows) {
         out += " |";
-        for (const std::string& c : r) out += " " + quoted(c);
+        for (const std::string& c : r) {
+            out += ' ';
+            out += quoted(c);
+        }
     }
     return out;
 }

@@ -133,18 +133,7 @@ constexpr char kSheetRoads[] =
 constexpr char kViewerRoads[] =
     "mark \"chart\"\n"
     "open \"Select Company by Name\"\n"
-    "wait ready 90\n"
-    "key 1168 \"Demo Steel\"\n"
-    "click 1262\n"
-    "wait items 1160 1 \"\" 30\n"
-    "key 1160 \"{Down}\"\n"
-    "wait ready 90\n"
-    "tab \"Report Viewer\"\n"
-    "wait ready 60\n"
-    "wait items 1159 1 \"\" 30\n"
-    "pick 1334 \"Price and Volume\"\n"
-    "wait ready 60\n"
-    "wait charted 1 10\n"
+    "wait ready 90\n" E2E_DEMO_STEEL_PRICE_CHART
     "charts\n"
     // Export as Image: a bitmap of 400 by 300 pixels.
     "mark \"export image\"\n"

@@ -319,7 +319,9 @@ TEST_F(LinkTest, RewrittenCaFileIsReadAgain) {
             std::fwrite(c.contents->data(), 1, c.contents->size(), f);
             std::fclose(f);
         }
-        if (c.newinode) ASSERT_EQ(std::rename(part.c_str(), c.file->c_str()), 0);
+        if (c.newinode) {
+            ASSERT_EQ(std::rename(part.c_str(), c.file->c_str()), 0);
+        }
         ASSERT_EQ(ez.init(), 0);
         ez.seterrbuf();
         ez.setpeerverify(1);
