@@ -79,6 +79,26 @@ const char kExitSteps[] =
     "mark \"still running after Exit\"\n"
     "close main\n";
 
+std::vector<std::string> report_options(const ClientRun& run, std::initializer_list<const char*> keys) {
+    std::vector<std::string> asked;
+    for (const standin::Recorded& r : run.requests()) {
+        if (r.field("type") != "genrep") continue;
+        const std::string g = r.field("guide");
+        std::string got;
+        for (const char* key : keys) {
+            const std::size_t at = g.find(key);
+            if (at == std::string::npos) {
+                got = "? " + g;
+                break;
+            }
+            if (!got.empty()) got += ' ';
+            got += g.substr(at, g.find('}', at) - at + 1);
+        }
+        asked.push_back(got);
+    }
+    return asked;
+}
+
 bool have_soffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
 std::vector<std::string> workbook_rows(const std::string& book, const std::string& scratch) {
@@ -383,6 +403,14 @@ std::vector<std::string> ClientRun::lines_matching(const std::string& part) cons
             line.find(part) != std::string::npos)
             out.push_back(line);
     return out;
+}
+
+std::string ClientRun::unexpected_modals() const {
+    std::string trouble;
+    for (const StepLine& s : steps_)
+        for (const std::string& line : s.during)
+            if (line.find("-> unexpected ") != std::string::npos) trouble += s.words + ": " + line + "\n";
+    return trouble;
 }
 
 std::string ClientRun::failed_steps() const {

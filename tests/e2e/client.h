@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,11 @@ extern const char kOutputsResponder[];
 extern const char kTakeWaitingOutput[];
 std::string take_new_output(int sheets);
 extern const char kExitSteps[];
+class ClientRun;
+// The report requests' (type "genrep") guides, each as its options of the
+// keys given ("-report_code{" ...), "KEY...}" joined by blanks, in order;
+// a guide lacking one reads "? GUIDE".
+std::vector<std::string> report_options(const ClientRun& run, std::initializer_list<const char*> keys);
 // In the Select Company by Name dialog in front: Demo Steel found and
 // handed to the report windows, the Report Viewer's plotter in front with
 // its Price and Volume chart drawn. A literal, so that a drive written as
@@ -181,6 +187,9 @@ public:
 
     // The transcript lines that are not the drive's own or the window list's.
     std::vector<std::string> lines_matching(const std::string& part) const;
+    // The modal windows no responder rule expected, a line each
+    // ("WORDS: LINE", the step they came up in); "" when there were none.
+    std::string unexpected_modals() const;
     // The steps that failed, a line each ("WORDS: WHY"), but for the mark a
     // drive writes when the program is still running after its Exit.
     std::string failed_steps() const;

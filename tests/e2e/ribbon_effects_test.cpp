@@ -365,13 +365,7 @@ TEST_F(RibbonEffects, FontAndSizePickedBelongToTheirCell) {
     EXPECT_EQ(details("font", "wscell 1 3"), words{"\"12\""});
 }
 
-TEST_F(RibbonEffects, NoUnexpectedModal) {
-    std::string trouble;
-    for (const StepLine& s : run_->steps())
-        for (const std::string& line : s.during)
-            if (line.find("-> unexpected ") != std::string::npos) trouble += s.words + ": " + line + "\n";
-    EXPECT_EQ(trouble, "");
-}
+TEST_F(RibbonEffects, NoUnexpectedModal) { EXPECT_EQ(run_->unexpected_modals(), ""); }
 
 TEST_F(RibbonEffects, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
 

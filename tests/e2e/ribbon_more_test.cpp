@@ -579,21 +579,7 @@ TEST_F(RibbonMore, ObservationPickedGoesIntoTheReportRequests) {
         "\"13\" "
         "\"14\" \"15\" \"16\" \"17\" \"18\" \"19\"";
     EXPECT_EQ(details("observation", "ribboncombo 33230"), (words{"\"Default\"" + counts, "\"5\"" + counts}));
-    words asked;
-    for (const standin::Recorded& r : run_->requests())
-        if (r.field("type") == "genrep") {
-            const std::string g = r.field("guide");
-            std::string got;
-            for (const char* key : {"-report_code{", "-rep_shade{", "-noofyears{"}) {
-                const std::size_t at = g.find(key);
-                if (at == std::string::npos) {
-                    got = "? " + g;
-                    break;
-                }
-                got += (got.empty() ? "" : " ") + g.substr(at, g.find('}', at) - at + 1);
-            }
-            asked.push_back(got);
-        }
+    const words asked = e2e::report_options(*run_, {"-report_code{", "-rep_shade{", "-noofyears{"});
     EXPECT_EQ(asked, (words{"-report_code{balsheet} -rep_shade{SA} -noofyears{-1}",
                             "-report_code{profitloss} -rep_shade{SA} -noofyears{5}",
                             "-report_code{profitloss} -rep_shade{SA} -noofyears{5}"}));
@@ -771,13 +757,7 @@ TEST_F(RibbonMore, ChartEditorRetitlesTheSheetsSeries) {
         << charts[0];
 }
 
-TEST_F(RibbonMore, NoUnexpectedModal) {
-    std::string trouble;
-    for (const StepLine& s : run_->steps())
-        for (const std::string& line : s.during)
-            if (line.find("-> unexpected ") != std::string::npos) trouble += s.words + ": " + line + "\n";
-    EXPECT_EQ(trouble, "");
-}
+TEST_F(RibbonMore, NoUnexpectedModal) { EXPECT_EQ(run_->unexpected_modals(), ""); }
 
 TEST_F(RibbonMore, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
 

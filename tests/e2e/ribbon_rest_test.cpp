@@ -1025,21 +1025,7 @@ TEST_F(RibbonRest, ChartPlotterLegendPagesAndClickAction) {
 // asked for as shown, then reloaded with Annualise on and again with it
 // off: each reload asks the server anew, with the mode as it stands.
 TEST_F(RibbonRest, ReloadAsksAgainWithTheAnnualiseMode) {
-    words asked;
-    for (const standin::Recorded& r : run_->requests())
-        if (r.field("type") == "genrep") {
-            const std::string g = r.field("guide");
-            std::string got;
-            for (const char* key : {"-report_code{", "-isannualise{"}) {
-                const std::size_t at = g.find(key);
-                if (at == std::string::npos) {
-                    got = "? " + g;
-                    break;
-                }
-                got += (got.empty() ? "" : " ") + g.substr(at, g.find('}', at) - at + 1);
-            }
-            asked.push_back(got);
-        }
+    const words asked = e2e::report_options(*run_, {"-report_code{", "-isannualise{"});
     EXPECT_EQ(asked,
               (words{"-report_code{profitloss} -isannualise{0}", "-report_code{profitloss} -isannualise{1}",
                      "-report_code{profitloss} -isannualise{0}"}));
@@ -1167,13 +1153,7 @@ TEST_F(RibbonRest, QueryAboutAndPrint) {
     EXPECT_EQ(details("query about", "cmdstate 8"), words{"enabled"});
 }
 
-TEST_F(RibbonRest, NoUnexpectedModal) {
-    std::string trouble;
-    for (const StepLine& s : run_->steps())
-        for (const std::string& line : s.during)
-            if (line.find("-> unexpected ") != std::string::npos) trouble += s.words + ": " + line + "\n";
-    EXPECT_EQ(trouble, "");
-}
+TEST_F(RibbonRest, NoUnexpectedModal) { EXPECT_EQ(run_->unexpected_modals(), ""); }
 
 TEST_F(RibbonRest, EndsThroughExit) { e2e::expect_ended_by_exit(*run_); }
 
