@@ -9,6 +9,7 @@
 
 #include "recol/master.h"
 #include "recol/schemaload.h"
+#include "recol/textrow.h"
 #include "streams/fdio.h"
 #include "textutil/clocale.h"
 #include "textutil/dates.h"
@@ -71,12 +72,18 @@ int cmaster::load() noexcept {
 // the columns of the last spec line. Each step answers 0, or -1 to refuse
 // the file.
 struct cmaster::linereader {
+    explicit linereader(cmaster& owner) noexcept : m(owner) {}
     cmaster& m;
     bool seensize = false, seenschema = false, seendata = false, seenspec = false;
     int openedrec = -1;
     colel_t spec[kMaxSpec + 1] = {};
     int nspec = 0;
     std::int64_t filebytes = -1;  // the file's size, -1 when unknown
+    // The record of a row in the columns of the last spec line, worked out
+    // at the first row after any other marker line (which may change the
+    // schema or the columns).
+    ctextrow row;
+    bool planned = false, plannedok = false;
 
     // "!!dataline": a row in the columns of the last spec line.
     int dataline(char* line, char* payload) noexcept;
@@ -147,12 +154,40 @@ bool trimline(char* line) noexcept {
     return len <= static_cast<std::size_t>(cmaster::kLine - 1);
 }
 
+// The first want fields of a row, cut in place: the payload's first
+// character delimits the rest (the splitter's "ld1"). Answers how many
+// there are, at most want.
+int rowfields(char* payload, const char** texts, int want) noexcept {
+    if (!*payload) return 0;
+    const char del = *payload;
+    char* p = payload + 1;
+    int n = 0;
+    while (n < want) {
+        texts[n++] = p;
+        char* e = std::strchr(p, del);
+        if (!e) break;
+        *e = '\0';
+        p = e + 1;
+    }
+    return n;
+}
+
 }  // namespace
 
 int cmaster::linereader::dataline(char*, char* payload) noexcept {
     if (!seenspec || !seensize || !seenschema || !seendata) return -1;
+    if (!planned) {
+        plannedok = nspec > 0 && row.prepare(&m.schema_, spec, nspec, cdata::kRecWork) == 0 &&
+                    row.recno() >= 0 && m.schema_.recsize(row.recno()) >= 0 &&
+                    m.schema_.recsize(row.recno()) <= cdata::kRecWork;
+        planned = true;
+    }
     // A short line or a full record type adds nothing; neither is an error.
-    m.dict_->addrec(spec, nspec, payload, "ld1");
+    const char* texts[kMaxSpec];
+    if (!plannedok || rowfields(payload, texts, nspec) < nspec) return 0;
+    alignas(16) char work[cdata::kRecWork];
+    row.fill(work, texts);  // as for a record from texts, its status is not looked at
+    m.dict_->addrec(row.recno(), work, row.length());
     return 0;
 }
 
@@ -240,7 +275,10 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
 
 int cmaster::linereader::readline(char* line) noexcept {
     for (const marker_t& k : kMarkers)
-        if (char* at = std::strstr(line, k.text)) return (this->*k.step)(line, payload(at, k.len));
+        if (char* at = std::strstr(line, k.text)) {
+            if (k.step != &linereader::dataline) planned = false;
+            return (this->*k.step)(line, payload(at, k.len));
+        }
     return 0;
 }
 
@@ -264,7 +302,7 @@ int cmaster::readlines(void* file) noexcept {
     std::FILE* f = static_cast<std::FILE*>(file);
     recname_[0] = '\0';
     rows_ = 0;
-    linereader r{*this};
+    linereader r(*this);
     struct stat st {};
     if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) r.filebytes = st.st_size;
     // One more byte than a line may hold, so that a longer line shows.

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
+#include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "textutil/numscan.h"
 
@@ -37,6 +39,41 @@ void storeint(void* out, T v, int factor) noexcept {
     std::memcpy(out, &t, sizeof t);
 }
 
+// The usual field of a data file: blanks and tabs, an optional sign and
+// fewer decimal digits than could overflow T, with no radix prefix ahead
+// of them. Read here in one pass; false (nothing written) for anything
+// else, which the general scanner then reads with all its rules.
+template <class T>
+bool shortdecimal(const char* text, T* v, char** end) noexcept {
+    const char* p = text;
+    while (tu::isblank(*p)) ++p;
+    bool neg = false;
+    if ((*p == '+' || (std::is_signed_v<T> && *p == '-')) && tu::isdigit(p[1])) {
+        neg = *p++ == '-';
+    } else if (!tu::isdigit(*p) || (*p == '0' && tu::isalpha(p[1]))) {
+        // No number here, or "0b", "0o", "0d", "0x" may open one of another radix.
+        return false;
+    }
+    std::uint64_t a = 0;
+    int digits = 0;
+    for (; tu::isdigit(*p); ++p) {
+        if (++digits > std::numeric_limits<T>::digits10) return false;
+        a = a * 10 + static_cast<unsigned>(*p - '0');
+    }
+    const T t = static_cast<T>(a);
+    *v = neg ? static_cast<T>(-t) : t;
+    *end = const_cast<char*>(p);
+    return true;
+}
+
+// One integer kind: the short form here, anything else through general.
+template <class T, T (*General)(const char*, char**) noexcept>
+void scanint(void* out, int factor, const char* text, char** end) noexcept {
+    T v{};
+    if (!shortdecimal(text, &v, end)) v = General(text, end);
+    storeint<T>(out, v, factor);
+}
+
 }  // namespace
 
 int numscan(void* out, int issigned, int isreal, int size, int, int factor, const char* text,
@@ -49,14 +86,14 @@ int numscan(void* out, int issigned, int isreal, int size, int, int factor, cons
     if (!text) text = "";
     char* e = const_cast<char*>(text);
     switch (kind) {
-    case 0: storeint<signed char>(out, strto_sc(text, &e), factor); break;
-    case 1: storeint<short>(out, strto_ss(text, &e), factor); break;
-    case 2: storeint<int>(out, strto_si(text, &e), factor); break;
-    case 4: storeint<std::int64_t>(out, strto_sL(text, &e), factor); break;
-    case 5: storeint<unsigned char>(out, strto_uc(text, &e), factor); break;
-    case 6: storeint<unsigned short>(out, strto_us(text, &e), factor); break;
-    case 7: storeint<unsigned int>(out, strto_ui(text, &e), factor); break;
-    case 9: storeint<std::uint64_t>(out, strto_uL(text, &e), factor); break;
+    case 0: scanint<signed char, strto_sc>(out, factor, text, &e); break;
+    case 1: scanint<short, strto_ss>(out, factor, text, &e); break;
+    case 2: scanint<int, strto_si>(out, factor, text, &e); break;
+    case 4: scanint<std::int64_t, strto_sL>(out, factor, text, &e); break;
+    case 5: scanint<unsigned char, strto_uc>(out, factor, text, &e); break;
+    case 6: scanint<unsigned short, strto_us>(out, factor, text, &e); break;
+    case 7: scanint<unsigned int, strto_ui>(out, factor, text, &e); break;
+    case 9: scanint<std::uint64_t, strto_uL>(out, factor, text, &e); break;
     case 10: {
         const float f = strto_sf(text, &e) * static_cast<float>(factor);
         std::memcpy(out, &f, sizeof f);

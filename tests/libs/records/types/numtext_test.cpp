@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
+#include "textutil/numscan.h"
 #include "types/numtext.h"
 
 namespace {
@@ -149,6 +151,44 @@ TEST(Numtext, Scan) {
     short s = 0;
     numscan(&s, 1, 0, 2, 0, 3, "7", nullptr);
     EXPECT_EQ(s, 21);
+}
+
+// Every integer kind reads a text as the typed scanners of the text
+// library do: the same value and the same end, whether the text is a plain
+// decimal field or needs their radix, overflow, sign or quote rules.
+template <class T, T (*Scanner)(const char*, char**) noexcept>
+void expectlikescanner(const char* text) {
+    const int size = static_cast<int>(sizeof(T));
+    T got{};
+    std::memset(&got, 0x5a, sizeof got);
+    char* e1 = nullptr;
+    char* e2 = nullptr;
+    EXPECT_EQ(numscan(&got, std::is_signed_v<T> ? 1 : 0, 0, size, text, &e1), 0) << text;
+    const T want = Scanner(text, &e2);
+    EXPECT_EQ(got, want) << "size " << size << " signed " << std::is_signed_v<T> << " text '" << text << "'";
+    EXPECT_EQ(e1, e2) << "size " << size << " signed " << std::is_signed_v<T> << " text '" << text << "'";
+}
+
+TEST(Numtext, IntegerKindsReadAsTheTextScanners) {
+    const char* texts[] = {
+        "0", "7", "42", "  \t123abc", "+5", "-5", "-0", "+", "-", "- 5", "", "   ", "abc",
+        "99", "100", "127", "128", "-128", "-129", "255", "256", "300", "32767", "32768", "-32768",
+        "65535", "65536", "999999999", "1000000000", "2147483647", "2147483648", "-2147483648",
+        "-2147483649", "4294967295", "4294967296", "12345678901234567", "999999999999999999",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "18446744073709551615",
+        "18446744073709551616", "0x1F", "0X1f", "0b101", "0o17", "0d19", "0z5", "00012", "0012x",
+        "-0x10", "+0b11", "'7'", "'abc", "12 34", "1.5", "20200131", "\t-77|next",
+    };
+    for (const char* t : texts) {
+        expectlikescanner<signed char, ::strto_sc>(t);
+        expectlikescanner<short, ::strto_ss>(t);
+        expectlikescanner<int, ::strto_si>(t);
+        expectlikescanner<std::int64_t, ::strto_sL>(t);
+        expectlikescanner<unsigned char, ::strto_uc>(t);
+        expectlikescanner<unsigned short, ::strto_us>(t);
+        expectlikescanner<unsigned int, ::strto_ui>(t);
+        expectlikescanner<std::uint64_t, ::strto_uL>(t);
+    }
 }
 
 TEST(Numtext, ScanRefusesUnknownKinds) {
