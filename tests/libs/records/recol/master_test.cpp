@@ -316,6 +316,73 @@ TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
     }
 }
 
+// Each row loads as the dictionary's record from a text line ("ld1") builds
+// it, byte for byte: plain, blank, signed, radix-prefixed, overflowing,
+// quoted, long and empty fields, surplus fields, rows too short for the
+// spec line (none), another delimiter, and a second spec line after rows
+// of the first; and so does the file cut at every byte of its last rows.
+TEST(Master, RowsAsRecordsFromTextLines) {
+    mxtest::TempDir dir;
+    const std::string head =
+        "!!schemasize nrec 1 ndx 0 ncol 5 nseg 0 nssp 300 ntyp 5\n"
+        "!!schema |t|code si|qty:2 si (4) ~|nm string l12 [none]|day jymd|price amt2|\n"
+        "!!datasize 60\n";
+    const std::vector<std::string> lines = {
+        "!!specline |code|qty:1|nm|day|price",
+        "!!dataline |7|2|Tonnes|20240229|12.34",
+        "!!dataline | 12|\t-3|  blank led|20230230|-0.5",
+        "!!dataline |+5|0x1F|\"quo\\\"ted\"|bad|1e3",
+        "!!dataline |99999999999|-2147483649|a text longer than its field|0|7",
+        "!!dataline |||||",
+        "!!dataline |1|2|three|20200101|5|surplus|fields",
+        "!!dataline |1|2|short",
+        "!!dataline",
+        "!!dataline |",
+        "!!dataline ;8;9;semi|colon;20211231;3.5",
+        "!!specline |nm|code",
+        "!!dataline |second|31",
+        "!!dataline |0012|0b101",
+        "!!dataline |last|-0",
+    };
+    const std::string body = join(lines, "\n");
+    const std::size_t lastrows = body.size() - (lines.end()[-1].size() + lines.end()[-2].size() + 3);
+    for (std::size_t cut = lastrows; cut <= body.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const std::string text = body.substr(0, cut);
+        cmaster m(dir.write("rows.dt", head + text).c_str());
+        ASSERT_EQ(m.load(), 0);
+        crecol::cdataict* d = m.dict();
+        ASSERT_NE(d, nullptr);
+        const int loaded = d->maxrec(0);
+        // The same lines again, through the dictionary's own text path.
+        crecol::colel_t spec[cmaster::kMaxSpec + 1];
+        int nspec = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t eol = text.find('\n', at);
+            if (eol == std::string::npos) eol = text.size();
+            std::string line = text.substr(at, eol - at);
+            at = eol + 1;
+            const char* payload = line.c_str() + 10;
+            if (*payload) ++payload;
+            if (line.rfind("!!specline", 0) == 0)
+                ASSERT_TRUE(d->schema->colelstext(spec, &nspec, cmaster::kMaxSpec + 1, payload, "ld1"));
+            else if (line.rfind("!!dataline", 0) == 0)
+                d->addrec(spec, nspec, payload, "ld1");
+        }
+        ASSERT_EQ(d->maxrec(0), 2 * loaded);
+        const int es = d->schema->recsize(0);
+        for (int r = 0; r < loaded; ++r) {
+            ASSERT_EQ(d->seekrec(0, r, 0), 0);
+            const std::string got(static_cast<const char*>(d->recaddr(0)), static_cast<std::size_t>(es));
+            ASSERT_EQ(d->seekrec(0, loaded + r, 0), 0);
+            const std::string want(static_cast<const char*>(d->recaddr(0)), static_cast<std::size_t>(es));
+            EXPECT_EQ(got, want) << "row " << r;
+        }
+        EXPECT_GE(loaded, 8);
+    }
+}
+
 // readstr answers what getstr answers, walking either index both ways, and
 // null where getstr is null (no row, a bad column, nothing loaded); a file
 // cut short, its last line half written and fewer rows than announced,
