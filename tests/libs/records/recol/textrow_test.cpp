@@ -20,8 +20,8 @@ struct rowfix {
     rowfix() {
         EXPECT_GT(s.layout(area, sizeof area, 0, 10, 6, 60, 8, 60, 4000, 0), 0);
         crecol::parserec(s, "r", nullptr);
-        for (const char* c : {"qty:3 si r10 (1) ~ (3)", "nm string l12 [none]", "day jymd", "price amt2",
-                              "big sL (7)"})
+        for (const char* c :
+             {"qty:3 si r10 (1) ~ (3)", "nm string l12 [none]", "day jymd", "price amt2", "big sL (7)"})
             EXPECT_EQ(crecol::parsecol(s, c, nullptr), 0) << c;
         crecol::parserec(s, "o", nullptr);
         EXPECT_EQ(crecol::parsecol(s, "other si", nullptr), 0);

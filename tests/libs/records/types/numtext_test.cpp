@@ -170,25 +170,29 @@ void expectlikescanner(const char* text) {
 }
 
 TEST(Numtext, IntegerKindsReadAsTheTextScanners) {
-    const char* texts[] = {
-        "0", "7", "42", "  \t123abc", "+5", "-5", "-0", "+", "-", "- 5", "", "   ", "abc",
-        "99", "100", "127", "128", "-128", "-129", "255", "256", "300", "32767", "32768", "-32768",
-        "65535", "65536", "999999999", "1000000000", "2147483647", "2147483648", "-2147483648",
-        "-2147483649", "4294967295", "4294967296", "12345678901234567", "999999999999999999",
-        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "18446744073709551615",
-        "18446744073709551616", "0x1F", "0X1f", "0b101", "0o17", "0d19", "0z5", "00012", "0012x",
-        "-0x10", "+0b11", "'7'", "'abc", "12 34", "1.5", "20200131", "\t-77|next",
+    // Each line one family of texts (a row ends at its first null).
+    const char* const texts[][9] = {
+        {"0", "7", "42", "  \t123abc", "+5", "-5", "-0", "00012", "0012x"},
+        {"+", "-", "- 5", "", "   ", "abc", "'7'", "'abc", "\t-77|next"},
+        {"99", "100", "127", "128", "-128", "-129", "255", "256", "300"},
+        {"32767", "32768", "-32768", "65535", "65536", "999999999", "1000000000", nullptr},
+        {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296", nullptr},
+        {"12345678901234567", "999999999999999999", "9223372036854775807", "9223372036854775808", nullptr},
+        {"-9223372036854775808", "18446744073709551615", "18446744073709551616", "12 34", "1.5", nullptr},
+        {"0x1F", "0X1f", "0b101", "0o17", "0d19", "0z5", "-0x10", "+0b11", "20200131"},
     };
-    for (const char* t : texts) {
-        expectlikescanner<signed char, ::strto_sc>(t);
-        expectlikescanner<short, ::strto_ss>(t);
-        expectlikescanner<int, ::strto_si>(t);
-        expectlikescanner<std::int64_t, ::strto_sL>(t);
-        expectlikescanner<unsigned char, ::strto_uc>(t);
-        expectlikescanner<unsigned short, ::strto_us>(t);
-        expectlikescanner<unsigned int, ::strto_ui>(t);
-        expectlikescanner<std::uint64_t, ::strto_uL>(t);
-    }
+    for (const auto& row : texts)
+        for (const char* t : row) {
+            if (!t) break;
+            expectlikescanner<signed char, ::strto_sc>(t);
+            expectlikescanner<short, ::strto_ss>(t);
+            expectlikescanner<int, ::strto_si>(t);
+            expectlikescanner<std::int64_t, ::strto_sL>(t);
+            expectlikescanner<unsigned char, ::strto_uc>(t);
+            expectlikescanner<unsigned short, ::strto_us>(t);
+            expectlikescanner<unsigned int, ::strto_ui>(t);
+            expectlikescanner<std::uint64_t, ::strto_uL>(t);
+        }
 }
 
 TEST(Numtext, ScanRefusesUnknownKinds) {
