@@ -183,8 +183,14 @@ int cmaster::linereader::dataline(char*, char* payload) noexcept {
         planned = true;
     }
     // A short line or a full record type adds nothing; neither is an error.
+    // Columns the plan cannot take (or no memory for it) go the general way,
+    // which refuses what the plan refuses.
+    if (!plannedok) {
+        m.dict_->addrec(spec, nspec, payload, "ld1");
+        return 0;
+    }
     const char* texts[kMaxSpec];
-    if (!plannedok || rowfields(payload, texts, nspec) < nspec) return 0;
+    if (rowfields(payload, texts, nspec) < nspec) return 0;
     alignas(16) char work[cdata::kRecWork];
     row.fill(work, texts);  // as for a record from texts, its status is not looked at
     m.dict_->addrec(row.recno(), work, row.length());
