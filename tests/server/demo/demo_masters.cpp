@@ -368,11 +368,11 @@ std::vector<dtfile> datamasters() {
                                      "|VORSA " + d.indices[x].name + "|" + std::to_string(d.indices[x].code) +
                                      "|Y|" + std::to_string(k++) + "|N");
                      r.push_back("S01|Steel Set|Steel|0|Y|0|N");
-                     return master(
-                         "indproj",
-                         {"industry_gp_code string l20", "ind_mqvname string l40", "industry_name string l60",
-                          "mktcap_wt_index_code si", "has_co string l2", "ip3 si", "indproj_for_agg string l2"},
-                         "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
+                     return master("indproj",
+                                   {"industry_gp_code string l20", "ind_mqvname string l40",
+                                    "industry_name string l60", "mktcap_wt_index_code si", "has_co string l2",
+                                    "ip3 si", "indproj_for_agg string l2"},
+                                   "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
                  }});
     v.push_back(
         {"indbkgrd.dt", [&d] {
@@ -517,21 +517,20 @@ std::vector<dtfile> datamasters() {
                          "*finptmk2 related_party_type_mst",
                          {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
                  }});
-    v.push_back(
-        {"mrasr.dt", [] {
-             rows_t r;
-             for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
-                 for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
-                     r.push_back(std::string(a) + "|" + g + "|L");
-             return master(
-                 "mrasr",
-                 {"rating_agency_mst string l60", "rating_grade string l20", "sec_rating_flag string l4"},
-                 // By agency, and by grade (the walk over the grades the
-                 // credit-rating dialog lists jumps from grade to grade).
-                 "*mrasrk rating_agency_mst rating_grade sec_rating_flag|"
-                 "#mrasrk2 rating_grade rating_agency_mst sec_rating_flag",
-                 r);
-         }});
+    v.push_back({"mrasr.dt", [] {
+                     rows_t r;
+                     for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
+                         for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
+                             r.push_back(std::string(a) + "|" + g + "|L");
+                     return master("mrasr",
+                                   {"rating_agency_mst string l60", "rating_grade string l20",
+                                    "sec_rating_flag string l4"},
+                                   // By agency, and by grade (the walk over the grades the
+                                   // credit-rating dialog lists jumps from grade to grade).
+                                   "*mrasrk rating_agency_mst rating_grade sec_rating_flag|"
+                                   "#mrasrk2 rating_grade rating_agency_mst sec_rating_flag",
+                                   r);
+                 }});
     v.push_back({"mrsectype.dt", [] {
                      return master(
                          "mrsectype",
