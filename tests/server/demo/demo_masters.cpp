@@ -521,14 +521,16 @@ std::vector<dtfile> datamasters() {
                      rows_t r;
                      for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
                          for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
-                             r.push_back(std::string(a) + "|" + g + "|L");
+                             r.push_back(std::string(a) + "|" + g + "|L|0");
+                     // By agency, and by grade (the walk over the grades the
+                     // credit-rating dialog lists jumps from grade to grade):
+                     // the first index orders the rows, the second keeps its
+                     // order in an index column of its own.
                      return master("mrasr",
                                    {"rating_agency_mst string l60", "rating_grade string l20",
-                                    "sec_rating_flag string l4"},
-                                   // By agency, and by grade (the walk over the grades the
-                                   // credit-rating dialog lists jumps from grade to grade).
+                                    "sec_rating_flag string l4", "pos_by_grade si"},
                                    "*mrasrk rating_agency_mst rating_grade sec_rating_flag|"
-                                   "#mrasrk2 rating_grade rating_agency_mst sec_rating_flag",
+                                   "#mrasrk2 ^pos_by_grade rating_grade rating_agency_mst sec_rating_flag",
                                    r);
                  }});
     v.push_back({"mrsectype.dt", [] {
