@@ -1,8 +1,8 @@
 // Every query dialog of the navigator opened in the demo, as a user opens
-// it, and the lists, grids and trees it fills from the masters counted:
-// a list that a dialog fills from a master file of the demo must not stay
-// empty (a master written under other index or column names than the
-// dialog reads leaves it empty, silently).
+// it, and the lists, grids and trees it fills from the masters counted
+// against the demo database: a master written under other index or column
+// names than the dialog reads, or a dialog that reads it wrong, leaves a
+// list empty or short, silently.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client.h"
+#include "masterfigures.h"
 #include "server/demo/demo_db.h"
 
 namespace masterlists {
@@ -42,50 +43,104 @@ std::string drive() {
 }
 
 // The lists, grids and trees each dialog fills from its masters (field
-// lists, data masters, set and template masters), by control id.
-const std::map<std::string, std::vector<int>> kFilled = {
-    {"Select Companies in Pre-defined Sets", {1564}},
-    {"Execute Zant / User Batches", {1084}},
-    {"Address", {1327}},
-    {"Year of Incorporation", {1025}},
-    {"Identity Indicators", {1327}},
-    {"Ownership Classification", {1369}},
-    {"Equity Ownership", {1653}},
-    {"Equity Holding of Promoters & Major Investors", {1327}},
-    {"Name of Director / Manager", {1327}},
-    {"Designation of Director / Manager", {1327, 1046}},
-    {"Committee Name & Designation", {1040, 1041}},
-    {"Board Meetings", {1201}},
-    {"Related Party Transactions", {1350, 1327}},
-    {"Annual Financial Statements", {1752, 1653}},
-    {"Annual Financial Statements - Ind AS", {1752, 1653}},
-    {"Interim Financial Statements", {1653}},
-    {"Financial Statements - Combined", {1752, 1653}},
-    {"Industry-wise Exposure of Banks", {1046, 1327}},
-    {"RBI Approval of ECB", {1050, 1051, 1327}},
-    {"Credit Ratings", {1350, 1349, 1447, 1446}},
-    {"Schedule of Investments", {1327, 1009}},
-    {"Aggregate Annual Financial Statements", {1103, 1104, 1106}},
-    {"Aggregate Interim Financial Statements", {1103, 1104, 1106}},
-    {"Stock Prices & Ratios", {1653}},
-    {"Bulk & Block Deals", {1327}},
-    {"Dividend Declarations", {1744}},
-    {"Index Constituents", {1676}},
-    {"Changes in Capital", {1327}},
-    {"Location of Plants", {1012, 1006}},
-    {"Main Product / Services Group", {1029, 1017}},
-    {"Products & Raw Materials", {1046, 1029}},
-    {"Structured Search on Products & Raw Materials Groups", {1046, 1323, 1377}},
-    {"Business Segments", {1046, 1472}},
-    {"Energy Consumption", {1201, 1327}},
-    {"Product-wise Energy Consumption", {1046, 1201}},
-    {"Capital Expenditure Projects", {1025}},
-    {"Mergers & Acquisitions", {1046, 1201}},
-    {"Additions & Updations", {1009}},
-    // The classification tree ("02", "03") and the VORSA tree ("04").
-    {"Select Indices by Name", {1676, 1673}},
-    {"Index Numbers", {1327}},
-};
+// lists, data masters, set and template masters), by control id, with the
+// rows or items each holds once the dialog has read them (a tree's items
+// at every level), worked out from the demo database.
+std::map<std::string, std::map<int, long>> filled() {
+    using namespace masterfigures;
+    const demodb::db& d = demodb::get();
+    const long industries = static_cast<long>(d.industries.size());
+    // The user's expressions of the demo, by the page that shows them: two
+    // of the annual statements, one each of the others.
+    const long annual = annualrows(), annualuser = userrows(2), oneuser = userrows(1);
+    const long interim = indicatorrows(demodb::interiminds()), prices = indicatorrows(demodb::priceinds());
+    const long energy = energysources();
+    return {
+        {"Select Companies in Pre-defined Sets", {{1564, setrows()}}},
+        // "Ready Batches" and its two batches.
+        {"Execute Zant / User Batches", {{1084, 3}}},
+        // City, state and district.
+        {"Address", {{1327, grouprows(3)}}},
+        // The four age groups, without the groups' own record.
+        {"Year of Incorporation", {{1025, 4}}},
+        // The twelve identity fields.
+        {"Identity Indicators", {{1327, grouprows(12)}}},
+        {"Ownership Classification", {{1369, ownerrows()}}},
+        // The four parts of the shareholding pattern.
+        {"Equity Ownership", {{1653, kLabelRow + grouprows(4) + oneuser}}},
+        // The holder's name and holding.
+        {"Equity Holding of Promoters & Major Investors", {{1327, grouprows(2)}}},
+        // The director's name and designation.
+        {"Name of Director / Manager", {{1327, grouprows(2)}}},
+        // The designation; the two categories and their two kinds each.
+        {"Designation of Director / Manager", {{1327, grouprows(1)}, {1046, 2 * grouprows(2)}}},
+        {"Committee Name & Designation",
+         {{1040, distinct(d.directors, &demodb::director::committee) - 1},  // less "" (no committee)
+          {1041, distinct(d.directors, &demodb::director::committeerole)}}},
+        // The five purposes of the meetings ("01" to "05").
+        {"Board Meetings", {{1201, 5}}},
+        // The four types of related parties; sales and purchases.
+        {"Related Party Transactions", {{1350, 4}, {1327, grouprows(2) + oneuser}}},
+        // The indicator tree; the statement grid holds only what is ticked.
+        {"Annual Financial Statements", {{1752, annual + annualuser}, {1653, kLabelRow}}},
+        {"Annual Financial Statements - Ind AS", {{1752, annual + oneuser}, {1653, kLabelRow}}},
+        {"Interim Financial Statements", {{1653, kLabelRow + interim + oneuser}}},
+        {"Financial Statements - Combined", {{1752, annual}, {1653, kLabelRow}}},
+        // The industries' tree; the exposure.
+        {"Industry-wise Exposure of Banks", {{1046, industryrows()}, {1327, grouprows(1)}}},
+        // The amount approved and its purpose.
+        {"RBI Approval of ECB",
+         {{1050, distinct(d.ecbs, &demodb::ecbapproval::instrument)},
+          {1051, distinct(d.ecbs, &demodb::ecbapproval::route)},
+          {1327, grouprows(2)}}},
+        // The agencies and the grades of the agencies' scale; the rated
+        // debt instruments (their class, long term loans and debentures);
+        // the four statuses (assigned, reaffirmed, upgraded, downgraded).
+        {"Credit Ratings",
+         {{1350, distinct(d.ratings, &demodb::rating::agency)},
+          {1349, 7},
+          {1447, 1 + distinct(d.ratings, &demodb::rating::instrument)},
+          {1446, 4}}},
+        // The book value; the security types (debt instruments with their
+        // two kinds, equity shares).
+        {"Schedule of Investments", {{1327, grouprows(1)}, {1009, grouprows(2) + 1}}},
+        // The industries, the owners, the index classification and the
+        // user's sets (the demo user has none: the store's folder alone).
+        {"Aggregate Annual Financial Statements",
+         {{1103, industryrows()}, {1104, ownerrows()}, {1105, classificationrows()}, {1106, 1}}},
+        {"Aggregate Interim Financial Statements",
+         {{1103, industryrows()}, {1104, ownerrows()}, {1105, classificationrows()}, {1106, 1}}},
+        {"Stock Prices & Ratios", {{1653, kLabelRow + prices + oneuser}}},
+        // Quantity, price and value of a deal.
+        {"Bulk & Block Deals", {{1327, grouprows(3)}}},
+        // The dividend per share and its rate.
+        {"Dividend Declarations", {{1744, grouprows(2)}}},
+        {"Index Constituents", {{1676, classificationrows()}}},
+        // All changes, bonus issues and rights issues.
+        {"Changes in Capital", {{1327, grouprows(3)}}},
+        {"Location of Plants", {{1012, locationrows()}, {1006, classrows()}}},
+        {"Main Product / Services Group", {{1029, classrows()}, {1017, industries}}},
+        // The classification; capacity and production.
+        {"Products & Raw Materials", {{1046, classrows()}, {1029, grouprows(2)}}},
+        // The classification; the one group the dialog opens with; capacity
+        // and production.
+        {"Structured Search on Products & Raw Materials Groups",
+         {{1046, classrows()}, {1323, 1}, {1377, grouprows(2)}}},
+        // The classification; segment sales and share of sales.
+        {"Business Segments", {{1046, classrows()}, {1472, grouprows(2)}}},
+        // The sources of energy; units consumed and cost.
+        {"Energy Consumption", {{1201, energy}, {1327, grouprows(2)}}},
+        {"Product-wise Energy Consumption", {{1046, classrows()}, {1201, energy}}},
+        {"Capital Expenditure Projects", {{1025, industryrows()}}},
+        // The industries; the deals' lead managers.
+        {"Mergers & Acquisitions",
+         {{1046, industryrows()}, {1201, distinct(d.mergers, &demodb::merger::manager)}}},
+        {"Additions & Updations", {{1009, distinct(d.updations, &demodb::updation::type)}}},
+        {"Select Indices by Name", {{1676, classificationrows()}, {1673, vorsarows()}}},
+        // Value, high and low.
+        {"Index Numbers", {{1327, grouprows(3) + oneuser}}},
+    };
+}
 
 class MasterLists : public e2e::SharedRun<MasterLists> {
 protected:
@@ -118,14 +173,14 @@ std::map<std::string, std::map<int, long>> entries(const std::vector<StepLine>& 
 
 TEST_F(MasterLists, EveryDialogFillsItsListsFromTheMasters) {
     const auto got = entries(run_->steps());
-    for (const auto& [entry, ids] : kFilled) {
+    for (const auto& [entry, lists] : filled()) {
         SCOPED_TRACE(entry);
         const auto it = got.find(entry);
         ASSERT_NE(it, got.end()) << "the dialog did not open";
-        for (int id : ids) {
+        for (const auto& [id, rows] : lists) {
             const auto row = it->second.find(id);
             ASSERT_NE(row, it->second.end()) << "no list " << id;
-            EXPECT_GT(row->second, 0) << "list " << id << " stayed empty";
+            EXPECT_EQ(row->second, rows) << "list " << id;
         }
     }
 }

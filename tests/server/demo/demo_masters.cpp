@@ -340,35 +340,39 @@ std::vector<dtfile> datamasters() {
                  }});
     v.push_back({"indproj.dt", [&d] {
                      rows_t r;
-                     r.push_back(code({1}, 16) + "|All Industries|All Industries|0|Y|1|1");
+                     // "indproj_for_agg": Y for the sets the aggregates are
+                     // asked over (the industries, the business groups and
+                     // the indices), N for the VORSA family and the maker's
+                     // own set.
+                     r.push_back(code({1}, 16) + "|All Industries|All Industries|0|Y|1|Y");
                      int k = 2;
                      for (const auto& i : d.industries)
                          r.push_back(code({1, i.code}, 16) + "|" + i.name + " Set|" + i.name + "|0|Y|" +
-                                     std::to_string(k++) + "|1");
+                                     std::to_string(k++) + "|Y");
                      r.push_back(code({2}, 16) + "|Business Groups|Business Groups|0|Y|" +
-                                 std::to_string(k++) + "|0");
+                                 std::to_string(k++) + "|Y");
                      for (std::size_t g = 0; g < d.groups.size(); ++g)
                          r.push_back(code({2, static_cast<int>(g) + 1}, 16) + "|" + d.groups[g] + "|" +
-                                     d.groups[g] + "|0|Y|" + std::to_string(k++) + "|0");
-                     r.push_back(code({3}, 16) + "|Indices|Indices|0|Y|" + std::to_string(k++) + "|0");
+                                     d.groups[g] + "|0|Y|" + std::to_string(k++) + "|Y");
+                     r.push_back(code({3}, 16) + "|Indices|Indices|0|Y|" + std::to_string(k++) + "|Y");
                      for (std::size_t x = 0; x < d.indices.size(); ++x)
                          r.push_back(code({3, static_cast<int>(x) + 1}, 16) + "|" + d.indices[x].name + "|" +
                                      d.indices[x].name + "|" + std::to_string(d.indices[x].code) + "|Y|" +
-                                     std::to_string(k++) + "|0");
+                                     std::to_string(k++) + "|Y");
                      // The VORSA family of the index selection dialog: the
                      // same indices under a top level of their own.
                      r.push_back(code({4}, 16) + "|VORSA Indices|VORSA Indices|0|Y|" + std::to_string(k++) +
-                                 "|0");
+                                 "|N");
                      for (std::size_t x = 0; x < d.indices.size(); ++x)
                          r.push_back(code({4, static_cast<int>(x) + 1}, 16) + "|VORSA " + d.indices[x].name +
                                      "|VORSA " + d.indices[x].name + "|" + std::to_string(d.indices[x].code) +
-                                     "|Y|" + std::to_string(k++) + "|0");
-                     r.push_back("S01|Steel Set|Steel|0|Y|0|0");
-                     return master(
-                         "indproj",
-                         {"industry_gp_code string l20", "ind_mqvname string l40", "industry_name string l60",
-                          "mktcap_wt_index_code si", "has_co string l2", "ip3 si", "indproj_for_agg si"},
-                         "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
+                                     "|Y|" + std::to_string(k++) + "|N");
+                     r.push_back("S01|Steel Set|Steel|0|Y|0|N");
+                     return master("indproj",
+                                   {"industry_gp_code string l20", "ind_mqvname string l40",
+                                    "industry_name string l60", "mktcap_wt_index_code si", "has_co string l2",
+                                    "ip3 si", "indproj_for_agg string l2"},
+                                   "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
                  }});
     v.push_back(
         {"indbkgrd.dt", [&d] {
@@ -513,17 +517,22 @@ std::vector<dtfile> datamasters() {
                          "*finptmk2 related_party_type_mst",
                          {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
                  }});
-    v.push_back(
-        {"mrasr.dt", [] {
-             rows_t r;
-             for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
-                 for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
-                     r.push_back(std::string(a) + "|" + g + "|L");
-             return master(
-                 "mrasr",
-                 {"rating_agency_mst string l60", "rating_grade string l20", "sec_rating_flag string l4"},
-                 "*mrasrk rating_agency_mst rating_grade|#mrasrk2 rating_agency_mst rating_grade", r);
-         }});
+    v.push_back({"mrasr.dt", [] {
+                     rows_t r;
+                     for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
+                         for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
+                             r.push_back(std::string(a) + "|" + g + "|L|0");
+                     // By agency, and by grade (the walk over the grades the
+                     // credit-rating dialog lists jumps from grade to grade):
+                     // the first index orders the rows, the second keeps its
+                     // order in an index column of its own.
+                     return master("mrasr",
+                                   {"rating_agency_mst string l60", "rating_grade string l20",
+                                    "sec_rating_flag string l4", "pos_by_grade si"},
+                                   "*mrasrk rating_agency_mst rating_grade sec_rating_flag|"
+                                   "#mrasrk2 ^pos_by_grade rating_grade rating_agency_mst sec_rating_flag",
+                                   r);
+                 }});
     v.push_back({"mrsectype.dt", [] {
                      return master(
                          "mrsectype",
@@ -680,10 +689,15 @@ std::vector<dtfile> datamasters() {
                      return master("mrenp", {"energy_code_mst string l24", "product_code_mst string l24"},
                                    "*mrenpk2 energy_code_mst product_code_mst", r);
                  }});
-    v.push_back({"mgtkaslm.dt", [] {
+    // The lead managers of the deals (each once): the names the stand-in
+    // matches the dialog's picks against.
+    v.push_back({"mgtkaslm.dt", [&d] {
+                     std::map<std::string, int> seen;
+                     for (const auto& m : d.mergers) seen[m.manager] = 1;
+                     rows_t r;
+                     for (const auto& [name, one] : seen) r.push_back(name);
                      return master("mgtkaslm", {"mgtkas_lead_manager string l80"},
-                                   "*mgtkasl1 mgtkas_lead_manager",
-                                   {"Demo Capital Advisors", "Demo Merchant Bankers"});
+                                   "*mgtkasl1 mgtkas_lead_manager", r);
                  }});
     v.push_back({"addimst.dt", [] {
                      return master(

@@ -7,6 +7,7 @@
 // expression files define names with values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -516,4 +517,40 @@ TEST_F(DemoSession, TheAggregateFunctionsAreKeyedAsTheCheckReadsThem) {
         {"Median", {"median", ""}},
         {"Number of Companies", {"count", ""}}};
     EXPECT_EQ(keys, want);
+}
+
+// Masters whose keys the dialogs walk as the database holds them: the
+// lead managers' master names each manager of the deals once (the
+// stand-in matches the picks against the deals); the agency master's
+// second index runs by grade, which the grade list jumps along; the set
+// master flags for the aggregates the business groups and the indices
+// ("Y"), not the VORSA family.
+TEST_F(DemoSession, TheMastersKeysAreTheDatabasesNames) {
+    const demodb::db& d = demodb::get();
+    auto column = [this](const char* file, const char* ndxname, const char* colname) {
+        std::vector<std::string> out;
+        crecol::cmaster m(fix.file(std::string("masters/masters/") + file).c_str());
+        if (m.load() != 0) return out;
+        const int ndx = m.findndx(ndxname), col = m.findcol(colname);
+        if (ndx < 0 || col < 0 || m.openndx(ndx) < 0) return out;
+        for (int rc = m.first(ndx); rc == 0; rc = m.next(ndx)) out.emplace_back(m.getstr(col));
+        m.closendx(ndx);
+        return out;
+    };
+    std::set<std::string> managers;
+    for (const demodb::merger& m : d.mergers) managers.insert(m.manager);
+    EXPECT_EQ(column("mgtkaslm.dt", "mgtkasl1", "mgtkas_lead_manager"),
+              std::vector<std::string>(managers.begin(), managers.end()));
+
+    const std::vector<std::string> grades = column("mrasr.dt", "mrasrk2", "rating_grade");
+    ASSERT_FALSE(grades.empty());
+    EXPECT_TRUE(std::is_sorted(grades.begin(), grades.end())) << ::testing::PrintToString(grades);
+
+    const std::vector<std::string> codes = column("indproj.dt", "indprk1", "industry_gp_code"),
+                                   flags = column("indproj.dt", "indprk1", "indproj_for_agg");
+    ASSERT_EQ(codes.size(), flags.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string family = codes[i].substr(0, 2);
+        EXPECT_EQ(flags[i], family == "01" || family == "02" || family == "03" ? "Y" : "N") << codes[i];
+    }
 }
