@@ -19,6 +19,7 @@
 // server: counts are bounded (kMaxRows, kMaxCols, kMaxCells) and every
 // loop runs over its range cut to the grid. UI thread only.
 #include <set>
+#include <string_view>
 
 #include "grid/view/gxwnd.h"
 #include "rcod/rcodchart.h"
@@ -250,8 +251,9 @@ private:
     // nothing of it lies in the grid.
     bool clip(const range_t& range, CGXRange& out) const noexcept;
     // This class's setst of a text without backslashes (nothing to make a
-    // line break of).
-    int setplaintext(const range_t& range, const char* text);
+    // line break of) that ends its line, so is terminated; a single cell
+    // through the grid's one-cell call.
+    int setplaintext(const range_t& range, std::string_view text);
     // Applies style in override mode to the range; 0 / -1.
     int applystyle(const range_t& range, const CGXStyle& style);
     int applystyle(const CGXRange& range, const CGXStyle& style);
@@ -261,6 +263,9 @@ private:
     int hideshow(const range_t& range, bool rows, bool hide);
     int setcount(int n, bool rows);
     int printentry(bool header, int row, const char* title, const char* options);
+    // The style of a font text (crcodfont on a fresh font), kept for the
+    // last few short texts: reports repeat a handful of fonts row by row.
+    const CGXStyle& fontstyle(const char* font);
     // Drops the cell controls that wrap the charts of entries from..to.
     void dropchartcontrols(int from, int to) noexcept;
     // The cell at offsets from the home, as absolute ROWCOLs; false when
@@ -280,6 +285,19 @@ private:
     int edit_ = 0;
     int controlid_;
     CDialog* parent_;
+    // The font texts fontstyle keeps (up to kFontText - 1 characters), each
+    // with its style; the oldest goes first.
+    static constexpr int kFonts = 8;
+    static constexpr int kFontText = 48;
+    struct fontmemo {
+        std::size_t length = 0;
+        char text[kFontText] = {};
+        bool used = false;
+        CGXStyle style;
+    };
+    fontmemo fonts_[kFonts];
+    int nextfont_ = 0;
+    CGXStyle lastfont_;
     // 714 entries of 28 bytes: a 20,000-byte entry area.
     cas::tasmb<714, 80000, 80000> store_;
 };

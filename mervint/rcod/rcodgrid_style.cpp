@@ -1,6 +1,7 @@
 // crcod::crcodgrid: the style commands (states, colours, fonts, alignment,
 // tooltips and attributes, borders, cell types, copied and long values).
 #include <cstdint>
+#include <cstring>
 
 #include "mfc/wnd/screen.h"
 #include "rcod/rcodgrid.h"
@@ -56,10 +57,28 @@ int crcod::crcodgrid::setfgcolor(const range_t& range, long colour) {
     return setcolour(range, colour, false);
 }
 
-int crcod::crcodgrid::setsfont(const range_t& range, const char* font) {
+const CGXStyle& crcod::crcodgrid::fontstyle(const char* font) {
+    const std::size_t n = font ? std::strlen(font) : 0;
+    if (font && n < static_cast<std::size_t>(kFontText))
+        for (const fontmemo& m : fonts_)
+            if (m.used && m.length == n && std::memcmp(m.text, font, n) == 0) return m.style;
     CGXFont f;
     crcodfont(f, font);
-    return applystyle(range, CGXStyle().SetFont(f));
+    if (!font || n >= static_cast<std::size_t>(kFontText)) {
+        lastfont_ = CGXStyle().SetFont(f);
+        return lastfont_;
+    }
+    fontmemo& m = fonts_[nextfont_];
+    nextfont_ = (nextfont_ + 1) % kFonts;
+    m.used = true;
+    m.length = n;
+    std::memcpy(m.text, font, n + 1);
+    m.style = CGXStyle().SetFont(f);
+    return m.style;
+}
+
+int crcod::crcodgrid::setsfont(const range_t& range, const char* font) {
+    return applystyle(range, fontstyle(font));
 }
 
 int crcod::crcodgrid::sethalign(const range_t& range, int code) {

@@ -100,6 +100,12 @@ public:
     }
     BOOL SetValueRange(const CGXRange& range, double value, GXModifyType mode = gxOverride, int type = 0,
                        UINT flags = GX_UPDATENOW);
+    // One cell's text, as SetValueRange(CGXRange(row, col), text) stores
+    // it (the same refusals, redraw, step and modified flag); text need not
+    // be terminated. For callers that write many single cells one call at a
+    // time: without an open transaction, undo recording or style hooks it
+    // stores the text straight, with no bracket around the step.
+    BOOL SetTextRowCol(ROWCOL row, ROWCOL col, std::string_view text, UINT flags = GX_UPDATENOW);
     // The cell's own value ("" when it has none).
     CString GetValueRowCol(ROWCOL row, ROWCOL col) const;
     // The text the cell shows: its value under its format, or the number
