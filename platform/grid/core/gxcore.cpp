@@ -582,9 +582,8 @@ void CGXGridCore::change_cell_attrs(const CGXRange& r, Change&& change) {
         // The row's missing cells of the range are made in one pass
         // (cells stay sorted by column), not one insertion each.
         gx::cell_array& v = row_of(row)->cells;
-        auto from =
-            std::lower_bound(v.begin(), v.end(), r.left,
-                             [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
+        auto from = std::lower_bound(v.begin(), v.end(), r.left,
+                                     [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
         std::size_t have = 0;
         for (auto it = from; it != v.end() && it->col() <= r.right; ++it) ++have;
         const std::size_t width = r.right - r.left + 1;
