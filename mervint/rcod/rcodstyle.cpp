@@ -81,10 +81,6 @@ constexpr penname kPens[] = {
     {"PS_DASHDOTDOT", 4}, {"PS_DASHDOT", 3}, {"PS_DASH", 1}, {"PS_SOLID", 0}, {"PS_DOT", 2}, {"PS_NULL", 5},
 };
 
-}  // namespace
-
-namespace {
-
 // The full reader of a colour text: 0 with rgb written, or -1.
 int readcolour(const char* text, int (&rgb)[3]) noexcept {
     cparse p;
