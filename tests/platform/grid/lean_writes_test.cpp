@@ -158,6 +158,7 @@ TEST(GridLeanWrites, IdsBelongToTheirGrid) {
         g->OnGridInitialUpdate();
         g->SetRowCount(3);
         g->SetColCount(3);
+        g->SetModifiedFlag(FALSE);
     }
     EXPECT_NE(a.GetSerial(), b.GetSerial());
     const std::uint32_t red = a.InternAttributes(CGXStyle().SetInterior(kRed));
