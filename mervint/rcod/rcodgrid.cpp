@@ -125,11 +125,14 @@ int crcod::crcodgrid::setst(const range_t& range, const char* text) {
     return ok ? 0 : -1;
 }
 
-int crcod::crcodgrid::setplaintext(const range_t& range, const char* text) {
+int crcod::crcodgrid::setplaintext(const range_t& range, std::string_view text) {
     if (!begun || !grid_) return -1;
     CGXRange r;
     if (!clip(range, r)) return -1;
-    return grid_->SetValueRange(r, text, gxOverride, 0, GX_UPDATENOW) ? 0 : -1;
+    const BOOL ok = r.top == r.bottom && r.left == r.right
+                        ? grid_->SetTextRowCol(r.top, r.left, text, GX_UPDATENOW)
+                        : grid_->SetValueRange(r, text.data(), gxOverride, 0, GX_UPDATENOW);
+    return ok ? 0 : -1;
 }
 
 int crcod::crcodgrid::setst(int row, int col, const char* text) {

@@ -18,7 +18,9 @@
 // log and never stop the reader of a report. Report code comes from the
 // server: counts are bounded (kMaxRows, kMaxCols, kMaxCells) and every
 // loop runs over its range cut to the grid. UI thread only.
+#include <cstdint>
 #include <set>
+#include <string_view>
 
 #include "grid/view/gxwnd.h"
 #include "rcod/rcodchart.h"
@@ -250,8 +252,9 @@ private:
     // nothing of it lies in the grid.
     bool clip(const range_t& range, CGXRange& out) const noexcept;
     // This class's setst of a text without backslashes (nothing to make a
-    // line break of).
-    int setplaintext(const range_t& range, const char* text);
+    // line break of) that ends its line, so is terminated; a single cell
+    // through the grid's one-cell call.
+    int setplaintext(const range_t& range, std::string_view text);
     // Applies style in override mode to the range; 0 / -1.
     int applystyle(const range_t& range, const CGXStyle& style);
     int applystyle(const CGXRange& range, const CGXStyle& style);
@@ -261,6 +264,16 @@ private:
     int hideshow(const range_t& range, bool rows, bool hide);
     int setcount(int n, bool rows);
     int printentry(bool header, int row, const char* title, const char* options);
+    // Applies the grid's attribute set id (CGXGridCore::InternAttributes)
+    // as applystyle applies its style.
+    int applyid(const range_t& range, std::uint32_t id);
+    // The grid's ids of a colour style (the interior or the text colour)
+    // and of a font text's style (crcodfont on a fresh font), kept for the
+    // colours and the last few short font texts met: reports repeat a few
+    // of each row by row. Kept ids go when the grid is another.
+    std::uint32_t colourid(COLORREF colour, bool interior);
+    std::uint32_t fontid(const char* font);
+    void checkids() noexcept;
     // Drops the cell controls that wrap the charts of entries from..to.
     void dropchartcontrols(int from, int to) noexcept;
     // The cell at offsets from the home, as absolute ROWCOLs; false when
@@ -280,6 +293,29 @@ private:
     int edit_ = 0;
     int controlid_;
     CDialog* parent_;
+    // The serial of the grid whose ids are kept (0: none).
+    std::uint64_t idgrid_ = 0;
+    // Colour ids by colour, one slot for each hash of the colour (id 0:
+    // the slot is empty).
+    struct colourmemo {
+        std::uint32_t key = 0;
+        std::uint32_t id = 0;
+    };
+    static constexpr int kColours = 256;
+    colourmemo colours_[kColours];
+    // The font texts fontid keeps (up to kFontText - 1 characters), each
+    // with its style and its id (0: none yet); the oldest goes first.
+    static constexpr int kFonts = 8;
+    static constexpr int kFontText = 48;
+    struct fontmemo {
+        std::size_t length = 0;
+        char text[kFontText] = {};
+        bool used = false;
+        std::uint32_t id = 0;
+        CGXStyle style;
+    };
+    fontmemo fonts_[kFonts];
+    int nextfont_ = 0;
     // 714 entries of 28 bytes: a 20,000-byte entry area.
     cas::tasmb<714, 80000, 80000> store_;
 };

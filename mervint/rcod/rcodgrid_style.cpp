@@ -1,6 +1,7 @@
 // crcod::crcodgrid: the style commands (states, colours, fonts, alignment,
 // tooltips and attributes, borders, cell types, copied and long values).
 #include <cstdint>
+#include <cstring>
 
 #include "mfc/wnd/screen.h"
 #include "rcod/rcodgrid.h"
@@ -37,9 +38,10 @@ int crcod::crcodgrid::setrods(const range_t& range, int flag) {
 }
 
 int crcod::crcodgrid::setcolour(const range_t& range, long colour, bool interior) {
+    if (!begun || !grid_) return -1;
     const COLORREF c =
         colour == -1 ? static_cast<COLORREF>(GetSysColor(COLOR_WINDOW)) : static_cast<COLORREF>(colour);
-    return applystyle(range, interior ? CGXStyle().SetInterior(c) : CGXStyle().SetTextColor(c));
+    return applyid(range, colourid(c, interior));
 }
 
 int crcod::crcodgrid::setbgcolor(const range_t& range, const char* colour) {
@@ -56,10 +58,67 @@ int crcod::crcodgrid::setfgcolor(const range_t& range, long colour) {
     return setcolour(range, colour, false);
 }
 
-int crcod::crcodgrid::setsfont(const range_t& range, const char* font) {
+// ---- kept style ids ---------------------------------------------------------
+
+void crcod::crcodgrid::checkids() noexcept {
+    const std::uint64_t serial = grid_->GetSerial();
+    if (serial == idgrid_) return;
+    idgrid_ = serial;
+    for (colourmemo& m : colours_) m = colourmemo{};
+    for (fontmemo& m : fonts_) m.id = 0;
+}
+
+std::uint32_t crcod::crcodgrid::colourid(COLORREF colour, bool interior) {
+    checkids();
+    const auto make = [&] {
+        return grid_->InternAttributes(interior ? CGXStyle().SetInterior(colour)
+                                                : CGXStyle().SetTextColor(colour));
+    };
+    // An RGB colour takes the low 24 bits; the next tells the text colour's
+    // style. Other values are not kept.
+    const auto value = static_cast<std::uint32_t>(colour);
+    if (value > 0xFFFFFFu) return make();
+    const std::uint32_t key = value | (interior ? 0u : 1u << 24);
+    colourmemo& m = colours_[(key * 0x9E3779B1u) >> 24];
+    if (m.id == 0 || m.key != key) {
+        m.key = key;
+        m.id = make();
+    }
+    return m.id;
+}
+
+std::uint32_t crcod::crcodgrid::fontid(const char* font) {
+    checkids();
+    const std::size_t n = font ? std::strlen(font) : 0;
+    const bool keep = font && n < static_cast<std::size_t>(kFontText);
+    if (keep)
+        for (fontmemo& m : fonts_)
+            if (m.used && m.length == n && std::memcmp(m.text, font, n) == 0) {
+                if (m.id == 0) m.id = grid_->InternAttributes(m.style);
+                return m.id;
+            }
     CGXFont f;
     crcodfont(f, font);
-    return applystyle(range, CGXStyle().SetFont(f));
+    if (!keep) return grid_->InternAttributes(CGXStyle().SetFont(f));
+    fontmemo& m = fonts_[nextfont_];
+    nextfont_ = (nextfont_ + 1) % kFonts;
+    m.used = true;
+    m.length = n;
+    std::memcpy(m.text, font, n + 1);
+    m.style = CGXStyle().SetFont(f);
+    m.id = grid_->InternAttributes(m.style);
+    return m.id;
+}
+
+int crcod::crcodgrid::applyid(const range_t& range, std::uint32_t id) {
+    CGXRange r;
+    if (!clip(range, r)) return -1;
+    return grid_->SetAttributesRange(r, id, GX_UPDATENOW) ? 0 : -1;
+}
+
+int crcod::crcodgrid::setsfont(const range_t& range, const char* font) {
+    if (!begun || !grid_) return -1;
+    return applyid(range, fontid(font));
 }
 
 int crcod::crcodgrid::sethalign(const range_t& range, int code) {

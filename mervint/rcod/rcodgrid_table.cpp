@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -24,14 +25,19 @@ long num(const char* text) noexcept {
 }
 int inum(const char* text) noexcept { return static_cast<int>(num(text)); }
 const char* txt(const char* text) noexcept { return text ? text : ""; }
-// Reads up to 9 digits at p; false when there are none or more.
-bool digits(const char*& p, long long& v) noexcept {
-    const char* from = p;
-    long long x = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
-        if (p - from < 9) x = x * 10 + d;
+// Reads 1 to 9 digits at p into v, moving p behind them; false (v
+// untouched) when there are none or more.
+inline bool digits(const char*& p, long long& v) noexcept {
+    unsigned x = static_cast<unsigned char>(p[0]) - static_cast<unsigned>('0');
+    if (x > 9) return false;
+    int n = 1;
+    for (unsigned d; (d = static_cast<unsigned char>(p[n]) - static_cast<unsigned>('0')) < 10; ++n) {
+        if (n == 9) return false;
+        x = x * 10 + d;
+    }
+    p += n;
     v = x;
-    return p > from && p - from <= 9;
+    return true;
 }
 
 int clamp32(long long v) noexcept {
@@ -276,7 +282,7 @@ int plainsplit(const char* line, char (&buf)[kPlainLine + 1], const char* (&argv
 // plain word to the end of the line (blanks between), read in place: the
 // words and the row the split and the table would give. False for any
 // other line.
-bool plaincelltext(const grid& g, const char* line, range_t& r, const char*& text) noexcept {
+bool plaincelltext(const grid& g, const char* line, range_t& r, std::string_view& text) noexcept {
     // Character by character: a shorter line ends the comparison at its end.
     if (line[0] != 's' || line[1] != 'e' || line[2] != 't' || line[3] != 's' || line[4] != 't' ||
         line[5] != ' ')
@@ -287,8 +293,9 @@ bool plaincelltext(const grid& g, const char* line, range_t& r, const char*& tex
     if (!p || *p != ' ') return false;
     while (*p == ' ') ++p;
     if (classof(*p) != kPlain) return false;
-    text = p;
+    const char* from = p;
     while (classof(*p) == kPlain) ++p;
+    text = std::string_view(from, static_cast<std::size_t>(p - from));
     return !*p && p - line < kPlainLine;
 }
 
@@ -297,7 +304,7 @@ bool plaincelltext(const grid& g, const char* line, range_t& r, const char*& tex
 int crcod::crcodgrid::exec(int& result, const char* line) {
     if (!line) return -1;
     range_t cell;
-    const char* text;
+    std::string_view text;
     // Only a plain interpreter: a derived one may take its lines elsewhere
     // (its own dispatch or setst).
     if (typeid(*this) == typeid(crcodgrid) && plaincelltext(*this, line, cell, text))

@@ -50,6 +50,28 @@ int colourparts(const char* field, int* rgb) noexcept {
     return 0;
 }
 
+// The commonest colour text, "color{r:g:b}" after blanks and tabs with
+// one to three digits a part and nothing after it, read straight: what the
+// full reader makes of it. False for any other text.
+bool plaincolour(const char* t, int* rgb) noexcept {
+    while (*t == ' ' || *t == '\t') ++t;
+    for (const char* k = "color{"; *k; ++k, ++t)
+        if (*t != *k) return false;
+    int got[3];
+    for (int i = 0; i < 3; ++i) {
+        int v = 0, n = 0;
+        for (unsigned d; (d = static_cast<unsigned char>(*t) - static_cast<unsigned>('0')) < 10; ++t) {
+            if (++n > 3) return false;
+            v = v * 10 + static_cast<int>(d);
+        }
+        if (n == 0 || *t++ != (i < 2 ? ':' : '}')) return false;
+        got[i] = v;
+    }
+    if (*t) return false;
+    for (int i = 0; i < 3; ++i) rgb[i] = got[i];
+    return true;
+}
+
 struct penname {
     const char* name;
     int style;
@@ -59,13 +81,11 @@ constexpr penname kPens[] = {
     {"PS_DASHDOTDOT", 4}, {"PS_DASHDOT", 3}, {"PS_DASH", 1}, {"PS_SOLID", 0}, {"PS_DOT", 2}, {"PS_NULL", 5},
 };
 
-}  // namespace
-
-int crcodcolour(const char* text, int* r, int* g, int* b) noexcept {
+// The full reader of a colour text: 0 with rgb written, or -1.
+int readcolour(const char* text, int (&rgb)[3]) noexcept {
     cparse p;
     p.set(text);
     int status = -1;
-    int rgb[3] = {0, 0, 0};
     while (p.skip(kBlanks), p.more()) {
         // Every colour keyword begins with "color": other positions step on
         // at once.
@@ -82,7 +102,14 @@ int crcodcolour(const char* text, int* r, int* g, int* b) noexcept {
             p.step();
         }
     }
-    if (status != 0) return -1;
+    return status;
+}
+
+}  // namespace
+
+int crcodcolour(const char* text, int* r, int* g, int* b) noexcept {
+    int rgb[3] = {0, 0, 0};
+    if (!(text && plaincolour(text, rgb)) && readcolour(text, rgb) != 0) return -1;
     if (r) *r = rgb[0];
     if (g) *g = rgb[1];
     if (b) *b = rgb[2];

@@ -3,6 +3,7 @@
 #include "grid/core/gxcore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -569,6 +570,63 @@ void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, G
     if (c.empty()) drop_if_empty(row, col);
 }
 
+template <class Change>
+void CGXGridCore::change_cell_attrs(const CGXRange& r, Change&& change) {
+    // A set met before in this range takes the id its first change gave, so
+    // the rows of a column share one composition.
+    std::pair<std::uint32_t, std::uint32_t> seen[16];
+    int nseen = 0;
+    gx::cell_array merged;
+    std::vector<ROWCOL> emptied;
+    for (ROWCOL row = r.top; row <= r.bottom; ++row) {
+        // The row's missing cells of the range are made in one pass
+        // (cells stay sorted by column), not one insertion each.
+        gx::cell_array& v = row_of(row)->cells;
+        auto from = std::lower_bound(v.begin(), v.end(), r.left,
+                                     [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
+        std::size_t have = 0;
+        for (auto it = from; it != v.end() && it->col() <= r.right; ++it) ++have;
+        const std::size_t width = r.right - r.left + 1;
+        const std::size_t at = static_cast<std::size_t>(from - v.begin());
+        if (have < width) {
+            merged.clear();
+            merged.reserve(v.size() + width - have);
+            auto it = v.begin();
+            for (; it != from; ++it) merged.push_back(std::move(*it));
+            for (ROWCOL col = r.left; col <= r.right; ++col) {
+                if (it != v.end() && it->col() == col)
+                    merged.push_back(std::move(*it++));
+                else
+                    merged.emplace_back(col);
+            }
+            for (; it != v.end(); ++it) merged.push_back(std::move(*it));
+            v.swap(merged);
+        }
+        emptied.clear();
+        for (ROWCOL col = r.left; col <= r.right; ++col) {
+            gx::stored_cell& c = v[at + (col - r.left)];
+            const std::uint32_t was = c.attr();
+            std::uint32_t to = 0;
+            bool known = false;
+            for (int k = 0; k < nseen && !known; ++k)
+                if (seen[k].first == was) {
+                    to = seen[k].second;
+                    known = true;
+                }
+            if (!known) {
+                to = change(was);
+                if (nseen < 16) seen[nseen++] = {was, to};
+            }
+            c.set_attr(to);
+            used_note(row, col, c);
+            if (c.empty()) emptied.push_back(col);
+        }
+        // Emptied cells go as apply_to_cell drops them (which may
+        // drop the row), once the row's cells are written.
+        for (ROWCOL col : emptied) drop_if_empty(row, col);
+    }
+}
+
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode, int,
                                 UINT flags) {
     step_bracket step_(this, "Format Cells");
@@ -584,63 +642,8 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
         if (!hooked() && !style.GetIncludeValue() && mode != gxCopy && style.HasAttributes() &&
             (r.bottom - r.top + 1) * (r.right - r.left + 1) > 1) {
             // Attributes only, over many cells: each cell's set changes as
-            // apply_to_cell changes it, with a set met before in this range
-            // taking the id its first change gave, so the rows of a column
-            // share one composition.
-            std::pair<std::uint32_t, std::uint32_t> seen[16];
-            int nseen = 0;
-            gx::cell_array merged;
-            std::vector<ROWCOL> emptied;
-            for (ROWCOL row = r.top; row <= r.bottom; ++row) {
-                // The row's missing cells of the range are made in one pass
-                // (cells stay sorted by column), not one insertion each.
-                gx::cell_array& v = row_of(row)->cells;
-                auto from =
-                    std::lower_bound(v.begin(), v.end(), r.left,
-                                     [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
-                std::size_t have = 0;
-                for (auto it = from; it != v.end() && it->col() <= r.right; ++it) ++have;
-                const std::size_t width = r.right - r.left + 1;
-                const std::size_t at = static_cast<std::size_t>(from - v.begin());
-                if (have < width) {
-                    merged.clear();
-                    merged.reserve(v.size() + width - have);
-                    auto it = v.begin();
-                    for (; it != from; ++it) merged.push_back(std::move(*it));
-                    for (ROWCOL col = r.left; col <= r.right; ++col) {
-                        if (it != v.end() && it->col() == col)
-                            merged.push_back(std::move(*it++));
-                        else
-                            merged.emplace_back(col);
-                    }
-                    for (; it != v.end(); ++it) merged.push_back(std::move(*it));
-                    v.swap(merged);
-                }
-                emptied.clear();
-                for (ROWCOL col = r.left; col <= r.right; ++col) {
-                    gx::stored_cell& c = v[at + (col - r.left)];
-                    const std::uint32_t was = c.attr();
-                    std::uint32_t to = 0;
-                    bool known = false;
-                    for (int k = 0; k < nseen && !known; ++k)
-                        if (seen[k].first == was) {
-                            to = seen[k].second;
-                            known = true;
-                        }
-                    if (!known) {
-                        // A change depends on the set, the style and the
-                        // mode only: a set met before takes the same id.
-                        to = attrs_.change(was, style, mode);
-                        if (nseen < 16) seen[nseen++] = {was, to};
-                    }
-                    c.set_attr(to);
-                    used_note(row, col, c);
-                    if (c.empty()) emptied.push_back(col);
-                }
-                // Emptied cells go as apply_to_cell drops them (which may
-                // drop the row), once the row's cells are written.
-                for (ROWCOL col : emptied) drop_if_empty(row, col);
-            }
+            // apply_to_cell changes it.
+            change_cell_attrs(r, [&](std::uint32_t was) { return attrs_.change(was, style, mode); });
         } else {
             for (ROWCOL row = r.top; row <= r.bottom; ++row)
                 for (ROWCOL col = r.left; col <= r.right; ++col) store_cell(row, col, style, mode);
@@ -708,6 +711,31 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     }
     changed(nullptr, flags);
     return TRUE;
+}
+
+std::uint32_t CGXGridCore::InternAttributes(const CGXStyle& style) { return attrs_.intern(style); }
+
+BOOL CGXGridCore::SetAttributesRange(const CGXRange& range, std::uint32_t id, UINT flags) {
+    if (id >= attrs_.size()) return FALSE;
+    // Where a bracket could record a step or join an open one, or a hook
+    // must see the write, or the range is no block of cells, the style
+    // call does it all.
+    if (id == 0 || !range.IsValid() || !range.IsCells() || trans_depth_ > 0 ||
+        (param_ && param_->IsEnableUndo()) || hooked())
+        return SetStyleRange(range, attrs_.get(id), gxOverride, 0, flags);
+    if (range.top > rows_ || range.left > cols_) return FALSE;
+    const CGXRange r(range.top, range.left, std::min(range.bottom, rows_), std::min(range.right, cols_));
+    if (lock_read_only_ && range_touches_read_only(r)) return FALSE;
+    change_cell_attrs(r, [&](std::uint32_t was) { return attrs_.change(was, id); });
+    changed(&r, flags);
+    // What closing the bracket does after a change.
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+std::uint64_t CGXGridCore::next_serial() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode,

@@ -100,6 +100,25 @@ public:
     }
     BOOL SetValueRange(const CGXRange& range, double value, GXModifyType mode = gxOverride, int type = 0,
                        UINT flags = GX_UPDATENOW);
+    // Attribute sets by id, for callers that apply the same few styles to
+    // many ranges. InternAttributes answers the id of style's attributes
+    // (its value left out; 0 when it has none), good for this grid's life.
+    // SetAttributesRange applies set id to range as SetStyleRange(range,
+    // style, gxOverride) applies the style it was made of (the same
+    // refusals, redraw, step and modified flag); each set's change by
+    // another is worked out once. FALSE, and nothing changed, for an id this
+    // grid never answered.
+    std::uint32_t InternAttributes(const CGXStyle& style);
+    BOOL SetAttributesRange(const CGXRange& range, std::uint32_t id, UINT flags = GX_UPDATENOW);
+    // A number no other grid of the program has had: tells a caller that
+    // keeps ids which grid they belong to.
+    std::uint64_t GetSerial() const noexcept { return serial_; }
+    // One cell's text, as SetValueRange(CGXRange(row, col), text) stores
+    // it (the same refusals, redraw, step and modified flag); text need not
+    // be terminated. For callers that write many single cells one call at a
+    // time: without an open transaction, undo recording or style hooks it
+    // stores the text straight, with no bracket around the step.
+    BOOL SetTextRowCol(ROWCOL row, ROWCOL col, std::string_view text, UINT flags = GX_UPDATENOW);
     // The cell's own value ("" when it has none).
     CString GetValueRowCol(ROWCOL row, ROWCOL col) const;
     // The text the cell shows: its value under its format, or the number
@@ -678,6 +697,13 @@ private:
     bool row_span(ROWCOL row, long long* a, long long* b) const;
     bool col_span(ROWCOL col, long long* a, long long* b) const;
 
+    // Attributes ids apply to cells of range (cells, cut to the grid):
+    // each cell's set becomes change(its set), a set met before in the
+    // range taking the id its first change gave.
+    template <class Change>
+    void change_cell_attrs(const CGXRange& r, Change&& change);
+    static std::uint64_t next_serial() noexcept;
+    const std::uint64_t serial_ = next_serial();
     CGXGridParam* param_ = nullptr;
     bool own_param_ = false;
     ROWCOL rows_ = 0;

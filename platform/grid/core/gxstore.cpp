@@ -158,6 +158,15 @@ std::uint32_t attr_pool::change(std::uint32_t id, const CGXStyle& src, GXModifyT
     return to;
 }
 
+std::uint32_t attr_pool::change(std::uint32_t id, std::uint32_t src) {
+    const std::uint64_t key = static_cast<std::uint64_t>(id) << 32 | src;
+    auto it = by_ids_.find(key);
+    if (it != by_ids_.end()) return it->second;
+    const std::uint32_t to = change(id, get(src), gxOverride);
+    by_ids_.emplace(key, to);
+    return to;
+}
+
 std::size_t attr_pool::bytes() const noexcept {
     return sets_.size() * (sizeof(CGXStyle) + sizeof(void*) + 32);
 }

@@ -113,6 +113,9 @@ public:
     std::uint32_t intern(const CGXStyle& style);
     // The id of set id changed by src (its attributes only) in mode.
     std::uint32_t change(std::uint32_t id, const CGXStyle& src, GXModifyType mode);
+    // The same for set id changed by set src in override mode, worked out
+    // once per pair of ids.
+    std::uint32_t change(std::uint32_t id, std::uint32_t src);
     std::size_t size() const noexcept { return sets_.size(); }
     std::size_t bytes() const noexcept;
     // Some set makes its cells read-only.
@@ -135,6 +138,8 @@ private:
     static constexpr int kMemos = 8;
     memo memos_[kMemos];
     int next_memo_ = 0;  // the one the next change replaces
+    // Changes by pairs of ids (the set's id above the source's).
+    std::unordered_map<std::uint64_t, std::uint32_t> by_ids_;
 };
 
 // A set of row (or column) numbers kept as disjoint intervals. Lookups

@@ -1,13 +1,16 @@
 // The report grid splits plain lines itself: every line must reach its
 // keyword table as the same words the shell-like splitter of the base
-// makes (the base's exec is the reference).
+// makes (the base's exec is the reference); colour and font lines give
+// the styles of their texts.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rcod/rcodgrid.h"
+#include "rcod/rcodstyle.h"
 #include "textutil/strwarn.h"
 
 namespace {
@@ -126,15 +129,15 @@ TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
 
 namespace {
 
-// A plain interpreter on its own grid of 3 x 3 cells, as a host that set
-// its grid up.
-std::unique_ptr<crcod::crcodgrid> plaingrid() {
+// A plain interpreter on its own grid of rows x cols cells, as a host that
+// set its grid up.
+std::unique_ptr<crcod::crcodgrid> plaingrid(int rows = 3, int cols = 3) {
     auto g = std::make_unique<crcod::crcodgrid>(0, nullptr);
     g->grid()->OnGridInitialUpdate();
     g->begun = 1;
     int result = 0;
-    g->exec(result, "setrowcount 3");
-    g->exec(result, "setcolcount 3");
+    g->exec(result, ("setrowcount " + std::to_string(rows)).c_str());
+    g->exec(result, ("setcolcount " + std::to_string(cols)).c_str());
     return g;
 }
 
@@ -169,6 +172,101 @@ TEST(RcodGridSplit, CellTextLinesEndAsTheBaseEndsThem) {
             for (ROWCOL c = 0; c <= 3; ++c)
                 EXPECT_EQ(fast->grid()->GetValueRowCol(r, c), reference->grid()->GetValueRowCol(r, c))
                     << r << "," << c;
+    }
+}
+
+// Colour and font lines, which a plain interpreter applies as style ids it
+// keeps for its grid, give the styles their texts make (written straight
+// into a grid of the same cells), many colours and more fonts than it keeps
+// in turn, and on whichever grid it draws into.
+TEST(RcodGridSplit, ColourAndFontLinesGiveTheStylesOfTheirTexts) {
+    constexpr int kRows = 40, kCols = 3;
+    const std::string fonts[] = {
+        "bold size 8",
+        "size 9",
+        "italic",
+        "underline size 12",
+        "bold italic size 10",
+        "nobold",
+        "face{Arial} size 11",
+        "size 13 bold",
+        "size 14",
+        "noitalic underline",
+        "size 8",
+        "bold size 8",
+        "face{" + std::string(60, 'F') + "} bold",
+        "",
+    };
+    std::vector<std::string> lines;
+    // The styles the reference grid takes, row by row, in the lines' order.
+    struct applied {
+        ROWCOL row;
+        CGXStyle style;
+    };
+    std::vector<applied> want;
+    for (int r = 0; r < kRows; ++r) {
+        const int k = r % 7;
+        const std::string colour = "color{" + std::to_string(r * 37 % 256) + ":" + std::to_string(k * 40) +
+                                   ":" + std::to_string(r) + "}";
+        const std::string ref = "R" + std::to_string(r) + "C0r1c" + std::to_string(kCols);
+        lines.push_back("setbgcolor " + ref + " " + colour);
+        want.push_back({static_cast<ROWCOL>(r + 1),
+                        CGXStyle().SetInterior(static_cast<COLORREF>(crcodcolourref(colour.c_str())))});
+        if (r % 3 == 0) {
+            lines.push_back("setfgcolor " + ref + " " + colour);
+            want.push_back({static_cast<ROWCOL>(r + 1),
+                            CGXStyle().SetTextColor(static_cast<COLORREF>(crcodcolourref(colour.c_str())))});
+        }
+        const std::string& font = fonts[static_cast<std::size_t>(r) % std::size(fonts)];
+        lines.push_back("setsfont " + ref + " '" + font + "'");
+        CGXFont f;
+        crcodfont(f, font.c_str());
+        want.push_back({static_cast<ROWCOL>(r + 1), CGXStyle().SetFont(f)});
+    }
+    auto expectstyles = [&](CGXGridCore& ours) {
+        CGXGridWnd reference;
+        reference.OnGridInitialUpdate();
+        reference.SetRowCount(kRows);
+        reference.SetColCount(kCols);
+        for (const applied& a : want) reference.SetStyleRange(CGXRange(a.row, 1, a.row, kCols), a.style);
+        for (ROWCOL r = 1; r <= kRows; ++r)
+            for (ROWCOL c = 1; c <= kCols; ++c) {
+                CGXStyle x, y;
+                ours.ComposeStyleRowCol(r, c, &x);
+                reference.ComposeStyleRowCol(r, c, &y);
+                EXPECT_TRUE(x.SameAttributes(y)) << r << "," << c;
+            }
+    };
+    auto g = plaingrid(kRows, kCols);
+    int result = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::string& l : lines) ASSERT_EQ(g->exec(result, l.c_str()), 0) << l;
+    expectstyles(*g->grid());
+    // A host's grid of the same size, then the own grid again.
+    CGXGridWnd host;
+    host.OnGridInitialUpdate();
+    host.SetRowCount(kRows);
+    host.SetColCount(kCols);
+    ASSERT_EQ(g->setgrid(&host), 0);
+    for (const std::string& l : lines) ASSERT_EQ(g->exec(result, l.c_str()), 0) << l;
+    expectstyles(host);
+    ASSERT_EQ(g->setgrid(&g->owngrid()), 0);
+    for (const std::string& l : lines) ASSERT_EQ(g->exec(result, l.c_str()), 0) << l;
+    expectstyles(*g->grid());
+    // Colour values beyond RGB are kept apart from the RGB colour they end in.
+    const crcod::range_t cell = [] {
+        crcod::range_t c;
+        c.top = c.bottom = c.left = c.right = 1;
+        c.rows = c.columns = 1;
+        return c;
+    }();
+    const long rgb = static_cast<long>(RGB(1, 2, 3));
+    for (const long colour : {rgb, rgb | 0x01000000L, rgb}) {
+        ASSERT_EQ(g->setbgcolor(cell, colour), 0);
+        CGXStyle s;
+        g->grid()->ComposeStyleRowCol(1, 1, &s);
+        EXPECT_EQ(s.GetInterior().GetColor(),
+                  CGXStyle().SetInterior(static_cast<COLORREF>(colour)).GetInterior().GetColor());
     }
 }
 

@@ -53,6 +53,39 @@ TEST(RcodStyle, ColourTexts) {
     EXPECT_EQ(crcodcolour(longtext.c_str(), nullptr, nullptr, nullptr), 0);
 }
 
+// Colour texts of the common form "color{r:g:b}" and texts near it read
+// as the same texts after a word the reader steps over, which it reads
+// keyword by keyword.
+TEST(RcodStyle, PlainColourTextsReadAsAfterAnotherWord) {
+    const std::string texts[] = {
+        "color{255:0:0}",     "color{0:0:0}",
+        " \tcolor{1:22:133}", "color{1:2:3} ",
+        "color{1:2:3}x",      "color{1:2:3}}",
+        "color{0012:0:0}",    "color{1000:0:0}",
+        "color{:1:2}",        "color{1::2}",
+        "color{1:2:}",        "color{-1:2:3}",
+        "color{+1:2:3}",      "color{ 1:2:3}",
+        "color{1 :2:3}",      "color{1:2:3",
+        "color{1:2}",         "color{1:2:3:4}",
+        "color {1:2:3}",      "colour{1:2:3}",
+        "Color{1:2:3}",       "color1{1:2:3}",
+        "color{a:b:c}",       "color(1:2:3)",
+        "color{9:99:999}",    "color{1:2:3}color{4:5:6}",
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        int a[3] = {-7, -7, -7}, b[3] = {-7, -7, -7};
+        const std::string after = "x " + t;
+        EXPECT_EQ(crcodcolour(t.c_str(), &a[0], &a[1], &a[2]),
+                  crcodcolour(after.c_str(), &b[0], &b[1], &b[2]));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]);
+        EXPECT_EQ(crcodcolourref(t.c_str()), crcodcolourref(after.c_str()));
+    }
+    int r = 0, g = 0, b = 0;
+    ASSERT_EQ(crcodcolour("color{9:99:999}", &r, &g, &b), 0);
+    EXPECT_EQ(r * 1000000 + g * 1000 + b, 9099999);
+}
+
 // A colour field as the word splitter reads it ("pd : word 4 wosp 20",
 // exactly three words, each read by atoi; a word not kept reads 0).
 int splitterparts(const std::string& field, int* rgb) {
