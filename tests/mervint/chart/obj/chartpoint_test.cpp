@@ -166,6 +166,44 @@ TEST_F(ChartPoint, RunsOfPointsAsThePointsOneByOne) {
     charttest::expectsamepoints(model(), otherwnd.chart());
 }
 
+// A run longer than the pieces the chart adds at once: gaps, refused days
+// and points before and after every piece's end leave what the points one
+// by one leave, extremes included.
+TEST_F(ChartPoint, LongRunsAsThePointsOneByOne) {
+    std::vector<cchartbase::chartpoint> run;
+    for (int i = 0; i < 1300; ++i) {
+        const double day = 20000101 + (i / 28) * 100 + i % 28;
+        run.push_back({i % 97 == 5 ? 20000230 : day, 100 + (i * 37 % 101) * 0.25, i % 13 == 0 ? '~' : '*'});
+    }
+    for (int js : {0, 1}) {
+        int byone = 0;
+        for (const auto& p : run) {
+            chartargs::xyadd_args x;
+            x.js = js;
+            x.snull.s[0] = p.mark;
+            x.snull.s[1] = 0;
+            x.sx = p.x;
+            x.sy = p.y;
+            if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
+        }
+        EXPECT_EQ(other.runxyadds(js, run.data(), static_cast<int>(run.size()), nullptr, nullptr), byone) << js;
+    }
+    // The date series refused the days that are none.
+    EXPECT_LT(model().series(1).count(), model().series(0).count());
+    charttest::expectsamepoints(model(), otherwnd.chart());
+    for (int js : {0, 1}) {
+        const tchart::Series::Extremes &a = model().series(js).extremes(),
+                                       &b = otherwnd.chart().series(js).extremes();
+        EXPECT_EQ(a.any, b.any) << js;
+        EXPECT_EQ(a.xmin, b.xmin) << js;
+        EXPECT_EQ(a.xmax, b.xmax) << js;
+        EXPECT_EQ(a.ymin, b.ymin) << js;
+        EXPECT_EQ(a.ymax, b.ymax) << js;
+        EXPECT_EQ(a.ascending, b.ascending) << js;
+        EXPECT_EQ(a.min_gap, b.min_gap) << js;
+    }
+}
+
 TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
     for (cchart* c : {&obj, &other}) {
         c->runxyadds(0, kRun, kRunSize, nullptr, nullptr);
