@@ -350,8 +350,9 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     // its non-null points.
     std::vector<double> kept_x, kept_y;
     const StudySource& s0 = sources[0];
-    const bool whole = s0.x->size() == s0.y->size() &&
-                       (!s0.null || s0.null->empty() || std::memchr(s0.null->data(), 1, s0.null->size()) == nullptr);
+    const bool whole =
+        s0.x->size() == s0.y->size() &&
+        (!s0.null || s0.null->empty() || std::memchr(s0.null->data(), 1, s0.null->size()) == nullptr);
     if (!whole) valid(s0, &kept_x, &kept_y);
     const std::vector<double>& xs = whole ? *s0.x : kept_x;
     const std::vector<double>& ys = whole ? *s0.y : kept_y;

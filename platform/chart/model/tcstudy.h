@@ -18,9 +18,9 @@ struct StudyPoints {
     // on the way (known false when not: the series then scans its points).
     struct Extent {
         bool known = false;
-        bool any = false;  // a non-null point
+        bool any = false;                               // a non-null point
         double xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // over the non-null points
-        double min_gap = 0;  // the smallest X step up between points (0: none)
+        double min_gap = 0;                             // the smallest X step up between points (0: none)
     } extent;
 };
 

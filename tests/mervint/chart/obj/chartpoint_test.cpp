@@ -186,7 +186,8 @@ TEST_F(ChartPoint, LongRunsAsThePointsOneByOne) {
             x.sy = p.y;
             if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
         }
-        EXPECT_EQ(other.runxyadds(js, run.data(), static_cast<int>(run.size()), nullptr, nullptr), byone) << js;
+        EXPECT_EQ(other.runxyadds(js, run.data(), static_cast<int>(run.size()), nullptr, nullptr), byone)
+            << js;
     }
     // The date series refused the days that are none.
     EXPECT_LT(model().series(1).count(), model().series(0).count());
