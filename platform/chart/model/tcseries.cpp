@@ -481,18 +481,21 @@ int Series::addXYs(const double* x, const double* y, const unsigned char* null, 
 // note_point over the points from index from on, for a series without
 // high and low values.
 void Series::note_points(std::size_t from) noexcept {
+    const std::size_t n = x_.v_.size();
+    if (from >= n) return;
     Extremes e = ext_;
-    double last = last_x_;
     const double* xv = x_.v_.data();
     const double* yv = y_.v_.data();
     const unsigned char* nv = null_.data();
-    for (std::size_t i = from, n = x_.v_.size(); i < n; ++i) {
+    // The first point of the series has no step before it.
+    double last = from == 0 ? xv[0] : last_x_;
+    bool down = false;
+    double gap_min = e.min_gap;
+    for (std::size_t i = from; i < n; ++i) {
         const double x = xv[i], y = yv[i];
-        if (i != 0) {
-            if (x < last) e.ascending = false;
-            const double gap = x - last;
-            if (gap > 0 && (e.min_gap == 0 || gap < e.min_gap)) e.min_gap = gap;
-        }
+        down |= x < last;
+        const double gap = x - last;
+        gap_min = gap > 0 && (gap_min == 0 || gap < gap_min) ? gap : gap_min;
         last = x;
         if (nv[i]) continue;
         if (!e.any) {
@@ -501,11 +504,13 @@ void Series::note_points(std::size_t from) noexcept {
             e.ymin = e.ymax = y;
             continue;
         }
-        e.xmin = std::min(e.xmin, x);
-        e.xmax = std::max(e.xmax, x);
-        e.ymin = std::min(e.ymin, y);
-        e.ymax = std::max(e.ymax, y);
+        e.xmin = x < e.xmin ? x : e.xmin;
+        e.xmax = e.xmax < x ? x : e.xmax;
+        e.ymin = y < e.ymin ? y : e.ymin;
+        e.ymax = e.ymax < y ? y : e.ymax;
     }
+    if (down) e.ascending = false;
+    e.min_gap = gap_min;
     ext_ = e;
     last_x_ = last;
 }
