@@ -194,13 +194,21 @@ int cchart::xyadd(std::int32_t js, const char* snull, double sx, double sy, cons
 
 int cchart::xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at) {
     // Each point as xyadd takes it with no label and colour 0: the model,
-    // the series and its kind of X do not change while points are added.
+    // the series and its kind of X do not change while points are added,
+    // so they go to the series in batches.
     tchart::Chart* c = model();
     if (!c || !hasseries(*c, js)) return n;
     tchart::Series& s = c->series(js);
     const bool dates = s.xValues().dateTime();
-    const std::string none;
     daymemo days;
+    constexpr int kBatch = 512;
+    double xs[kBatch], ys[kBatch];
+    unsigned char gaps[kBatch];
+    int m = 0;
+    auto flush = [&] {
+        s.addXYs(xs, ys, gaps, m, static_cast<COLORREF>(kDefaultPointColour));
+        m = 0;
+    };
     int refused = 0;
     for (int i = 0; i < n; ++i) {
         *at = i;
@@ -211,11 +219,12 @@ int cchart::xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at) {
             ++refused;
             continue;
         }
-        if (p.mark == '~')
-            s.addNullXY(x, p.y, none);
-        else
-            s.addXY(x, p.y, none, static_cast<COLORREF>(kDefaultPointColour));
+        xs[m] = x;
+        ys[m] = p.y;
+        gaps[m] = p.mark == '~' ? 1 : 0;
+        if (++m == kBatch) flush();
     }
+    flush();
     return refused;
 }
 

@@ -314,7 +314,13 @@ void Chart::recompute_studies() noexcept {
         s.open_.v_.clear();
         s.high_.v_.clear();
         s.low_.v_.clear();
-        s.recompute();
+        if (out.extent.known) {
+            const StudyPoints::Extent& e = out.extent;
+            s.ext_ = Series::Extremes{e.any, e.xmin, e.xmax, e.ymin, e.ymax, true, e.min_gap};
+            s.last_x_ = s.x_.v_.empty() ? 0 : s.x_.v_.back();
+        } else {
+            s.recompute();
+        }
         st.study_lines[i] = std::move(out.extra);
     }
     studies_gen_ = generation_;

@@ -446,6 +446,75 @@ int Series::push(double x, double y, const std::string& label, COLORREF colour, 
     return static_cast<int>(n - 1);
 }
 
+int Series::addXYs(const double* x, const double* y, const unsigned char* null, int n, COLORREF colour) {
+    const std::size_t first = x_.v_.size();
+    if (n <= 0) return static_cast<int>(first);
+    if (!open_.v_.empty() || !high_.v_.empty() || !low_.v_.empty()) {
+        // Candles and bars keep an open, high and low beside each point.
+        for (int i = 0; i < n; ++i) {
+            const bool gap = null && null[i];
+            push(x[i], y[i], kEmpty, gap ? kDefaultColour : colour, gap);
+        }
+        return static_cast<int>(first);
+    }
+    const std::size_t count = static_cast<std::size_t>(n), m = first + count;
+    x_.v_.insert(x_.v_.end(), x, x + n);
+    y_.v_.insert(y_.v_.end(), y, y + n);
+    null_.resize(m, 0);
+    bool coloured = false;  // a point takes a colour of its own
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool gap = null && null[i];
+        null_[first + i] = gap ? 1 : 0;
+        coloured |= !gap && colour != kDefaultColour;
+    }
+    if (!labels_.empty()) labels_.resize(m);
+    if (coloured || !colours_.empty()) {
+        colours_.resize(m, kDefaultColour);
+        for (std::size_t i = 0; i < count; ++i)
+            if (!null_[first + i]) colours_[first + i] = colour;
+    }
+    note_points(first);
+    touch();
+    return static_cast<int>(first);
+}
+
+// note_point over the points from index from on, for a series without
+// high and low values.
+void Series::note_points(std::size_t from) noexcept {
+    const std::size_t n = x_.v_.size();
+    if (from >= n) return;
+    Extremes e = ext_;
+    const double* xv = x_.v_.data();
+    const double* yv = y_.v_.data();
+    const unsigned char* nv = null_.data();
+    // The first point of the series has no step before it.
+    double last = from == 0 ? xv[0] : last_x_;
+    bool down = false;
+    double gap_min = e.min_gap;
+    for (std::size_t i = from; i < n; ++i) {
+        const double x = xv[i], y = yv[i];
+        down |= x < last;
+        const double gap = x - last;
+        gap_min = gap > 0 && (gap_min == 0 || gap < gap_min) ? gap : gap_min;
+        last = x;
+        if (nv[i]) continue;
+        if (!e.any) {
+            e.any = true;
+            e.xmin = e.xmax = x;
+            e.ymin = e.ymax = y;
+            continue;
+        }
+        e.xmin = x < e.xmin ? x : e.xmin;
+        e.xmax = e.xmax < x ? x : e.xmax;
+        e.ymin = y < e.ymin ? y : e.ymin;
+        e.ymax = e.ymax < y ? y : e.ymax;
+    }
+    if (down) e.ascending = false;
+    e.min_gap = gap_min;
+    ext_ = e;
+    last_x_ = last;
+}
+
 int Series::add(double y, const std::string& label, COLORREF colour) {
     return addXY(static_cast<double>(count()), y, label, colour);
 }

@@ -306,6 +306,12 @@ public:
     // X is the point's index.
     int add(double y, const std::string& label = std::string(), COLORREF colour = kDefaultColour);
     int addNullXY(double x, double y, const std::string& label = std::string());
+    // n points at once, each as addXY(x[i], y[i], "", colour) adds it, or
+    // addNullXY(x[i], y[i]) where null is given and null[i] is not 0; the
+    // chart is told once. Answers the first new point's index (count() for
+    // n <= 0).
+    int addXYs(const double* x, const double* y, const unsigned char* null, int n,
+               COLORREF colour = kDefaultColour);
     int count() const noexcept { return x_.count(); }
     void clear() noexcept;
     // ChartError for a bad index.
@@ -353,6 +359,7 @@ private:
     int push(double x, double y, const std::string& label, COLORREF colour, bool null);
     void push_ohl(double open, double high, double low);
     void note_point(double x, double y, bool null) noexcept;
+    void note_points(std::size_t from) noexcept;
     void recompute() noexcept;
     int kind_ = 0;
     KindInfo info_ = kind_info(0);

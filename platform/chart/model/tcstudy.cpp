@@ -1,8 +1,12 @@
 // Studies: groups, moving windows, oscillators and least squares.
 #include "chart/model/tcstudy.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tchart {
@@ -181,10 +185,31 @@ void rsi_each(const std::vector<double>& v, int n, Put&& put) {
 
 // The points of a study into out, sized for n values and cut by finish()
 // to those given: (xs[i], y) for every y that is not NaN; an infinite y is
-// a null point.
+// a null point. out's earlier points are written over, so room that is
+// already there is not cleared first. The extent of the points is noted on
+// the way and given to out when X ascended.
+// Room for n values in v. Room of megabytes is offered to the system for
+// huge pages: a fresh study of a million points otherwise takes thousands
+// of page faults, which cost more than working the study out.
+template <class T>
+void room(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    v.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kPage = 4096, kLarge = std::uintptr_t{2} << 20;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(v.data()), size = n * sizeof(T);
+    if (size < 2 * kLarge) return;
+    const std::uintptr_t from = (at + kPage - 1) & ~(kPage - 1), to = (at + size) & ~(kPage - 1);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 class Emit {
 public:
     Emit(const std::vector<double>& xs, std::size_t n, StudyPoints* out) : xs_(xs.data()), out_(out) {
+        room(out->x, n);
+        room(out->y, n);
+        room(out->null, n);
         out->x.resize(n);
         out->y.resize(n);
         out->null.resize(n);
@@ -194,22 +219,50 @@ public:
     }
     Emit(const Emit&) = delete;
     Emit& operator=(const Emit&) = delete;
-    void operator()(std::size_t i, double y) {
+    [[gnu::always_inline]] void operator()(std::size_t i, double y) {
         if (std::isnan(y)) return;
-        const bool bad = !std::isfinite(y);
-        x_[k_] = xs_[i];
-        y_[k_] = bad ? 0 : y;
-        null_[k_] = bad ? 1 : 0;
-        ++k_;
+        const double x = xs_[i];
+        x_[k_] = x;
+        // Out of order, or a NaN X: the series scans its points itself.
+        odd_ |= (x < last_) | (x != x);
+        const double gap = x - last_;  // NaN before the first point
+        gap_ = gap > 0 && (gap_ == 0 || gap < gap_) ? gap : gap_;
+        last_ = x;
+        if (!std::isfinite(y)) [[unlikely]] {
+            y_[k_] = 0;
+            null_[k_++] = 1;
+            return;
+        }
+        y_[k_] = y;
+        null_[k_++] = 0;
+        ylo_ = y < ylo_ ? y : ylo_;
+        yhi_ = y > yhi_ ? y : yhi_;
     }
     void all(const std::vector<double>& v) {
         for (std::size_t i = 0; i < v.size(); ++i) (*this)(i, v[i]);
     }
+    // The number of points given so far.
+    std::size_t count() const noexcept { return k_; }
     // Cuts the points to those given.
     void finish() {
         out_->x.resize(k_);
         out_->y.resize(k_);
         out_->null.resize(k_);
+        if (odd_) return;
+        StudyPoints::Extent& e = out_->extent;
+        e.known = true;
+        e.min_gap = gap_;
+        // X ascends: its ends are those of the first and last non-null
+        // points.
+        std::size_t lo = 0, hi = k_;
+        while (lo < k_ && null_[lo]) ++lo;
+        while (hi > lo && null_[hi - 1]) --hi;
+        if (lo == hi) return;
+        e.any = true;
+        e.xmin = x_[lo];
+        e.xmax = x_[hi - 1];
+        e.ymin = ylo_;
+        e.ymax = yhi_;
     }
 
 private:
@@ -219,7 +272,32 @@ private:
     double* y_;
     unsigned char* null_;
     std::size_t k_ = 0;
+    bool odd_ = false;
+    double last_ = std::numeric_limits<double>::quiet_NaN(), gap_ = 0;
+    double ylo_ = std::numeric_limits<double>::infinity(), yhi_ = -std::numeric_limits<double>::infinity();
 };
+
+// The types whose points go through Emit.
+bool emitted(int type) noexcept {
+    switch (type) {
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 18:
+    case 21:
+    case 23: return true;
+    }
+    return false;
+}
+
+void clear_points(StudyPoints* out) {
+    out->x.clear();
+    out->y.clear();
+    out->null.clear();
+    out->extra.clear();
+}
 
 }  // namespace
 
@@ -241,15 +319,14 @@ std::vector<double> study_rsi(const std::vector<double>& v, int n) {
 
 bool compute_study(int type, const std::vector<StudySource>& sources, double period, const double params[3],
                    StudyPoints* out) {
-    // Emptied, keeping the room of earlier results.
-    out->x.clear();
-    out->y.clear();
-    out->null.clear();
-    for (std::vector<double>& e : out->extra) e.clear();
+    // The types that emit their points write over the earlier ones; the
+    // others start empty. Either way the room of earlier results is kept.
+    out->extent = StudyPoints::Extent{};
+    if (!emitted(type)) clear_points(out);
     if (type != 21 && type != 23) out->extra.clear();
     if (!study_known(type)) return false;
     if (sources.empty()) {
-        out->extra.clear();
+        clear_points(out);
         return true;
     }
     const int p = period >= 1 && period < 1e9 ? static_cast<int>(period) : 0;
@@ -273,14 +350,15 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     // its non-null points.
     std::vector<double> kept_x, kept_y;
     const StudySource& s0 = sources[0];
-    const bool whole = s0.x->size() == s0.y->size() &&
-                       (!s0.null || std::find(s0.null->begin(), s0.null->end(), 1) == s0.null->end());
+    const bool whole =
+        s0.x->size() == s0.y->size() &&
+        (!s0.null || s0.null->empty() || std::memchr(s0.null->data(), 1, s0.null->size()) == nullptr);
     if (!whole) valid(s0, &kept_x, &kept_y);
     const std::vector<double>& xs = whole ? *s0.x : kept_x;
     const std::vector<double>& ys = whole ? *s0.y : kept_y;
     const std::size_t n = ys.size();
     if (n == 0) {
-        out->extra.clear();
+        clear_points(out);
         return true;
     }
     if (type <= 7 || type == 16) {
@@ -298,9 +376,6 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         }
         return true;
     }
-    out->x.reserve(n);
-    out->y.reserve(n);
-    out->null.reserve(n);
     // Each value goes straight to the points as it is worked out.
     switch (type) {
     case 8:
@@ -347,6 +422,9 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     case 13: {
         int deg = type == 13 ? 1 : std::min<int>(3, static_cast<int>(n) - 1);
         std::vector<double> c;
+        out->x.reserve(n);
+        out->y.reserve(n);
+        out->null.reserve(n);
         if (deg < 1) {
             push(out, xs[0], ys[0]);
             break;
@@ -387,10 +465,14 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     case 23: {
         const double k = params[0] > 0 ? params[0] : 2;
         out->extra.resize(2);
-        std::vector<double>& up = out->extra[0];
-        std::vector<double>& down = out->extra[1];
-        up.reserve(n);
-        down.reserve(n);
+        // The bands are written over earlier ones like the points, one
+        // beside each point.
+        room(out->extra[0], n);
+        room(out->extra[1], n);
+        out->extra[0].resize(n);
+        out->extra[1].resize(n);
+        double* up = out->extra[0].data();
+        double* down = out->extra[1].data();
         // The window's sums of (y - c) and (y - c)^2 move along with it;
         // c is the window's mean, taken anew (and the sums summed anew)
         // every 256 points, so rounding never builds up.
@@ -398,6 +480,7 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         double c = 0, s1 = 0, s2 = 0;
         Emit emit(xs, n, out);
         sma_each(ys, p, [&](std::size_t i, double m) {
+            const std::size_t at = emit.count();
             emit(i, m);
             if (std::isnan(m)) return;
             if (i + 1 == w || (i + 1 - w) % 256 == 0) {
@@ -414,9 +497,11 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
             }
             const double mean = s1 / p;
             const double sd = std::sqrt(std::max(0.0, s2 / p - mean * mean));
-            up.push_back(m + k * sd);
-            down.push_back(m - k * sd);
+            up[at] = m + k * sd;
+            down[at] = m - k * sd;
         });
+        out->extra[0].resize(emit.count());
+        out->extra[1].resize(emit.count());
         emit.finish();
         break;
     }

@@ -14,6 +14,14 @@ struct StudyPoints {
     // Lines drawn beside the study and not read back: the Bollinger bands
     // and the MACD signal (same X as the study).
     std::vector<std::vector<double>> extra;
+    // What the studies that place their points in one ascending pass find
+    // on the way (known false when not: the series then scans its points).
+    struct Extent {
+        bool known = false;
+        bool any = false;                               // a non-null point
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // over the non-null points
+        double min_gap = 0;                             // the smallest X step up between points (0: none)
+    } extent;
 };
 
 struct StudySource {
@@ -26,7 +34,8 @@ struct StudySource {
 bool study_known(int type) noexcept;
 // Computes study type over the sources with the period and parameter (RSI
 // unused, MACD fast/slow/signal, Bollinger deviations); false for an
-// unknown type (out empty). Non-finite results are null points.
+// unknown type (out empty). Non-finite results are null points. out's
+// earlier points are overwritten: their room is used again.
 bool compute_study(int type, const std::vector<StudySource>& sources, double period, const double params[3],
                    StudyPoints* out);
 

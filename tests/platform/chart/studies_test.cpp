@@ -3,7 +3,9 @@
 // population deviation, least squares, groups and point-by-point sources).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "chart/model/tcchart.h"
@@ -161,6 +163,116 @@ TEST(ChartStudies, PointsFollowTheMovingValuesAndBandsTheirWindows) {
         ASSERT_NEAR(bands[0][i - 19], m + 2.5 * sd, 1e-9) << i;
         ASSERT_NEAR(bands[1][i - 19], m - 2.5 * sd, 1e-9) << i;
     }
+}
+
+// The extremes of a study's points counted plainly: X and Y ends over the
+// non-null points, whether X ascends, and the smallest step up between the
+// sorted X values.
+void expect_plain_extremes(const Series& s, const std::string& what) {
+    std::vector<double> xs, ys;
+    for (int k = 0; k < s.count(); ++k)
+        if (!s.isNull(k)) {
+            xs.push_back(s.xValues().value(k));
+            ys.push_back(s.yValues().value(k));
+        }
+    std::vector<double> sorted = s.xValues().values();
+    const bool ascending = std::is_sorted(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end());
+    double gap = 0;
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] > sorted[i - 1] && (gap == 0 || sorted[i] - sorted[i - 1] < gap))
+            gap = sorted[i] - sorted[i - 1];
+    const Series::Extremes& e = s.extremes();
+    EXPECT_EQ(e.any, !xs.empty()) << what;
+    EXPECT_EQ(e.xmin, xs.empty() ? 0 : *std::min_element(xs.begin(), xs.end())) << what;
+    EXPECT_EQ(e.xmax, xs.empty() ? 0 : *std::max_element(xs.begin(), xs.end())) << what;
+    EXPECT_EQ(e.ymin, ys.empty() ? 0 : *std::min_element(ys.begin(), ys.end())) << what;
+    EXPECT_EQ(e.ymax, ys.empty() ? 0 : *std::max_element(ys.begin(), ys.end())) << what;
+    EXPECT_EQ(e.ascending, ascending) << what;
+    EXPECT_EQ(e.min_gap, gap) << what;
+}
+
+// A study over its source: its points and their extremes, computed anew
+// and after the source shrank and grew again (the new points written over
+// the earlier ones), the same as a fresh chart's.
+TEST(ChartStudies, ExtremesAndRecomputedPointsMatchAFreshCount) {
+    struct Source {
+        const char* what;
+        std::vector<double> xs, ys;
+        int null_at;  // a null source point, -1 for none
+    };
+    std::vector<Source> sources;
+    std::vector<double> up, repeats, shuffled, ys, odd;
+    for (int i = 0; i < 90; ++i) {
+        up.push_back(i * 1.5 - 20);
+        repeats.push_back((i / 3) * 2.0);
+        shuffled.push_back((i * 37) % 90 - 0.25 * i);
+        ys.push_back(std::cos(i * 0.7) * 10 + i * 0.1);
+    }
+    odd = ys;
+    odd[30] = HUGE_VAL;  // the windows over it give null points
+    odd[60] = std::nan("");
+    sources.push_back({"ascending", up, ys, -1});
+    sources.push_back({"repeated X", repeats, ys, -1});
+    sources.push_back({"out of order", shuffled, ys, -1});
+    sources.push_back({"a null source point", up, ys, 40});
+    sources.push_back({"infinite and NaN values", up, odd, -1});
+    const int types[] = {8, 9, 10, 12, 14, 18, 21, 23};
+    auto fill = [](Series& src, const Source& c, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (static_cast<int>(i) == c.null_at)
+                src.addNullXY(c.xs[i], c.ys[i]);
+            else
+                src.addXY(c.xs[i], c.ys[i]);
+        }
+    };
+    auto study = [](Chart& chart, const Series& src, int type) -> Series& {
+        Series& st = chart.series(chart.addSeries(0));
+        st.setFunctionType(type);
+        st.function().setPeriod(type == 21 ? 0 : 5);
+        if (type == 23) st.function().bollinger().setParameter(2);
+        st.setDataSource(src.name());
+        return st;
+    };
+    for (const Source& c : sources)
+        for (int type : types) {
+            const std::string what = std::string(c.what) + ", type " + std::to_string(type);
+            Chart chart;
+            Series& src = chart.series(chart.addSeries(0));
+            fill(src, c, c.xs.size());
+            Series& st = study(chart, src, type);
+            ASSERT_GT(st.count(), 0) << what;
+            expect_plain_extremes(st, what);
+            // Shorter, then longer again through new points.
+            while (src.count() > 50) src.remove(src.count() - 1);
+            ASSERT_GT(st.count(), 0) << what;
+            expect_plain_extremes(st, what + ", shorter");
+            for (std::size_t i = 50; i < c.xs.size(); ++i) src.addXY(c.xs[i], c.ys[i]);
+            Chart fresh_chart;
+            Series& fresh_src = fresh_chart.series(fresh_chart.addSeries(0));
+            for (int k = 0; k < src.count(); ++k) {
+                if (src.isNull(k))
+                    fresh_src.addNullXY(src.xValues().value(k), src.yValues().value(k));
+                else
+                    fresh_src.addXY(src.xValues().value(k), src.yValues().value(k));
+            }
+            Series& fresh = study(fresh_chart, fresh_src, type);
+            ASSERT_EQ(st.count(), fresh.count()) << what;
+            EXPECT_EQ(st.xValues().values(), fresh.xValues().values()) << what;
+            EXPECT_EQ(st.yValues().values(), fresh.yValues().values()) << what;
+            EXPECT_EQ(st.nulls(), fresh.nulls()) << what;
+            // The lines beside the study (NaN where the MACD signal has none).
+            const auto& lines = chart.studyLines(st.index());
+            const auto& want = fresh_chart.studyLines(fresh.index());
+            ASSERT_EQ(lines.size(), want.size()) << what;
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                ASSERT_EQ(lines[l].size(), want[l].size()) << what;
+                for (std::size_t k = 0; k < lines[l].size(); ++k)
+                    if (!(std::isnan(lines[l][k]) && std::isnan(want[l][k])))
+                        EXPECT_EQ(lines[l][k], want[l][k]) << what << " line " << l << " at " << k;
+            }
+            expect_plain_extremes(st, what + ", longer again");
+        }
 }
 
 TEST(ChartStudies, SourcesChangingRecomputeAndUnknownTypesStayEmpty) {

@@ -5,6 +5,7 @@
 // models.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "charthost.h"
 #include "mervint/chart/samepoints.h"
+#include "chart/model/tcchart.h"
 #include "chart/model/tcerror.h"
 #include "tempdir.h"
 #include "textutil/dlog.h"
@@ -164,6 +166,110 @@ TEST_F(ChartPoint, RunsOfPointsAsThePointsOneByOne) {
     }
     EXPECT_EQ(other.runxyadds(0, kRun, 0, nullptr, nullptr), 0);
     charttest::expectsamepoints(model(), otherwnd.chart());
+}
+
+// Every field of two series' extremes.
+void expect_same_extremes(const tchart::Series& a, const tchart::Series& b, const std::string& what) {
+    const tchart::Series::Extremes &p = a.extremes(), &q = b.extremes();
+    EXPECT_EQ(p.any, q.any) << what;
+    EXPECT_EQ(p.xmin, q.xmin) << what;
+    EXPECT_EQ(p.xmax, q.xmax) << what;
+    EXPECT_EQ(p.ymin, q.ymin) << what;
+    EXPECT_EQ(p.ymax, q.ymax) << what;
+    EXPECT_EQ(p.ascending, q.ascending) << what;
+    EXPECT_EQ(p.min_gap, q.min_gap) << what;
+}
+
+// The model's run of points (what the chart adds a piece with) against
+// the same points added one by one.
+TEST(ChartRun, ARunOfPointsAddsAsThePointsOneByOne) {
+    struct RunCase {
+        const char* what;
+        int kind;
+        std::vector<double> before;  // X of points added first (Y = X)
+        std::vector<double> xs;
+        std::vector<unsigned char> nulls;  // empty: no null given
+        COLORREF colour;
+        bool labelled;  // a point before the run has a label
+    };
+    const std::vector<double> up = {1, 2, 2, 4.5, 7};
+    const std::vector<double> shuffled = {3, -1, 8, 8, 0.5};
+    const RunCase cases[] = {
+        {"plain", 0, {}, up, {}, tchart::kDefaultColour, false},
+        {"after points", 0, {-3, 0}, up, {}, tchart::kDefaultColour, false},
+        {"out of order", 0, {}, shuffled, {}, tchart::kDefaultColour, false},
+        {"going back behind earlier points", 0, {10}, up, {}, tchart::kDefaultColour, false},
+        {"nulls", 0, {}, up, {0, 1, 0, 0, 1}, tchart::kDefaultColour, false},
+        {"nulls first", 0, {}, shuffled, {1, 1, 0, 0, 0}, tchart::kDefaultColour, false},
+        {"all null", 0, {}, up, {1, 1, 1, 1, 1}, RGB(1, 2, 3), false},
+        {"a colour", 0, {}, up, {0, 1, 0, 0, 0}, RGB(1, 2, 3), false},
+        {"after a label", 0, {5}, up, {0, 0, 1, 0, 0}, tchart::kDefaultColour, true},
+        {"none", 0, {1, 2}, {}, {}, tchart::kDefaultColour, false},
+        {"candles", 11, {}, up, {0, 1, 0, 0, 0}, tchart::kDefaultColour, false},
+        {"candles after candles", 11, {1, 2}, shuffled, {}, RGB(9, 9, 9), false},
+    };
+    for (const RunCase& c : cases) {
+        tchart::Chart one_chart, run_chart;
+        tchart::Series& one = one_chart.series(one_chart.addSeries(c.kind));
+        tchart::Series& run = run_chart.series(run_chart.addSeries(c.kind));
+        for (tchart::Series* s : {&one, &run})
+            for (double x : c.before) {
+                if (c.kind == 11)
+                    s->asCandle().add(x, x, x + 2, x - 2, x + 1);
+                else
+                    s->addXY(x, x, c.labelled ? "label" : "");
+            }
+        std::vector<double> ys;
+        for (std::size_t i = 0; i < c.xs.size(); ++i) ys.push_back(std::sin(static_cast<double>(i)) * 4);
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            if (!c.nulls.empty() && c.nulls[i])
+                one.addNullXY(c.xs[i], ys[i]);
+            else
+                one.addXY(c.xs[i], ys[i], "", c.colour);
+        }
+        const int first = run.addXYs(c.xs.data(), ys.data(), c.nulls.empty() ? nullptr : c.nulls.data(),
+                                     static_cast<int>(c.xs.size()), c.colour);
+        EXPECT_EQ(first, static_cast<int>(c.before.size())) << c.what;
+        EXPECT_TRUE(run == one) << c.what;
+        ASSERT_EQ(run.count(), one.count()) << c.what;
+        for (int k = 0; k < run.count(); ++k) {
+            EXPECT_EQ(run.isNull(k), one.isNull(k)) << c.what << " point " << k;
+            EXPECT_EQ(run.pointColor(k), one.pointColor(k)) << c.what << " point " << k;
+            EXPECT_EQ(run.pointLabel(k), one.pointLabel(k)) << c.what << " point " << k;
+        }
+        EXPECT_EQ(run.openValues().values(), one.openValues().values()) << c.what;
+        expect_same_extremes(run, one, c.what);
+    }
+}
+
+// A run longer than the pieces the chart adds at once: gaps, refused days
+// and points before and after every piece's end leave what the points one
+// by one leave, extremes included.
+TEST_F(ChartPoint, LongRunsAsThePointsOneByOne) {
+    std::vector<cchartbase::chartpoint> run;
+    for (int i = 0; i < 1300; ++i) {
+        const double day = 20000101 + (i / 28) * 100 + i % 28;
+        run.push_back({i % 97 == 5 ? 20000230 : day, 100 + (i * 37 % 101) * 0.25, i % 13 == 0 ? '~' : '*'});
+    }
+    for (int js : {0, 1}) {
+        int byone = 0;
+        for (const auto& p : run) {
+            chartargs::xyadd_args x;
+            x.js = js;
+            x.snull.s[0] = p.mark;
+            x.snull.s[1] = 0;
+            x.sx = p.x;
+            x.sy = p.y;
+            if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
+        }
+        EXPECT_EQ(other.runxyadds(js, run.data(), static_cast<int>(run.size()), nullptr, nullptr), byone)
+            << js;
+    }
+    // The date series refused the days that are none.
+    EXPECT_LT(model().series(1).count(), model().series(0).count());
+    charttest::expectsamepoints(model(), otherwnd.chart());
+    for (int js : {0, 1})
+        expect_same_extremes(otherwnd.chart().series(js), model().series(js), "series " + std::to_string(js));
 }
 
 TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
