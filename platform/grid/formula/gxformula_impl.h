@@ -36,7 +36,8 @@ struct Token {
 // An operator's text as a number ("+", "<>"), so that the parser compares
 // one word rather than a string.
 constexpr unsigned opcode(const char* o) noexcept {
-    return static_cast<unsigned char>(o[0]) | (o[0] ? static_cast<unsigned>(static_cast<unsigned char>(o[1])) << 8 : 0u);
+    return static_cast<unsigned char>(o[0]) |
+           (o[0] ? static_cast<unsigned>(static_cast<unsigned char>(o[1])) << 8 : 0u);
 }
 
 // The tokens of a formula's expression (the text after "="); false when a
