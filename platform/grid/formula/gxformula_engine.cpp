@@ -83,7 +83,6 @@ void Engine::Impl::registerdeps(int fid) {
             entries.emplace_back();
         }
         entries[e] = {rc, fid};
-        f.rentries.push_back(e);
         const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
         const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
         if (n > kMaxBuckets) {
@@ -103,25 +102,40 @@ void Engine::Impl::unregisterdeps(int fid) {
         if (it->second.eraseone(fid)) --singlecols[c];
         if (it->second.empty()) singles.erase(it);
     });
-    for (int e : f.rentries) {
-        const Rect rc = entries[e].rc;
+    // A range's entry is the one of this formula with the same corners (two
+    // equal ranges of one formula have two entries, either will do).
+    eachrange(f, [&](const Rect& rc) {
+        const auto mine = [&](int e) {
+            const Entry& x = entries[e];
+            return x.fid == fid && x.rc.r1 == rc.r1 && x.rc.c1 == rc.c1 && x.rc.r2 == rc.r2 &&
+                   x.rc.c2 == rc.c2;
+        };
         const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
         const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
+        int e = -1;
         if (n > kMaxBuckets) {
-            eraseone(wide, e);
+            const auto it = std::find_if(wide.begin(), wide.end(), mine);
+            if (it == wide.end()) return;
+            e = *it;
+            *it = wide.back();
+            wide.pop_back();
         } else {
+            const auto first = buckets.find(bucketkey(rc.c1, b1));
+            if (first == buckets.end()) return;
+            const auto it = std::find_if(first->second.begin(), first->second.end(), mine);
+            if (it == first->second.end()) return;
+            e = *it;
             for (int c = rc.c1; c <= rc.c2; ++c)
                 for (int b = b1; b <= b2; ++b) {
-                    const auto it = buckets.find(bucketkey(c, b));
-                    if (it == buckets.end()) continue;
-                    eraseone(it->second, e);
-                    if (it->second.empty()) buckets.erase(it);
+                    const auto bi = buckets.find(bucketkey(c, b));
+                    if (bi == buckets.end()) continue;
+                    eraseone(bi->second, e);
+                    if (bi->second.empty()) buckets.erase(bi);
                 }
         }
         entries[e] = {};
         freeentries.push_back(e);
-    }
-    f.rentries.clear();
+    });
 }
 
 void Engine::Impl::markdirty(int fid) {
@@ -270,7 +284,6 @@ void Engine::Impl::rebuild() {
     for (size_t i = 0; i < fs.size(); ++i) {
         Formula& f = fs[i];
         if (!f.alive) continue;
-        f.rentries.clear();
         registerdeps(static_cast<int>(i));
         f.state = Formula::dirty;
         f.incycle = false;

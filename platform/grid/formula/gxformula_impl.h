@@ -115,7 +115,6 @@ struct Cell {
 struct Formula {
     int row = 0, col = 0;
     Program prog;
-    std::vector<int> rentries;  // the entries of its ranges in the range index
     Value result;
     enum State : unsigned char { clean, dirty, visiting };
     State state = clean;
