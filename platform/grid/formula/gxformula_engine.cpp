@@ -99,7 +99,7 @@ void Engine::Impl::unregisterdeps(int fid) {
     eachsingle(f, [&](int r, int c) {
         const auto it = singles.find(cellkey(r, c));
         if (it == singles.end()) return;
-        if (it->second.eraseone(fid)) --singlecols[c];
+        if (eraseone(it->second, fid)) --singlecols[c];
         if (it->second.empty()) singles.erase(it);
     });
     // A range's entry is the one of this formula with the same corners (two
@@ -164,7 +164,8 @@ void Engine::Impl::touched(int row, int col) {
         const auto [r, c] = todo.back();
         todo.pop_back();
         if (static_cast<size_t>(c) < singlecols.size() && singlecols[c] > 0)
-            if (const auto it = singles.find(cellkey(r, c)); it != singles.end()) it->second.each(dirtyone);
+            if (const auto it = singles.find(cellkey(r, c)); it != singles.end())
+                for (int fid : it->second) dirtyone(fid);
         if (const auto it = buckets.find(bucketkey(c, r >> kBlockShift)); it != buckets.end())
             for (int e : it->second)
                 if (entries[e].rc.contains(r, c)) dirtyone(entries[e].fid);

@@ -214,48 +214,6 @@ private:
     std::unique_ptr<Data> d_ = std::make_unique<Data>();
 };
 
-// Formula numbers with the first held in place: most cells are named
-// alone by one formula, which then costs no allocation.
-class FidList {
-public:
-    bool empty() const noexcept { return first_ < 0; }
-    void push_back(int fid) {
-        if (first_ < 0)
-            first_ = fid;
-        else
-            more_.push_back(fid);
-    }
-    // Removes one fid (order not kept); false when it holds none.
-    bool eraseone(int fid) {
-        if (first_ == fid) {
-            if (more_.empty()) {
-                first_ = -1;
-            } else {
-                first_ = more_.back();
-                more_.pop_back();
-            }
-            return true;
-        }
-        for (size_t i = 0; i < more_.size(); ++i)
-            if (more_[i] == fid) {
-                more_[i] = more_.back();
-                more_.pop_back();
-                return true;
-            }
-        return false;
-    }
-    template <typename Fn>
-    void each(Fn fn) const {
-        if (first_ < 0) return;
-        fn(first_);
-        for (int f : more_) fn(f);
-    }
-
-private:
-    int first_ = -1;
-    std::vector<int> more_;
-};
-
 struct Engine::Impl {
     CellStore cells;
     FormulaList fs;
@@ -264,7 +222,7 @@ struct Engine::Impl {
     // own, so that they lie together and growing the table walks them in
     // order rather than all over the heap
     std::pmr::unsynchronized_pool_resource singlespool;
-    std::pmr::unordered_map<std::uint64_t, FidList> singles{&singlespool};
+    std::pmr::unordered_map<std::uint64_t, std::vector<int>> singles{&singlespool};
     // by column: how many of singles' entries name a cell of it, so that a
     // change in a column no formula names alone skips the lookup
     std::vector<int> singlecols;
