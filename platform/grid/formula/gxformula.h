@@ -30,9 +30,9 @@ const char* errtext(Err e) noexcept;
 struct Value {
     enum Kind : unsigned char { empty, number, text, error };
     Kind kind = empty;
+    Err err = Err::none;  // beside the kind: a sheet holds many values
     double num = 0;
     std::string str;
-    Err err = Err::none;
 
     static Value ofnum(double v) {
         Value x;

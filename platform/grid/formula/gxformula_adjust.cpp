@@ -157,7 +157,7 @@ namespace {
 // Where a cell goes (nullopt: it is removed) and how a formula's text at
 // its old place is rewritten.
 using Placer = std::function<std::optional<std::pair<int, int>>(int row, int col)>;
-using Texter = std::function<std::string(const Formula& f)>;
+using Texter = std::function<std::string(const Formula& f, const std::string& text)>;
 
 // Moves every cell by place, rewrites every formula by text, rebuilds the
 // index and marks everything for recalculation. Answers the rewritten
@@ -174,10 +174,11 @@ std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Text
         }
         if (cell.fid >= 0) {
             Formula& f = d.fs[cell.fid];
-            const std::string now = text(f);
-            if (now != f.text) changes.push_back({np->first, np->second, f.text});
-            f.text = now;
-            cell.entered = now;
+            std::string now = text(f, cell.entered);
+            if (now != cell.entered) {
+                changes.push_back({np->first, np->second, std::move(cell.entered)});
+                cell.entered = std::move(now);
+            }
             f.row = np->first;
             f.col = np->second;
         }
@@ -189,11 +190,9 @@ std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Text
         --d.nformulas;
     }
     d.cells.swap(moved);
-    for (size_t i = 0; i < d.fs.size(); ++i) {
-        Formula& f = d.fs[i];
-        if (!f.alive) continue;
-        compile(f.text, f.prog);
-    }
+    d.cells.all([&](int, int, Cell& cell) {
+        if (cell.fid >= 0) compile(cell.entered, d.fs[cell.fid].prog);
+    });
     d.rebuild();
     return changes;
 }
@@ -210,7 +209,7 @@ std::vector<Change> insertlines(Engine::Impl& d, bool rows, int at, int count) {
             if (x > maxv) return std::nullopt;
             return rows ? std::make_pair(static_cast<int>(x), c) : std::make_pair(r, static_cast<int>(x));
         },
-        [&](const Formula& f) { return rewrite(f.text, m); });
+        [&](const Formula&, const std::string& text) { return rewrite(text, m); });
 }
 
 std::vector<Change> removelines(Engine::Impl& d, bool rows, int first, int last) {
@@ -225,7 +224,7 @@ std::vector<Change> removelines(Engine::Impl& d, bool rows, int first, int last)
             const int x = v > last ? v - k : v;
             return rows ? std::make_pair(x, c) : std::make_pair(r, x);
         },
-        [&](const Formula& f) { return rewrite(f.text, m); });
+        [&](const Formula&, const std::string& text) { return rewrite(text, m); });
 }
 
 }  // namespace
@@ -283,7 +282,7 @@ std::vector<Change> Engine::move(const Rect& src, int row, int col) {
             if (dst.contains(r, c)) return std::nullopt;
             return std::make_pair(r, c);
         },
-        [&](const Formula& f) { return rewrite(f.text, m); });
+        [&](const Formula&, const std::string& text) { return rewrite(text, m); });
     changes.insert(changes.end(), overwritten.begin(), overwritten.end());
     return changes;
 }
@@ -306,11 +305,11 @@ std::vector<Change> permute(Engine::Impl& d, bool rows, int first, int last, con
             if (v < first || v > last) return std::make_pair(r, c);
             return rows ? std::make_pair(dest[v - first], c) : std::make_pair(r, dest[v - first]);
         },
-        [&](const Formula& f) {
+        [&](const Formula& f, const std::string& text) {
             const int v = rows ? f.row : f.col;
-            if (v < first || v > last) return f.text;
+            if (v < first || v > last) return text;
             const int delta = dest[v - first] - v;
-            return rewrite(f.text, rows ? shiftmap(delta, 0) : shiftmap(0, delta));
+            return rewrite(text, rows ? shiftmap(delta, 0) : shiftmap(0, delta));
         });
 }
 

@@ -51,7 +51,6 @@ int Engine::Impl::newformula(int row, int col, const std::string& text) {
     f.alive = true;
     f.row = row;
     f.col = col;
-    f.text = text;
     compile(text, f.prog);
     ++nformulas;
     registerdeps(fid);
@@ -84,7 +83,6 @@ void Engine::Impl::registerdeps(int fid) {
             entries.emplace_back();
         }
         entries[e] = {rc, fid};
-        f.rentries.push_back(e);
         const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
         const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
         if (n > kMaxBuckets) {
@@ -104,25 +102,40 @@ void Engine::Impl::unregisterdeps(int fid) {
         if (eraseone(it->second, fid)) --singlecols[c];
         if (it->second.empty()) singles.erase(it);
     });
-    for (int e : f.rentries) {
-        const Rect rc = entries[e].rc;
+    // A range's entry is the one of this formula with the same corners (two
+    // equal ranges of one formula have two entries, either will do).
+    eachrange(f, [&](const Rect& rc) {
+        const auto mine = [&](int e) {
+            const Entry& x = entries[e];
+            return x.fid == fid && x.rc.r1 == rc.r1 && x.rc.c1 == rc.c1 && x.rc.r2 == rc.r2 &&
+                   x.rc.c2 == rc.c2;
+        };
         const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
         const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
+        int e = -1;
         if (n > kMaxBuckets) {
-            eraseone(wide, e);
+            const auto it = std::find_if(wide.begin(), wide.end(), mine);
+            if (it == wide.end()) return;
+            e = *it;
+            *it = wide.back();
+            wide.pop_back();
         } else {
+            const auto first = buckets.find(bucketkey(rc.c1, b1));
+            if (first == buckets.end()) return;
+            const auto it = std::find_if(first->second.begin(), first->second.end(), mine);
+            if (it == first->second.end()) return;
+            e = *it;
             for (int c = rc.c1; c <= rc.c2; ++c)
                 for (int b = b1; b <= b2; ++b) {
-                    const auto it = buckets.find(bucketkey(c, b));
-                    if (it == buckets.end()) continue;
-                    eraseone(it->second, e);
-                    if (it->second.empty()) buckets.erase(it);
+                    const auto bi = buckets.find(bucketkey(c, b));
+                    if (bi == buckets.end()) continue;
+                    eraseone(bi->second, e);
+                    if (bi->second.empty()) buckets.erase(bi);
                 }
         }
         entries[e] = {};
         freeentries.push_back(e);
-    }
-    f.rentries.clear();
+    });
 }
 
 void Engine::Impl::markdirty(int fid) {
@@ -187,17 +200,19 @@ void Engine::Impl::drop(int row, int col) {
 // precedents. A precedent met again while it is being computed closes a
 // cycle: every formula on the stack from it up is in the cycle.
 void Engine::Impl::visit(int start) {
-    struct Frame {
-        int fid;
-        std::vector<int> pending;
-        size_t next = 0;
-        bool circ = false;
-    };
-    std::vector<Frame> stack;
+    // The frames stay between calls with their lists' room: a load visits
+    // every formula once, and allocating a stack for each would cost more
+    // than most evaluations.
+    std::vector<Frame>& stack = frames_;
+    size_t depth = 0;
     if (stackpos.size() < fs.size()) stackpos.resize(fs.size());
     const auto open = [&](int fid) {
-        Frame fr;
+        if (depth == stack.size()) stack.emplace_back();
+        Frame& fr = stack[depth];
         fr.fid = fid;
+        fr.pending.clear();
+        fr.next = 0;
+        fr.circ = false;
         const Formula& f = fs[fid];
         const auto consider = [&](int p) {
             const Formula& g = fs[p];
@@ -216,12 +231,12 @@ void Engine::Impl::visit(int start) {
             });
         });
         fs[fid].state = Formula::visiting;
-        stackpos[fid] = static_cast<int>(stack.size());
-        stack.push_back(std::move(fr));
+        stackpos[fid] = static_cast<int>(depth);
+        ++depth;
     };
     open(start);
-    while (!stack.empty()) {
-        Frame& fr = stack.back();
+    while (depth > 0) {
+        Frame& fr = stack[depth - 1];
         bool descended = false;
         while (fr.next < fr.pending.size()) {
             const int p = fr.pending[fr.next];
@@ -232,19 +247,22 @@ void Engine::Impl::visit(int start) {
                 break;
             }
             if (g.state == Formula::visiting) {
-                for (size_t i = stackpos[p]; i < stack.size(); ++i) fs[stack[i].fid].incycle = true;
+                for (size_t i = stackpos[p]; i < depth; ++i) fs[stack[i].fid].incycle = true;
             } else if (g.result.kind == Value::error && g.result.err == Err::circ) {
                 fr.circ = true;
             }
-            ++stack.back().next;
+            ++fr.next;
         }
         if (descended) continue;
-        Frame& done = stack.back();
+        Frame& done = stack[depth - 1];
         Formula& f = fs[done.fid];
         f.result = f.incycle || done.circ ? Value::oferr(Err::circ) : evaluate(f);
         f.state = Formula::clean;
-        stack.pop_back();
+        --depth;
     }
+    // A deep chain does not keep its frames.
+    constexpr size_t kKeep = 64;
+    if (stack.size() > kKeep) stack.resize(kKeep);
 }
 
 void Engine::Impl::recalc() {
@@ -267,7 +285,6 @@ void Engine::Impl::rebuild() {
     for (size_t i = 0; i < fs.size(); ++i) {
         Formula& f = fs[i];
         if (!f.alive) continue;
-        f.rentries.clear();
         registerdeps(static_cast<int>(i));
         f.state = Formula::dirty;
         f.incycle = false;
@@ -285,6 +302,9 @@ Cell& CellStore::get(int row, int col) {
         cells.reserve(cells.size() * 4 + 64);
     const auto [it, made] = cells.try_emplace(cellkey(row, col));
     if (made) {
+        auto& n = d_->colcells;
+        if (static_cast<size_t>(col) >= n.size()) n.resize(static_cast<size_t>(col) + 1);
+        ++n[static_cast<size_t>(col)];
         std::vector<int>& rows = d_->cols[col][row >> 10];
         if (rows.empty() || rows.back() < row)
             rows.push_back(row);
@@ -296,6 +316,7 @@ Cell& CellStore::get(int row, int col) {
 
 void CellStore::erase(int row, int col) {
     if (d_->cells.erase(cellkey(row, col)) == 0) return;
+    --d_->colcells[static_cast<size_t>(col)];
     auto& cols = d_->cols;
     const auto ci = cols.find(col);
     const auto bi = ci->second.find(row >> 10);

@@ -85,7 +85,7 @@ Value num(double x) { return std::isfinite(x) ? Value::ofnum(x) : Value::oferr(E
 
 class Eval {
 public:
-    explicit Eval(const Engine::Impl& s) : s_(s) {}
+    Eval(const Engine::Impl& s, std::vector<Item>& stack) : s_(s), st_(stack) {}
 
     Value run(const Formula& f) {
         const Program& p = f.prog;
@@ -100,7 +100,7 @@ public:
 
 private:
     const Engine::Impl& s_;
-    std::vector<Item> st_;
+    std::vector<Item>& st_;
 
     void push(Value v) {
         Item it;
@@ -411,8 +411,14 @@ int findfn(const std::string& name) noexcept {
 
 Value Engine::Impl::evaluate(const Formula& f) {
     ++evals;
-    Eval e(*this);
-    return e.run(f);
+    // The stack is scratch kept by the thread: a recalculation evaluates
+    // formula after formula, and none calls another's evaluation.
+    static thread_local std::vector<Item> stack;
+    Eval e(*this, stack);
+    Value v = e.run(f);
+    constexpr size_t kKeep = 256;
+    if (stack.capacity() > kKeep) std::vector<Item>().swap(stack);
+    return v;
 }
 
 }  // namespace gxf

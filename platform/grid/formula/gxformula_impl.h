@@ -30,7 +30,15 @@ struct Token {
     Err err = Err::none;   // errlit
     int row = 0, col = 0;  // ref
     bool absrow = false, abscol = false, lower = false;
+    unsigned opc = 0;  // op: opcode() of its text
 };
+
+// An operator's text as a number ("+", "<>"), so that the parser compares
+// one word rather than a string.
+constexpr unsigned opcode(const char* o) noexcept {
+    return static_cast<unsigned char>(o[0]) |
+           (o[0] ? static_cast<unsigned>(static_cast<unsigned char>(o[1])) << 8 : 0u);
+}
 
 // The tokens of a formula's expression (the text after "="); false when a
 // character fits no token (the last token is then `bad`).
@@ -102,11 +110,11 @@ struct Cell {
     int fid = -1;         // the formula, or -1
 };
 
+// A formula's text is its cell's `entered`; the formula keeps only what
+// was compiled from it.
 struct Formula {
     int row = 0, col = 0;
-    std::string text;
     Program prog;
-    std::vector<int> rentries;  // the entries of its ranges in the range index
     Value result;
     enum State : unsigned char { clean, dirty, visiting };
     State state = clean;
@@ -157,12 +165,20 @@ private:
 class CellStore {
 public:
     const Cell* find(int row, int col) const {
+        if (!incolumn(col)) return nullptr;
         const auto it = d_->cells.find(cellkey(row, col));
         return it == d_->cells.end() ? nullptr : &it->second;
     }
     Cell* find(int row, int col) {
+        if (!incolumn(col)) return nullptr;
         const auto it = d_->cells.find(cellkey(row, col));
         return it == d_->cells.end() ? nullptr : &it->second;
+    }
+    // Whether the column holds a cell: a reference into an empty column
+    // (a blank beside the data, a column cleared) skips the hash.
+    bool incolumn(int col) const noexcept {
+        const auto& n = d_->colcells;
+        return static_cast<size_t>(col) < n.size() && n[static_cast<size_t>(col)] > 0;
     }
     // The cell, made empty when missing.
     Cell& get(int row, int col);
@@ -193,6 +209,7 @@ private:
         std::pmr::unsynchronized_pool_resource pool;  // first: it outlives the table
         std::pmr::unordered_map<std::uint64_t, Cell> cells{&pool};
         std::map<int, std::map<int, std::vector<int>>> cols;  // column -> block -> sorted rows
+        std::vector<int> colcells;                            // column -> cells stored in it
     };
     std::unique_ptr<Data> d_ = std::make_unique<Data>();
 };
@@ -220,7 +237,15 @@ struct Engine::Impl {
     std::unordered_map<std::uint64_t, std::vector<int>> buckets;
     std::vector<int> wide;
     std::vector<int> dirty;
-    std::vector<int> stackpos;               // a visiting formula's place on the stack
+    std::vector<int> stackpos;  // a visiting formula's place on the stack
+    // A formula being computed and its pending precedents (visit's stack).
+    struct Frame {
+        int fid = -1;
+        std::vector<int> pending;
+        size_t next = 0;
+        bool circ = false;
+    };
+    std::vector<Frame> frames_;
     std::vector<std::pair<int, int>> todo_;  // the cells touched() walks, kept between calls
     std::int64_t evals = 0;
     int nformulas = 0;

@@ -201,16 +201,15 @@ bool lex(const std::string& text, int from, std::vector<Token>& out) {
                 t.str.assign(s + i, len);
             }
         } else {
-            static const char* const kOps[] = {"<>", "<=", ">=", "+", "-", "*", "/", "^",
-                                               "&",  "=",  "<",  ">", "(", ")", ",", ":"};
-            for (const char* o : kOps) {
-                const int ol = static_cast<int>(std::strlen(o));
-                if (std::strncmp(s + i, o, ol) == 0) {
-                    len = ol;
-                    t.kind = Token::op;
-                    t.str = o;
-                    break;
-                }
+            const char n1 = s[i + 1];  // the text ends in a 0
+            if ((c == '<' && (n1 == '>' || n1 == '=')) || (c == '>' && n1 == '='))
+                len = 2;
+            else if (c != 0 && std::strchr("+-*/^&=<>(),:", c))
+                len = 1;
+            if (len > 0) {
+                t.kind = Token::op;
+                t.str.assign(s + i, len);
+                t.opc = opcode(t.str.c_str());
             }
         }
         if (len == 0) {

@@ -27,7 +27,7 @@ private:
     size_t i_ = 0;
     int depth_ = 0;
 
-    bool isop(const char* o) const { return t_[i_].kind == Token::op && t_[i_].str == o; }
+    bool isop(const char* o) const { return t_[i_].kind == Token::op && t_[i_].opc == opcode(o); }
     void emit(Op op) {
         Node n;
         n.op = op;

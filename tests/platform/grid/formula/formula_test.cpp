@@ -344,6 +344,59 @@ TEST(FormulaRecalc, HugeRanges) {
     EXPECT_EQ(e.computed(1, 1), "5");
 }
 
+// A formula's ranges leave the index with it, whatever their shape, and
+// leave the ranges of another formula over the same cells in place: a
+// formula (and one below it with the same text when `shared`) is entered,
+// the first cleared, then replaced by a constant: a number put inside the
+// range reaches only the second; the first entered again is reached too.
+TEST(FormulaRecalc, RangesLeaveTheIndexWithTheirFormulas) {
+    struct Case {
+        const char* formula;
+        bool shared;
+        int row, col;      // a cell inside the range
+        const char* want;  // X1's result after the number 3 is put there
+    };
+    const Case cases[] = {
+        {"=SUM(A1:A5)", false, 4, 1, "3"},
+        {"=SUM(A1:A5)", true, 4, 1, "3"},
+        {"=SUM(A1000:A1100)", false, 1050, 1, "3"},  // over two row blocks
+        {"=SUM(A1000:A1100)", true, 1030, 1, "3"},
+        {"=SUM(A1:C3)", true, 2, 3, "3"},               // several columns
+        {"=SUM(A1:ZZ100000)", false, 99999, 700, "3"},  // too many blocks for the buckets
+        {"=SUM(A1:ZZ100000)", true, 50, 2, "3"},
+        {"=SUM(A1:A5)+SUM(A1:A5)", false, 1, 1, "6"},  // the same range twice
+        {"=SUM(A1:A5)+SUM(A1:A5)", true, 5, 1, "6"},
+        {"=SUM(A1:A5)+SUM(A3:A9)", true, 3, 1, "6"},  // two ranges over the cell
+    };
+    const int kAt = 800;  // column ADT, right of every range
+    for (const Case& c : cases) {
+        Engine e;
+        e.settyped(1, kAt, c.formula);
+        if (c.shared) e.settyped(2, kAt, c.formula);
+        EXPECT_EQ(e.computed(1, kAt), "0") << c.formula;
+        e.clear(1, kAt);
+        auto before = e.evaluations();
+        e.setnumber(c.row, c.col, 3);
+        EXPECT_EQ(e.computed(1, kAt), "") << c.formula;
+        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        EXPECT_EQ(e.evaluations() - before, c.shared ? 1 : 0) << c.formula;
+        e.settyped(1, kAt, "=1");  // takes the cleared formula's place in the engine
+        EXPECT_EQ(e.computed(1, kAt), "1") << c.formula;
+        before = e.evaluations();
+        e.setnumber(c.row, c.col, 3);
+        EXPECT_EQ(e.computed(1, kAt), "1") << c.formula;
+        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        EXPECT_EQ(e.evaluations() - before, c.shared ? 1 : 0) << c.formula;
+        e.settyped(1, kAt, c.formula);
+        EXPECT_EQ(e.computed(1, kAt), c.want) << c.formula;
+        before = e.evaluations();
+        e.setnumber(c.row, c.col, 4);
+        EXPECT_EQ(e.computed(1, kAt), c.want[0] == '6' ? "8" : "4") << c.formula;
+        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want[0] == '6' ? "8" : "4") << c.formula;
+        EXPECT_EQ(e.evaluations() - before, c.shared ? 2 : 1) << c.formula;
+    }
+}
+
 struct Adjust {
     const char* before;
     const char* op;
