@@ -276,6 +276,7 @@ struct cprdpicker::filling {
     const char* at = nullptr;
     int atlen = -1;
     bool first = false;  // the next item is the tree's first
+    ctreectrl::appendrun* run_ = nullptr;  // the appends of run()
     char cut[ctreectrl::ktextsize];
 
     filling(cprdpicker& picker, madelist* o) : p(picker), out(o) {}
@@ -354,7 +355,7 @@ struct cprdpicker::filling {
             first = false;
         } else {
             kept = trimmed(text, cut, &keptlen);
-            item = p.tree.appenditem(parents[depth], value, kept, 0);
+            item = run_->append(parents[depth], value, kept, keptlen, 0);
         }
         if (!item) return false;
         parents[depth + 1] = item;
@@ -392,11 +393,14 @@ struct cprdpicker::filling {
         hold h(p.tree);
         total = std::min(p.mngr_->gettotallength(), ctlmngr::kcodesize - 1);
         first = p.tree.GetCount() == 0;
+        ctreectrl::appendrun appends(p.tree);
+        run_ = &appends;
         for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
             const char* code = codes->readstr(codecol);
             const char* name = codes->readstr(namecol);
             if (code) addproduct(code, name ? name : "");
         }
+        run_ = nullptr;
     }
 
     // The columns unbound, the alias index closed, the skipped products

@@ -104,9 +104,7 @@ HTREEITEM tree_widget::insert(const TVINSERTSTRUCTA& ins) {
     } else if (tree_node* a = node(ins.hInsertAfter); a && a->parent == parent) {
         after = a;
     }
-    auto owned = std::make_unique<tree_node>();
-    tree_node* n = owned.get();
-    n->id = next_id();
+    tree_node* n = make_node();
     const TVITEMA& it = ins.item;
     if ((it.mask & TVIF_TEXT) && it.pszText) n->text = it.pszText;
     if (it.mask & TVIF_IMAGE) n->image = it.iImage;
@@ -118,11 +116,31 @@ HTREEITEM tree_widget::insert(const TVINSERTSTRUCTA& ins) {
         n->state = it.state & keep;
         if (it.stateMask & TVIS_EXPANDED) n->expanded = (it.state & TVIS_EXPANDED) != 0;
     }
-    items_.emplace(n->id, std::move(owned));
     link_after(parent, after, n);
     ++count;
     update();
     return handle(n);
+}
+
+tree_node* tree_widget::make_node() {
+    auto owned = std::make_unique<tree_node>();
+    tree_node* n = owned.get();
+    n->id = next_id();
+    items_.emplace(n->id, std::move(owned));
+    return n;
+}
+
+tree_node* tree_widget::append(tree_node* parent, const char* text, std::size_t len, int image, int selimage,
+                               LPARAM data) {
+    if (!parent) parent = &root_;
+    tree_node* n = make_node();
+    if (text) n->text.assign(text, len);
+    n->image = image;
+    n->selimage = selimage;
+    n->data = data;
+    link_after(parent, parent->last, n);
+    ++count;
+    return n;
 }
 
 void tree_widget::destroy(tree_node* n) {

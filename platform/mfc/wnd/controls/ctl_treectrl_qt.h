@@ -56,6 +56,12 @@ public:
     bool is_descendant(const tree_node* n, const tree_node* ancestor) const;
 
     HTREEITEM insert(const TVINSERTSTRUCTA& ins);
+    // An item as insert puts it with TVI_LAST under parent (the root for
+    // null) and the mask TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE |
+    // TVIF_SELECTEDIMAGE, text given by its length; no repaint is asked
+    // (the caller asks once for the run).
+    tree_node* append(tree_node* parent, const char* text, std::size_t len, int image, int selimage,
+                      LPARAM data);
     bool remove(HTREEITEM h);
     bool get(TVITEMA& it) const;
     // The parts of n that it.mask names into it, as get reads them.
@@ -126,6 +132,8 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<tree_node>> items_;
     void unlink(tree_node* n);
     void link_after(tree_node* parent, tree_node* after, tree_node* n);  // after null: first
+    // A new item with its id, known by it; not linked yet.
+    tree_node* make_node();
     void destroy(tree_node* n);
     void fill_item(const tree_node* n, TVITEMA& it) const;
     UINT full_state(const tree_node* n) const;
