@@ -110,8 +110,8 @@ void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
 // level's slot; the first item of a tree (empty: the tree holds none yet)
 // goes through insertitem (it sets the tree's style), the rest are
 // appended in the fill's run. The item, or null.
-HTREEITEM place(ctreectrl* tree, ctreectrl::appendrun& run, HTREEITEM (&slots)[kdepths + 1], int depth, int value,
-                const char* text, std::size_t len, int image, bool& empty) {
+HTREEITEM place(ctreectrl* tree, ctreectrl::appendrun& run, HTREEITEM (&slots)[kdepths + 1], int depth,
+                int value, const char* text, std::size_t len, int image, bool& empty) {
     HTREEITEM parent = depth > 0 ? slots[depth - 1] : nullptr;
     if (depth > 0 && !parent) return nullptr;  // no item of the level above yet
     HTREEITEM item = empty ? tree->insertitem(-1, parent, value, text, image, image)

@@ -275,7 +275,7 @@ struct cprdpicker::filling {
     // record without one, which sorts first and is passed).
     const char* at = nullptr;
     int atlen = -1;
-    bool first = false;  // the next item is the tree's first
+    bool first = false;                    // the next item is the tree's first
     ctreectrl::appendrun* run_ = nullptr;  // the appends of run()
     char cut[ctreectrl::ktextsize];
 

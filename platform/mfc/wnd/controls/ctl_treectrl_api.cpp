@@ -258,7 +258,8 @@ HTREEITEM TreeInsertItem(CTreeCtrl& tree, const TVINSERTSTRUCTA& ins) {
     return t ? t->insert(ins) : nullptr;
 }
 
-CTreeAppendRun::CTreeAppendRun(CTreeCtrl& tree) noexcept : tree_(mx::widget_as<mx::tree_widget>(tree.m_hWnd)) {}
+CTreeAppendRun::CTreeAppendRun(CTreeCtrl& tree) noexcept
+    : tree_(mx::widget_as<mx::tree_widget>(tree.m_hWnd)) {}
 
 CTreeAppendRun::~CTreeAppendRun() {
     if (tree_ && any_) tree_->update();
@@ -278,7 +279,8 @@ HTREEITEM CTreeAppendRun::Append(HTREEITEM parent, LPCSTR text, std::size_t len,
         under = lastnode_;
     }
     any_ = true;
-    return mx::tree_widget::handle(tree_->append(under, text ? text : "", text ? len : 0, image, selimage, data));
+    return mx::tree_widget::handle(
+        tree_->append(under, text ? text : "", text ? len : 0, image, selimage, data));
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {
