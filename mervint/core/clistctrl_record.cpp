@@ -292,16 +292,26 @@ int clistctrl::appendrows(const data_t* data, const char* const* texts, int rows
     if (!texts || rows <= 0 || columns <= 0) return 0;
     // The image list cannot change while the rows go in: asked once.
     const UINT mask = image >= -1 && hassmallimages() ? LVIF_IMAGE : 0;
+    // The rows go in by blocks; the columns are widened (and made) for a
+    // block's rows first: a row keeps only the texts of columns there when
+    // it goes in, and no row's columns are made by a later one.
+    constexpr int kblock = 128;
+    LVAPPENDROWA block[kblock];
     beginbatch();
+    checkfont();
     int added = 0;
-    for (int i = 0; i < rows; ++i) {
-        const char* const* row = texts + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
-        int n = 1;
-        while (n < columns && row[n]) ++n;
-        checkfont();
-        for (int p = 0; p < n; ++p) widencolumn(p, row[p] ? row[p] : "", nowiden);
-        const LVAPPENDROWA a{row, n, static_cast<LPARAM>(data ? data[i] : none_), image};
-        if (ListAppendRow(*this, a, mask) >= 0) ++added;
+    for (int from = 0; from < rows; from += kblock) {
+        const int count = std::min(kblock, rows - from);
+        for (int k = 0; k < count; ++k) {
+            const int i = from + k;
+            const char* const* row = texts + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
+            int n = 1;
+            while (n < columns && row[n]) ++n;
+            for (int p = 0; p < n; ++p) widencolumn(p, row[p] ? row[p] : "", nowiden);
+            block[k] = LVAPPENDROWA{row, n, static_cast<LPARAM>(data ? data[i] : none_), image};
+        }
+        const int in = ListAppendRows(*this, block, count, mask);
+        if (in > 0) added += in;
     }
     endbatch();
     return added;

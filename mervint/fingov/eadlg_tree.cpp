@@ -211,7 +211,7 @@ private:
         const char* name = trimmedspan(rawname, &namelen);
         zeros_ = padto(padded_, code, paddedlen_);
         int value = -1;
-        const int depth = ctlmngr::codelevels(padded_, paddedlen_, widths_, &value);
+        const int depth = ctlmngr::paddedlevels(padded_, paddedlen_, widths_, &value);
         if (depth < 0 || depth >= kdepths) return;
         seekaliases(code);
         jointext(name, namelen);
