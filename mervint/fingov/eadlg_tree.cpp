@@ -47,10 +47,16 @@ const char* trimmedspan(const char* s, std::size_t* n) {
 // "0".
 bool samepadded(const char* at, const char* padded, std::size_t n, std::size_t zeros) {
     while (isblankc(*at)) ++at;
-    std::size_t len = std::strlen(at);
+    // The first i characters are padded's; the trimmed code's length len
+    // decides, as k = min(len, n) compared characters would.
+    std::size_t i = 0;
+    while (i < n && at[i] && at[i] == padded[i]) ++i;
+    const char* rest = at + i;
+    while (isblankc(*rest)) ++rest;
+    if (*rest) return i == n && n >= zeros;  // k past i: the texts differ at i unless i is n
+    std::size_t len = i;                     // only blanks follow
     while (len > 0 && isblankc(at[len - 1])) --len;
-    const std::size_t k = len < n ? len : n;
-    return k >= zeros && std::memcmp(at, padded, k) == 0;
+    return len >= zeros;
 }
 
 // A code of digits only, whose order is the same under every text

@@ -130,14 +130,30 @@ tree_node* tree_widget::make_node() {
     return n;
 }
 
+tree_node* tree_widget::reuse_node() {
+    if (spare_.empty()) return make_node();
+    item_map::node_type entry = std::move(spare_.back());
+    spare_.pop_back();
+    tree_node* n = entry.mapped().get();
+    std::string room = std::move(n->text);
+    if (room.capacity() > 256) room = std::string();  // a long text's room is not held on to
+    *n = tree_node{};
+    n->text = std::move(room);
+    n->id = next_id();
+    entry.key() = n->id;
+    items_.insert(std::move(entry));
+    return n;
+}
+
 tree_node* tree_widget::append(tree_node* parent, const char* text, std::size_t len, int image, int selimage,
                                LPARAM data) {
     if (!parent) parent = &root_;
-    tree_node* n = make_node();
-    if (text) n->text.assign(text, len);
+    tree_node* n = reuse_node();
+    n->text.assign(text ? text : "", text ? len : 0);
     n->image = image;
     n->selimage = selimage;
     n->data = data;
+    n->appended = true;
     link_after(parent, parent->last, n);
     ++count;
     return n;
@@ -159,7 +175,12 @@ void tree_widget::destroy(tree_node* n) {
     }
     unlink(n);
     --count;
-    items_.erase(n->id);
+    if (n->appended && spare_.size() < kspares) {
+        auto entry = items_.extract(n->id);
+        if (entry) spare_.push_back(std::move(entry));
+    } else {
+        items_.erase(n->id);
+    }
 }
 
 bool tree_widget::remove(HTREEITEM h) {
