@@ -1,5 +1,6 @@
 // The tree control: walks, handles, notifications by program and user,
 // hit tests, and the text utilities' tree functions against a real tree.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -479,6 +480,52 @@ TEST(TreeCtrl, AppendRunPutsItemsAsTheInsertMessageAtTheEnd) {
     CTreeAppendRun nothing(none);
     EXPECT_EQ(nothing.Append(TVI_ROOT, "x", 1, 0, 0, 0), nullptr);
     EXPECT_EQ(run.tree.GetCount(), 16u);
+}
+
+TEST(TreeCtrl, ItemsAppendedAgainAfterADeleteStartAfresh) {
+    // Items an append run made, changed, then deleted: the next run's items
+    // read as new ones, and the deleted items' handles name nothing.
+    three_levels t;
+    std::vector<HTREEITEM> old;
+    {
+        CTreeAppendRun run(t.tree);
+        HTREEITEM top = run.Append(TVI_ROOT, "Top with a text longer than a short one", 39, 1, 2, 5);
+        old = {top, run.Append(top, "Child", 5, 3, 4, 6)};
+    }
+    t.tree.Expand(old[0], TVE_EXPAND);
+    t.tree.SetItemState(old[1], TVIS_BOLD | TVIS_CUT, TVIS_BOLD | TVIS_CUT);
+    TVITEMA more{};
+    more.mask = TVIF_CHILDREN;
+    more.hItem = old[1];
+    more.cChildren = 1;
+    t.tree.SetItem(&more);
+    t.tree.DeleteItem(old[0]);
+    ASSERT_EQ(t.tree.GetCount(), 8u);
+    std::vector<HTREEITEM> now;
+    {
+        CTreeAppendRun run(t.tree);
+        now = {run.Append(t.b1, "B1 child", 8, 0, 0, 7), run.Append(TVI_ROOT, "D", 1, 0, 0, 8)};
+    }
+    for (HTREEITEM h : old) {
+        EXPECT_EQ(t.tree.GetItemText(h), CString("")) << "a deleted item's handle";
+        EXPECT_EQ(t.tree.GetParentItem(h), nullptr);
+    }
+    for (HTREEITEM h : now) {
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(std::find(old.begin(), old.end(), h), old.end()) << "a new handle";
+        EXPECT_EQ(t.tree.GetItemState(h, 0xFFFF), 0u) << t.text(h);
+        EXPECT_EQ(t.tree.GetChildItem(h), nullptr);
+        TVITEMA it{};
+        it.mask = TVIF_CHILDREN;
+        it.hItem = h;
+        ASSERT_TRUE(t.tree.GetItem(&it));
+        EXPECT_EQ(it.cChildren, 0) << t.text(h);
+    }
+    EXPECT_EQ(t.text(now[0]), "B1 child");
+    EXPECT_EQ(t.tree.GetParentItem(now[0]), t.b1);
+    EXPECT_EQ(t.text(now[1]), "D");
+    EXPECT_EQ(t.tree.GetItemData(now[1]), 8u);
+    EXPECT_EQ(t.tree.GetCount(), 10u);
 }
 
 }  // namespace
