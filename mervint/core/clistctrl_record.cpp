@@ -1,6 +1,7 @@
 // clistctrl: the row record text (writing, reading) and the operations that
 // take one: adding rows, finding a row by its record.
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -292,16 +293,50 @@ int clistctrl::appendrows(const data_t* data, const char* const* texts, int rows
     if (!texts || rows <= 0 || columns <= 0) return 0;
     // The image list cannot change while the rows go in: asked once.
     const UINT mask = image >= -1 && hassmallimages() ? LVIF_IMAGE : 0;
+    // The rows go in by blocks; the columns are widened (and made) for a
+    // block's rows first: a row keeps only the texts of columns there when
+    // it goes in, and no row's columns are made by a later one.
+    constexpr int kblock = 128;
+    LVAPPENDROWA block[kblock];
     beginbatch();
+    checkfont();
+    // The widest character's advance once the list has measured them (-1
+    // before): a text of plain ASCII no longer than the column can hold of
+    // it needs no measuring.
+    int widest = advanced_ ? *std::max_element(std::begin(advance_), std::end(advance_)) : -1;
+    auto fitsbylength = [this](int p, const char* text, int most) {
+        if (most < 0) return false;
+        bool exists = false;
+        const int cx = columnwidth(p, &exists);
+        if (!exists) return false;
+        const std::size_t len = std::strlen(text);
+        // widthbound's sum is at most (most + 1) per character; it is
+        // only valid for characters from " " to "~".
+        if (static_cast<long long>(len) * (most + 1) + 15 > cx) return false;
+        for (std::size_t i = 0; i < len; ++i)
+            if (static_cast<unsigned char>(text[i]) < ' ' || static_cast<unsigned char>(text[i]) > '~')
+                return false;
+        return true;
+    };
     int added = 0;
-    for (int i = 0; i < rows; ++i) {
-        const char* const* row = texts + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
-        int n = 1;
-        while (n < columns && row[n]) ++n;
-        checkfont();
-        for (int p = 0; p < n; ++p) widencolumn(p, row[p] ? row[p] : "", nowiden);
-        const LVAPPENDROWA a{row, n, static_cast<LPARAM>(data ? data[i] : none_), image};
-        if (ListAppendRow(*this, a, mask) >= 0) ++added;
+    for (int from = 0; from < rows; from += kblock) {
+        const int count = std::min(kblock, rows - from);
+        for (int k = 0; k < count; ++k) {
+            const int i = from + k;
+            const char* const* row = texts + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
+            int n = 1;
+            while (n < columns && row[n]) ++n;
+            for (int p = 0; p < n; ++p) {
+                const char* text = row[p] ? row[p] : "";
+                if (p != nowiden && fitsbylength(p, text, widest)) continue;
+                widencolumn(p, text, nowiden);
+                if (widest < 0 && advanced_)
+                    widest = *std::max_element(std::begin(advance_), std::end(advance_));
+            }
+            block[k] = LVAPPENDROWA{row, n, static_cast<LPARAM>(data ? data[i] : none_), image};
+        }
+        const int in = ListAppendRows(*this, block, count, mask);
+        if (in > 0) added += in;
     }
     endbatch();
     return added;

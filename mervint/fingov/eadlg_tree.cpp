@@ -47,10 +47,16 @@ const char* trimmedspan(const char* s, std::size_t* n) {
 // "0".
 bool samepadded(const char* at, const char* padded, std::size_t n, std::size_t zeros) {
     while (isblankc(*at)) ++at;
-    std::size_t len = std::strlen(at);
+    // The first i characters are padded's; the trimmed code's length len
+    // decides, as k = min(len, n) compared characters would.
+    std::size_t i = 0;
+    while (i < n && at[i] && at[i] == padded[i]) ++i;
+    const char* rest = at + i;
+    while (isblankc(*rest)) ++rest;
+    if (*rest) return i == n && n >= zeros;  // k past i: the texts differ at i unless i is n
+    std::size_t len = i;                     // only blanks follow
     while (len > 0 && isblankc(at[len - 1])) --len;
-    const std::size_t k = len < n ? len : n;
-    return k >= zeros && std::memcmp(at, padded, k) == 0;
+    return len >= zeros;
 }
 
 // A code of digits only, whose order is the same under every text
@@ -106,16 +112,16 @@ void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
     for (int i = 0; i <= ctlmngr::klevels; ++i) widths[i] = i < ctlmngr::klevels ? m.getwidth(i) : 0;
 }
 
-// Inserts the item as the last child of its parent level's slot; the
-// first item of a tree (empty: the tree holds none yet) goes through
-// insertitem (it sets the tree's style), the rest are appended. The item,
-// or null.
-HTREEITEM place(ctreectrl* tree, HTREEITEM (&slots)[kdepths + 1], int depth, int value, const char* text,
-                int image, bool& empty) {
+// Inserts the item (its text of len bytes) as the last child of its parent
+// level's slot; the first item of a tree (empty: the tree holds none yet)
+// goes through insertitem (it sets the tree's style), the rest are
+// appended in the fill's run. The item, or null.
+HTREEITEM place(ctreectrl* tree, ctreectrl::appendrun& run, HTREEITEM (&slots)[kdepths + 1], int depth,
+                int value, const char* text, std::size_t len, int image, bool& empty) {
     HTREEITEM parent = depth > 0 ? slots[depth - 1] : nullptr;
     if (depth > 0 && !parent) return nullptr;  // no item of the level above yet
     HTREEITEM item = empty ? tree->insertitem(-1, parent, value, text, image, image)
-                           : tree->appenditem(parent, value, text, image);
+                           : run.append(parent, value, text, len, image);
     if (item) {
         empty = false;
         slots[depth] = item;
@@ -194,10 +200,13 @@ public:
     // drawing held off.
     void run() {
         selcmds::holddraw hold(tree_);
+        ctreectrl::appendrun run(*tree_);
+        run_ = &run;
         for (int rc = codes_.first(ndx_); rc == 0; rc = codes_.next(ndx_)) {
             const char* code = codes_.readstr(codecol_);
             if (code) addproduct(code, codes_.readstr(namecol_));
         }
+        run_ = nullptr;
     }
 
 private:
@@ -208,11 +217,11 @@ private:
         const char* name = trimmedspan(rawname, &namelen);
         zeros_ = padto(padded_, code, paddedlen_);
         int value = -1;
-        const int depth = ctlmngr::codelevels(padded_, paddedlen_, widths_, &value);
+        const int depth = ctlmngr::paddedlevels(padded_, paddedlen_, widths_, &value);
         if (depth < 0 || depth >= kdepths) return;
         seekaliases(code);
         jointext(name, namelen);
-        place(tree_, slots_, depth, value, text_.c_str(), 0, empty_);
+        place(tree_, *run_, slots_, depth, value, text_.c_str(), text_.size(), 0, empty_);
     }
 
     // The alias cursor on the code's first alias, or past where it would
@@ -286,6 +295,7 @@ private:
     crecol::cmaster& aliases_;
     const int andx_, acol_, acode_;
     ctreectrl* tree_;
+    ctreectrl::appendrun* run_ = nullptr;  // the appends of run()
     const int ndx_, codecol_, namecol_;
     int widths_[ctlmngr::klevels + 1];
     // Codes are padded with "0" to the manager's length, as padcode makes
@@ -360,6 +370,7 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
     bool empty = tree->GetCount() == 0;
     {
         selcmds::holddraw hold(tree);
+        ctreectrl::appendrun run(*tree);
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
             const char* code = master_->readstr(codecol);
             if (!code) continue;
@@ -377,7 +388,8 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             const std::string text =
                 "{" + trimmed(master_->readstr(prodcol)) + "} " + trimmed(master_->readstr(namecol));
 #pragma GCC diagnostic pop
-            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()).c_str(), no ? 2 : 0, empty);
+            const std::string item = trimmed(text.c_str());
+            place(tree, run, slots, depth, getlevel(padded), item.c_str(), item.size(), no ? 2 : 0, empty);
         }
     }
     unbindcolumns();

@@ -97,6 +97,26 @@ public:
     // the first segment is 0) and the last non-zero segment's value in
     // *value (-1 then). A null code reads as all zeros.
     static int codelevels(const char* code, int len, const int* widths, int* value) noexcept;
+    // The same for a code padded to len characters (every one of them
+    // there, as padcode makes it), read without looking for its end: for
+    // fills that pad each code before placing it.
+    static int paddedlevels(const char* padded, int len, const int* widths, int* value) noexcept {
+        *value = -1;
+        int depth = -1;
+        for (int i = 0, off = 0; i < klevels && widths[i] > 0; off += widths[i], ++i) {
+            int v = 0;
+            const int end = off + widths[i] < len ? off + widths[i] : len;
+            for (int k = off; k < end; ++k) {
+                const unsigned d = static_cast<unsigned char>(padded[k]) - static_cast<unsigned>('0');
+                if (d > 9) break;
+                v = v * 10 + static_cast<int>(d);
+            }
+            if (v == 0) break;
+            *value = v;
+            ++depth;
+        }
+        return depth;
+    }
     // Fills the tree from the master in index order; records whose code
     // has no depth are skipped (and logged once). -1 when the master is
     // not usable, the columns cannot be bound or there are no widths.

@@ -140,6 +140,10 @@ HTREEITEM ctreectrl::appenditem(HTREEITEM parent, LPARAM data, const char* text,
     return rawinsert(parent ? parent : TVI_ROOT, TVI_LAST, data, text ? text : "", image, selimage);
 }
 
+ctreectrl::appendrun::appendrun(ctreectrl& tree) noexcept : tree_(tree), run_(tree) { tree_.dropindex(); }
+
+ctreectrl::appendrun::~appendrun() { tree_.dropindex(); }
+
 HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image,
                                 int selimage) {
     if (!m_hWnd) return nullptr;

@@ -25,6 +25,7 @@
 
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/treeread.h"
 #include "textutil/udlr.h"
 
 class ctreectrl : public CTreeCtrl {
@@ -117,6 +118,30 @@ public:
     // image of its own: for trees whose items carry more than 32 bits. The
     // text goes in as given, as InsertItem puts it.
     HTREEITEM appenditem(HTREEITEM parent, LPARAM data, const char* text, int image, int selimage);
+    // A run of appenditem calls for a fill of thousands of items: the index
+    // of children is dropped when the run begins and when it ends, the tree
+    // is looked up once and repainted once. Nothing else may change the
+    // tree while the run lasts.
+    class appendrun {
+    public:
+        explicit appendrun(ctreectrl& tree) noexcept;
+        ~appendrun();
+        appendrun(const appendrun&) = delete;
+        appendrun& operator=(const appendrun&) = delete;
+        // As appenditem, the text given by its len bytes (at most 1999).
+        HTREEITEM append(HTREEITEM parent, data_t data, const char* trimmed, std::size_t len, int image) {
+            return run_.Append(parent ? parent : TVI_ROOT, trimmed, len, image, image, data);
+        }
+        // As appenditem with full-width data and a selected image of its own.
+        HTREEITEM append(HTREEITEM parent, LPARAM data, const char* text, std::size_t len, int image,
+                         int selimage) {
+            return run_.Append(parent ? parent : TVI_ROOT, text, len, image, selimage, data);
+        }
+
+    private:
+        ctreectrl& tree_;
+        CTreeAppendRun run_;
+    };
     // From "d s d data d path": exactly three fields; the levels of path
     // (separator s, at most 20) are found or created. The last level's
     // item; null for an empty or malformed key or a failed insertion.

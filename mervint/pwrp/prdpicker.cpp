@@ -54,29 +54,6 @@ int cmppadded(const char* code, int len, const char* padded, int n) {
     return 0;
 }
 
-// The depth of a padded code of len characters under the level widths (ctlmngr::countlevels)
-// and the value of its last non-zero level (ctlmngr::getlevel), read in one
-// pass: each level's leading digits as a number, the walk ending at the
-// first level that reads 0. -1 and a value of -1 for a code whose first
-// level is 0.
-int levelof(const char* code, int len, const int* widths, int* value) {
-    *value = -1;
-    int depth = -1;
-    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
-        int v = 0;
-        const int end = off + widths[i] < len ? off + widths[i] : len;
-        for (int k = off; k < end; ++k) {
-            const unsigned d = static_cast<unsigned char>(code[k]) - static_cast<unsigned>('0');
-            if (d > 9) break;
-            v = v * 10 + static_cast<int>(d);
-        }
-        if (v == 0) break;
-        *value = v;
-        ++depth;
-    }
-    return depth;
-}
-
 // The text trimmed of CR, LF, tab and blank at both ends and cut to the
 // tree's 1999 characters, as insertitem keeps it: in place when nothing is
 // cut off its end, else copied into cut; its length in *len.
@@ -235,10 +212,12 @@ int cprdpicker::madelist::addtext(const char* t, std::size_t len) {
         return 1;
     }
     if (t[mark] == '{' && markat(t, mark + 1, len) == len - 1 && t[len - 1] == '}') {
-        texts.append(t, mark);
-        texts.push_back(0);
-        texts.append(t + mark + 1, len - mark - 2);
-        texts.push_back(0);
+        // The two fields take the text's own room: "{" and the last "}"
+        // become their terminators.
+        const std::size_t at = texts.size();
+        texts.append(t, len);
+        texts[at + mark] = 0;
+        texts[at + len - 1] = 0;
         return 2;
     }
     // The tree keeps plain ASCII as given; other bytes are converted, so
@@ -275,7 +254,8 @@ struct cprdpicker::filling {
     // record without one, which sorts first and is passed).
     const char* at = nullptr;
     int atlen = -1;
-    bool first = false;  // the next item is the tree's first
+    bool first = false;                    // the next item is the tree's first
+    ctreectrl::appendrun* run_ = nullptr;  // the appends of run()
     char cut[ctreectrl::ktextsize];
 
     filling(cprdpicker& picker, madelist* o) : p(picker), out(o) {}
@@ -354,7 +334,7 @@ struct cprdpicker::filling {
             first = false;
         } else {
             kept = trimmed(text, cut, &keptlen);
-            item = p.tree.appenditem(parents[depth], value, kept, 0);
+            item = run_->append(parents[depth], value, kept, keptlen, 0);
         }
         if (!item) return false;
         parents[depth + 1] = item;
@@ -378,7 +358,7 @@ struct cprdpicker::filling {
         seekaliases(code);
         jointext(name);
         int value = -1;
-        const int depth = levelof(padded, total, widths, &value);
+        const int depth = ctlmngr::paddedlevels(padded, total, widths, &value);
         if (depth < 0 || depth >= kdepths) {
             ++skipped;
             return;
@@ -392,11 +372,14 @@ struct cprdpicker::filling {
         hold h(p.tree);
         total = std::min(p.mngr_->gettotallength(), ctlmngr::kcodesize - 1);
         first = p.tree.GetCount() == 0;
+        ctreectrl::appendrun appends(p.tree);
+        run_ = &appends;
         for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
             const char* code = codes->readstr(codecol);
             const char* name = codes->readstr(namecol);
             if (code) addproduct(code, name ? name : "");
         }
+        run_ = nullptr;
     }
 
     // The columns unbound, the alias index closed, the skipped products

@@ -208,28 +208,31 @@ void cqvdlg::fillreporttree() {
     if (!ix.ok() || ccode < 0 || ctitle < 0 || cfile < 0 || !tree.m_hWnd) return;
     HTREEITEM latest[21] = {};
     tree.SetRedraw(FALSE);
-    for (int rc = mreptree.first(ix.ndx()); rc == 0; rc = mreptree.next(ix.ndx())) {
-        // The title and the code are read in place; only one longer than
-        // its buffer is copied, cut there.
-        char title[ktitle], code[kcode + 1];
-        const char* t = ix.text(ctitle);
-        if (strnlen(t, ktitle) == ktitle) t = strncpyz(title, t);
-        const char* c = ix.text(ccode);
-        if (strnlen(c, kcode + 1) == kcode + 1) c = strncpyz(code, c);
-        // A report names its file; a heading has none (or only blanks).
-        const char* file = ix.text(cfile);
-        while (*file == ' ' || *file == '\t') ++file;
-        const int image = *file ? reportclass(c) : kheading;
-        long long values[20];
-        const int fields = leadingfields(c, values);
-        const int level = fields - 1;
-        HTREEITEM parent = level > 0 && level <= 20 ? latest[level - 1] : nullptr;
-        // The item with its data in one insertion, past the message path.
-        const long long value = fields > 0 ? values[fields - 1] : -1;
-        HTREEITEM item =
-            tree.appenditem(parent, static_cast<LPARAM>(static_cast<std::intptr_t>(value)), t, image, image);
-        if (!item) continue;
-        if (level >= 0 && level < 20) latest[level] = item;
+    {
+        ctreectrl::appendrun run(tree);
+        for (int rc = mreptree.first(ix.ndx()); rc == 0; rc = mreptree.next(ix.ndx())) {
+            // The title and the code are read in place; only one longer than
+            // its buffer is copied, cut there.
+            char title[ktitle], code[kcode + 1];
+            const char* t = ix.text(ctitle);
+            if (strnlen(t, ktitle) == ktitle) t = strncpyz(title, t);
+            const char* c = ix.text(ccode);
+            if (strnlen(c, kcode + 1) == kcode + 1) c = strncpyz(code, c);
+            // A report names its file; a heading has none (or only blanks).
+            const char* file = ix.text(cfile);
+            while (*file == ' ' || *file == '\t') ++file;
+            const int image = *file ? reportclass(c) : kheading;
+            long long values[20];
+            const int fields = leadingfields(c, values);
+            const int level = fields - 1;
+            HTREEITEM parent = level > 0 && level <= 20 ? latest[level - 1] : nullptr;
+            // The item with its data in one insertion, past the message path.
+            const long long value = fields > 0 ? values[fields - 1] : -1;
+            HTREEITEM item = run.append(parent, static_cast<LPARAM>(static_cast<std::intptr_t>(value)), t,
+                                        std::strlen(t), image, image);
+            if (!item) continue;
+            if (level >= 0 && level < 20) latest[level] = item;
+        }
     }
     tree.SetRedraw(TRUE);
 }

@@ -20,3 +20,8 @@ struct LVAPPENDROWA {
 // Appends the row to the list; mask: LVIF_IMAGE or 0. The row's index,
 // or -1 (no list window, no texts).
 int ListAppendRow(CListCtrl& list, const LVAPPENDROWA& row, UINT mask);
+
+// Appends the count rows in their order as ListAppendRow appends each, the
+// list looked up once and repainted once. The rows that went in (a row
+// without texts is passed), or -1 when there is no list window.
+int ListAppendRows(CListCtrl& list, const LVAPPENDROWA* rows, int count, UINT mask);

@@ -230,6 +230,36 @@ TEST(ListRows, AppendedRowsEndAsAddedRecords) {
     EXPECT_EQ(h.list.GetItemCount(), 0);
 }
 
+// Several blocks of rows, the texts of the later ones mostly shorter than
+// what the columns already hold, one of them wider only by its bytes past
+// ASCII: the columns end as wide as records added one by one make them.
+TEST(ListRows, ManyAppendedRowsEndAsAddedRecords) {
+    constexpr int kRows = 300;
+    std::vector<std::string> fields;
+    for (int k = 0; k < kRows; ++k) {
+        fields.push_back("Name " + std::to_string(k));
+        std::string second =
+            k % 97 == 5 ? std::string(static_cast<std::size_t>(20 + k / 10), 'W') : "w " + std::to_string(k);
+        if (k == 260) second = std::string(40, 'i') + std::string(30, '\xE9');
+        fields.push_back(second);
+    }
+    std::vector<const char*> texts;
+    for (const std::string& f : fields) texts.push_back(f.c_str());
+    listhost added(-1), appended(-1);
+    for (int k = 0; k < kRows; ++k) {
+        const std::string rec = "|~|" + std::to_string(k) + "||" + fields[2 * static_cast<std::size_t>(k)] +
+                                "~" + fields[2 * static_cast<std::size_t>(k) + 1];
+        ASSERT_EQ(added.list.addrow(rec.c_str(), 0, -1, -2), 0) << k;
+    }
+    std::vector<clistctrl::data_t> data(kRows);
+    for (int k = 0; k < kRows; ++k) data[static_cast<std::size_t>(k)] = k;
+    EXPECT_EQ(appended.list.appendrows(data.data(), texts.data(), kRows, 2, -1, -2), kRows);
+    ASSERT_EQ(appended.list.getcolumncount(), added.list.getcolumncount());
+    for (int col = 0; col < added.list.getcolumncount(); ++col)
+        EXPECT_EQ(appended.list.GetColumnWidth(col), added.list.GetColumnWidth(col)) << col;
+    EXPECT_EQ(appended.rows(2), added.rows(2));
+}
+
 TEST(ListRows, AddingWidensAndFindsExistingRows) {
     listhost h(-1);
     clistctrl& l = h.list;

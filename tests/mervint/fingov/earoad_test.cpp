@@ -175,10 +175,10 @@ TEST_F(EaRoad, AliasRunsOfEachProduct) {
         "prdally.dt", fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
                                              {"prdally_product_code string l20", "product_alias string l60"},
                                              {"01|Grain", "0100|Staple", "0101|Paddy", "0102|Orphan",
-                                              "010300|Corn", "02|Ore", "0200000000|Metal"}));
+                                              "010300|Corn", "0103  |Cob", "02|Ore", "0200000000|Metal"}));
     ASSERT_NO_FATAL_FAILURE(loadproducts(codes, aliases));
     EXPECT_EQ(tree(ceadlg::kprd),
-              "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Corn}/1:0,Metals "
+              "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Cob,Corn}/1:0,Metals "
               "{Ore,Metal}/0:0");
 }
 

@@ -183,6 +183,24 @@ TEST(ListCtrl, UserClicksAndProgramChangesAsTheTableSays) {
     EXPECT_EQ(t.list.GetItemCount(), 0);
 }
 
+// The two lists hold the same rows: texts of four columns, images, data.
+void expectsamerows(report& ours, report& theirs) {
+    ASSERT_EQ(ours.list.GetItemCount(), theirs.list.GetItemCount());
+    for (int r = 0; r < theirs.list.GetItemCount(); ++r) {
+        for (int col = 0; col < 4; ++col)
+            EXPECT_STREQ(ours.list.GetItemText(r, col).GetString(),
+                         theirs.list.GetItemText(r, col).GetString())
+                << r << " " << col;
+        LVITEMA x{}, y{};
+        x.mask = y.mask = LVIF_IMAGE | LVIF_PARAM;
+        x.iItem = y.iItem = r;
+        ours.list.GetItem(&x);
+        theirs.list.GetItem(&y);
+        EXPECT_EQ(x.iImage, y.iImage) << r;
+        EXPECT_EQ(x.lParam, y.lParam) << r;
+    }
+}
+
 // ListAppendRow leaves the rows as InsertItem at the end and SetItemText of
 // each later text leave them, without LVN_INSERTITEM.
 TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
@@ -208,24 +226,40 @@ TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
         for (std::size_t k = 1; k < c.texts.size(); ++k)
             theirs.list.SetItemText(want, static_cast<int>(k), c.texts[k]);
         EXPECT_EQ(at, want);
-        ASSERT_EQ(ours.list.GetItemCount(), theirs.list.GetItemCount());
-        for (int r = 0; r < theirs.list.GetItemCount(); ++r) {
-            for (int col = 0; col < 4; ++col)
-                EXPECT_STREQ(ours.list.GetItemText(r, col).GetString(),
-                             theirs.list.GetItemText(r, col).GetString())
-                    << r << " " << col;
-            LVITEMA x{}, y{};
-            x.mask = y.mask = LVIF_IMAGE | LVIF_PARAM;
-            x.iItem = y.iItem = r;
-            ours.list.GetItem(&x);
-            theirs.list.GetItem(&y);
-            EXPECT_EQ(x.iImage, y.iImage);
-            EXPECT_EQ(x.lParam, y.lParam);
-        }
+        expectsamerows(ours, theirs);
     }
     report t;
     const LVAPPENDROWA none{nullptr, 0, 0, 0};
     EXPECT_EQ(ListAppendRow(t.list, none, 0), -1);
+    EXPECT_EQ(t.list.GetItemCount(), 3);
+}
+
+// ListAppendRows leaves the rows as ListAppendRow of each in turn, sorted
+// or not, passes a row without texts and sends no LVN_INSERTITEM.
+TEST(ListCtrl, AppendRowsMatchesAppendRowOfEach) {
+    const std::vector<const char*> texts[] = {{"kiwi", "Kochi"},
+                                              {"apple"},
+                                              {nullptr, "Agra", "", "past"},
+                                              {"banana", "Bhuj", "Bengal"},
+                                              {"cherry", nullptr, "Cochin"}};
+    std::vector<LVAPPENDROWA> rows;
+    for (const auto& t : texts)
+        rows.push_back({t.data(), static_cast<int>(t.size()), 10 + static_cast<LPARAM>(rows.size()), 2});
+    rows.insert(rows.begin() + 2, LVAPPENDROWA{nullptr, 0, 99, 0});
+    for (DWORD style : {DWORD{LVS_REPORT}, DWORD{LVS_REPORT | LVS_SORTASCENDING}}) {
+        for (UINT mask : {0u, static_cast<UINT>(LVIF_IMAGE)}) {
+            report ours(style), theirs(style);
+            ours.parent.notes.clear();
+            EXPECT_EQ(ListAppendRows(ours.list, rows.data(), static_cast<int>(rows.size()), mask), 5);
+            EXPECT_TRUE(ours.parent.notes.empty());
+            for (const LVAPPENDROWA& r : rows) ListAppendRow(theirs.list, r, mask);
+            expectsamerows(ours, theirs);
+        }
+    }
+    report t;
+    EXPECT_EQ(ListAppendRows(t.list, rows.data(), 0, 0), 0);
+    CListCtrl none;
+    EXPECT_EQ(ListAppendRows(none, rows.data(), 1, 0), -1);
     EXPECT_EQ(t.list.GetItemCount(), 3);
 }
 

@@ -1,5 +1,6 @@
 // The tree control: walks, handles, notifications by program and user,
 // hit tests, and the text utilities' tree functions against a real tree.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -366,6 +367,19 @@ TEST(TreeCtrl, BulkReadGivesWhatAWalkWithGetItemGives) {
     EXPECT_EQ(calls, 0);
 }
 
+// Every item in order as "text<parent:image/selimage/data ".
+std::string dumptree(three_levels& t) {
+    std::string out;
+    for (HTREEITEM h = tvnextinorder(t.tree.m_hWnd, nullptr); h; h = tvnextinorder(t.tree.m_hWnd, h)) {
+        int image = 0, sel = 0;
+        t.tree.GetItemImage(h, image, sel);
+        HTREEITEM p = t.tree.GetParentItem(h);
+        out += t.text(h) + "<" + (p ? t.text(p) : std::string("-")) + ":" + std::to_string(image) + "/" +
+               std::to_string(sel) + "/" + std::to_string(t.tree.GetItemData(h)) + " ";
+    }
+    return out;
+}
+
 TEST(TreeCtrl, DirectInsertionPutsItemsAsTheInsertMessage) {
     // The same insertions through TVM_INSERTITEM and TreeInsertItem give
     // the same trees.
@@ -397,18 +411,7 @@ TEST(TreeCtrl, DirectInsertionPutsItemsAsTheInsertMessage) {
             EXPECT_NE(h, nullptr) << s.text;
         }
     }
-    auto dump = [](three_levels& t) {
-        std::string out;
-        for (HTREEITEM h = tvnextinorder(t.tree.m_hWnd, nullptr); h; h = tvnextinorder(t.tree.m_hWnd, h)) {
-            int image = 0, sel = 0;
-            t.tree.GetItemImage(h, image, sel);
-            HTREEITEM p = t.tree.GetParentItem(h);
-            out += t.text(h) + "<" + (p ? t.text(p) : std::string("-")) + ":" + std::to_string(image) + "/" +
-                   std::to_string(sel) + "/" + std::to_string(t.tree.GetItemData(h)) + " ";
-        }
-        return out;
-    };
-    EXPECT_EQ(dump(direct), dump(viamsg));
+    EXPECT_EQ(dumptree(direct), dumptree(viamsg));
     EXPECT_EQ(direct.tree.GetCount(), 13u);
     // An unknown parent and a tree without a window: no item.
     TVINSERTSTRUCTA bad{};
@@ -422,6 +425,107 @@ TEST(TreeCtrl, DirectInsertionPutsItemsAsTheInsertMessage) {
     bad.hParent = TVI_ROOT;
     EXPECT_EQ(TreeInsertItem(none, bad), nullptr);
     EXPECT_EQ(direct.tree.GetCount(), 13u);
+}
+
+TEST(TreeCtrl, AppendRunPutsItemsAsTheInsertMessageAtTheEnd) {
+    // The same items appended through TVM_INSERTITEM with TVI_LAST and
+    // through one append run give the same trees; the run takes each text
+    // by its length and may append under an item it made.
+    three_levels viamsg, run;
+    struct app {
+        const char* text;
+        std::size_t len;  // of text, taken by the run
+        int parent;       // index into the fixture's items then the appended ones, -1 the top level
+        int image, selimage;
+    } steps[] = {{"N1", 2, -1, 1, 2}, {"N2 and more", 2, 0, 2, 2}, {"N3", 2, 8, 0, 3}, {"N4", 2, 10, 1, 1},
+                 {"N5", 2, 4, 3, 0},  {"N6", 2, 10, 2, 1},         {"", 0, 1, 0, 0}};
+    for (three_levels* t : {&viamsg, &run}) {
+        std::vector<HTREEITEM> items{t->a, t->a1, t->a1a, t->a1b, t->a2, t->b, t->b1, t->c};
+        CTreeAppendRun appends(t->tree);
+        for (const app& s : steps) {
+            HTREEITEM parent = s.parent < 0 ? TVI_ROOT : items[static_cast<std::size_t>(s.parent)];
+            const LPARAM data = s.image * 7 + s.selimage;
+            HTREEITEM h = nullptr;
+            if (t == &run) {
+                h = appends.Append(parent, s.text, s.len, s.image, s.selimage, data);
+            } else {
+                const std::string text(s.text, s.len);
+                TVINSERTSTRUCTA in{};
+                in.hParent = parent;
+                in.hInsertAfter = TVI_LAST;
+                in.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+                in.item.pszText = const_cast<LPSTR>(text.c_str());
+                in.item.iImage = s.image;
+                in.item.iSelectedImage = s.selimage;
+                in.item.lParam = data;
+                h = t->tree.InsertItem(&in);
+            }
+            ASSERT_NE(h, nullptr) << s.text;
+            items.push_back(h);
+        }
+    }
+    EXPECT_EQ(dumptree(run), dumptree(viamsg));
+    EXPECT_EQ(run.tree.GetCount(), 15u);
+    // An unknown parent, a null text and a tree without a window.
+    CTreeAppendRun appends(run.tree);
+    EXPECT_EQ(appends.Append(reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(0x7FFFFFF0u)), "x", 1, 0,
+                             0, 0),
+              nullptr);
+    HTREEITEM empty = appends.Append(nullptr, nullptr, 5, 0, 0, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(run.text(empty), "");
+    EXPECT_EQ(run.tree.GetNextSiblingItem(run.tree.GetNextSiblingItem(run.c)), empty)
+        << "after N1, at the end";
+    CTreeCtrl none;
+    CTreeAppendRun nothing(none);
+    EXPECT_EQ(nothing.Append(TVI_ROOT, "x", 1, 0, 0, 0), nullptr);
+    EXPECT_EQ(run.tree.GetCount(), 16u);
+}
+
+TEST(TreeCtrl, ItemsAppendedAgainAfterADeleteStartAfresh) {
+    // Items an append run made, changed, then deleted: the next run's items
+    // read as new ones, and the deleted items' handles name nothing.
+    three_levels t;
+    std::vector<HTREEITEM> old;
+    {
+        CTreeAppendRun run(t.tree);
+        HTREEITEM top = run.Append(TVI_ROOT, "Top with a text longer than a short one", 39, 1, 2, 5);
+        old = {top, run.Append(top, "Child", 5, 3, 4, 6)};
+    }
+    t.tree.Expand(old[0], TVE_EXPAND);
+    t.tree.SetItemState(old[1], TVIS_BOLD | TVIS_CUT, TVIS_BOLD | TVIS_CUT);
+    TVITEMA more{};
+    more.mask = TVIF_CHILDREN;
+    more.hItem = old[1];
+    more.cChildren = 1;
+    t.tree.SetItem(&more);
+    t.tree.DeleteItem(old[0]);
+    ASSERT_EQ(t.tree.GetCount(), 8u);
+    std::vector<HTREEITEM> now;
+    {
+        CTreeAppendRun run(t.tree);
+        now = {run.Append(t.b1, "B1 child", 8, 0, 0, 7), run.Append(TVI_ROOT, "D", 1, 0, 0, 8)};
+    }
+    for (HTREEITEM h : old) {
+        EXPECT_EQ(t.tree.GetItemText(h), CString("")) << "a deleted item's handle";
+        EXPECT_EQ(t.tree.GetParentItem(h), nullptr);
+    }
+    for (HTREEITEM h : now) {
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(std::find(old.begin(), old.end(), h), old.end()) << "a new handle";
+        EXPECT_EQ(t.tree.GetItemState(h, 0xFFFF), 0u) << t.text(h);
+        EXPECT_EQ(t.tree.GetChildItem(h), nullptr);
+        TVITEMA it{};
+        it.mask = TVIF_CHILDREN;
+        it.hItem = h;
+        ASSERT_TRUE(t.tree.GetItem(&it));
+        EXPECT_EQ(it.cChildren, 0) << t.text(h);
+    }
+    EXPECT_EQ(t.text(now[0]), "B1 child");
+    EXPECT_EQ(t.tree.GetParentItem(now[0]), t.b1);
+    EXPECT_EQ(t.text(now[1]), "D");
+    EXPECT_EQ(t.tree.GetItemData(now[1]), 8u);
+    EXPECT_EQ(t.tree.GetCount(), 10u);
 }
 
 }  // namespace

@@ -146,10 +146,30 @@ int list_widget::place(lv_row&& r, int at) {
 }
 
 int list_widget::append(const LVAPPENDROWA& row, UINT mask) {
+    const int at = append_one(row, mask, (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0);
+    // A hidden list (a store filled in bulk) has nothing to repaint, and
+    // update() asks nothing else of it.
+    if (at >= 0 && isVisible()) update();
+    return at;
+}
+
+int list_widget::append_rows(const LVAPPENDROWA* list, int count, UINT mask) {
+    const bool sorted = (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0;
+    // Room grows by doubling, as one row at a time makes it: a list
+    // filled in blocks does not move its rows for every block.
+    const std::size_t need = rows.size() + static_cast<std::size_t>(count);
+    if (!sorted && need > rows.capacity()) rows.reserve(std::max(need, rows.capacity() * 2));
+    int added = 0;
+    for (int i = 0; i < count; ++i)
+        if (append_one(list[i], mask, sorted) >= 0) ++added;
+    if (added && isVisible()) update();
+    return added;
+}
+
+int list_widget::append_one(const LVAPPENDROWA& row, UINT mask, bool sorted) {
     if (!row.texts || row.count < 1) return -1;
     // A list that does not sort puts the row at its end: it is made there
     // rather than moved there.
-    const bool sorted = (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0;
     lv_row made;
     lv_row& r = sorted ? made : rows.emplace_back();
     try {
@@ -166,12 +186,7 @@ int list_widget::append(const LVAPPENDROWA& row, UINT mask) {
     r.data = row.lParam;
     if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK))
         r.state |= INDEXTOSTATEIMAGEMASK(1);
-    const int at =
-        sorted ? place(std::move(made), static_cast<int>(rows.size())) : static_cast<int>(rows.size()) - 1;
-    // A hidden list (a store filled in bulk) has nothing to repaint, and
-    // update() asks nothing else of it.
-    if (isVisible()) update();
-    return at;
+    return sorted ? place(std::move(made), static_cast<int>(rows.size())) : static_cast<int>(rows.size()) - 1;
 }
 
 bool list_widget::remove(int i) {

@@ -362,6 +362,12 @@ int ListAppendRow(CListCtrl& list, const LVAPPENDROWA& row, UINT mask) {
     return l ? l->append(row, mask) : -1;
 }
 
+int ListAppendRows(CListCtrl& list, const LVAPPENDROWA* rows, int count, UINT mask) {
+    auto* l = mx::widget_as<mx::list_widget>(list.m_hWnd);
+    if (!l) return -1;
+    return rows && count > 0 ? l->append_rows(rows, count, mask) : 0;
+}
+
 DWORD_PTR CListCtrl::GetItemData(int index) const {
     LVITEMA it{};
     it.mask = LVIF_PARAM;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -25,52 +26,72 @@ struct lv_column {
     int subitem = 0;
 };
 
-// A row's texts by column, [0] the item's own. The item's own text is kept
-// in the row itself: a list of one column (the usual hidden store) puts a
-// row in without a separate block for its texts. Texts are only put in or
-// taken out past the item's own.
+// A row's texts by column, [0] the item's own. The first two texts are
+// kept in the row itself: a list of one or two columns (the usual hidden
+// store, a name and its details) puts a row in without a separate block
+// for its texts. Texts are only put in or taken out past the item's own.
 class lv_texts {
 public:
-    std::size_t size() const noexcept { return has_ ? 1 + more_.size() : 0; }
-    std::string& operator[](std::size_t i) noexcept { return i == 0 ? first_ : more_[i - 1]; }
-    const std::string& operator[](std::size_t i) const noexcept { return i == 0 ? first_ : more_[i - 1]; }
+    std::size_t size() const noexcept { return n_; }
+    std::string& operator[](std::size_t i) noexcept {
+        return i == 0 ? first_ : i == 1 ? second_ : more_[i - 2];
+    }
+    const std::string& operator[](std::size_t i) const noexcept {
+        return i == 0 ? first_ : i == 1 ? second_ : more_[i - 2];
+    }
     void reserve(std::size_t n) {
-        if (n > 1) more_.reserve(n - 1);
+        if (n > 2) more_.reserve(n - 2);
     }
     template <class... A>
     void emplace_back(A&&... a) {
-        if (has_) {
-            more_.emplace_back(std::forward<A>(a)...);
-        } else {
+        if (n_ == 0)
             first_.assign(std::forward<A>(a)...);
-            has_ = true;
-        }
+        else if (n_ == 1)
+            second_.assign(std::forward<A>(a)...);
+        else
+            more_.emplace_back(std::forward<A>(a)...);
+        ++n_;
     }
     void push_back(std::string s) { emplace_back(std::move(s)); }
     // Grows with empty texts or cuts to n.
     void resize(std::size_t n) {
-        if (n == 0) {
-            first_.clear();
+        // The texts kept in the row read empty whenever they are not counted.
+        for (std::size_t i = std::min(n, n_); i < 2; ++i) (i == 0 ? first_ : second_).clear();
+        if (n > 2)
+            more_.resize(n - 2);
+        else
             more_.clear();
-            has_ = false;
-            return;
-        }
-        if (!has_) {
-            first_.clear();
-            has_ = true;
-        }
-        more_.resize(n - 1);
+        n_ = n;
     }
     // A text put in before / taken out at column at (0 < at < size()).
     void insert_at(std::size_t at, std::string s) {
-        more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(at - 1), std::move(s));
+        if (at == 1) {
+            more_.insert(more_.begin(), std::move(second_));
+            second_ = std::move(s);
+        } else {
+            more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(at - 2), std::move(s));
+        }
+        ++n_;
     }
-    void erase_at(std::size_t at) { more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(at - 1)); }
+    void erase_at(std::size_t at) {
+        if (at == 1) {
+            if (more_.empty()) {
+                second_.clear();
+            } else {
+                second_ = std::move(more_.front());
+                more_.erase(more_.begin());
+            }
+        } else {
+            more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(at - 2));
+        }
+        --n_;
+    }
 
 private:
     std::string first_;
-    std::vector<std::string> more_;
-    bool has_ = false;
+    std::string second_;
+    std::vector<std::string> more_;  // from the third text on
+    std::size_t n_ = 0;
 };
 
 struct lv_row {
@@ -120,6 +141,8 @@ public:
     // ListAppendRow: the row placed as insert places it, its later
     // texts as set would write them, with no notice sent.
     int append(const LVAPPENDROWA& row, UINT mask);
+    // ListAppendRows: each row as append places it, one repaint at the end.
+    int append_rows(const LVAPPENDROWA* rows, int count, UINT mask);
     bool remove(int i);
     bool remove_all();
     bool get(LVITEMA& it) const;
@@ -175,6 +198,8 @@ private:
     // Puts a new row where insert puts it (the end, or its sorted place);
     // its index.
     int place(lv_row&& r, int at);
+    // One row of append, placed by its text when sorted; not repainted.
+    int append_one(const LVAPPENDROWA& row, UINT mask, bool sorted);
     void click_select(int i, UINT keys);
     bool icon_layout() const { return !report(); }
     QRect cell_rect(int i) const;  // icon views

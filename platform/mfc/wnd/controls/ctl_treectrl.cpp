@@ -104,9 +104,7 @@ HTREEITEM tree_widget::insert(const TVINSERTSTRUCTA& ins) {
     } else if (tree_node* a = node(ins.hInsertAfter); a && a->parent == parent) {
         after = a;
     }
-    auto owned = std::make_unique<tree_node>();
-    tree_node* n = owned.get();
-    n->id = next_id();
+    tree_node* n = make_node();
     const TVITEMA& it = ins.item;
     if ((it.mask & TVIF_TEXT) && it.pszText) n->text = it.pszText;
     if (it.mask & TVIF_IMAGE) n->image = it.iImage;
@@ -118,11 +116,47 @@ HTREEITEM tree_widget::insert(const TVINSERTSTRUCTA& ins) {
         n->state = it.state & keep;
         if (it.stateMask & TVIS_EXPANDED) n->expanded = (it.state & TVIS_EXPANDED) != 0;
     }
-    items_.emplace(n->id, std::move(owned));
     link_after(parent, after, n);
     ++count;
     update();
     return handle(n);
+}
+
+tree_node* tree_widget::make_node() {
+    auto owned = std::make_unique<tree_node>();
+    tree_node* n = owned.get();
+    n->id = next_id();
+    items_.emplace(n->id, std::move(owned));
+    return n;
+}
+
+tree_node* tree_widget::reuse_node() {
+    if (spare_.empty()) return make_node();
+    item_map::node_type entry = std::move(spare_.back());
+    spare_.pop_back();
+    tree_node* n = entry.mapped().get();
+    std::string room = std::move(n->text);
+    if (room.capacity() > 256) room = std::string();  // a long text's room is not held on to
+    *n = tree_node{};
+    n->text = std::move(room);
+    n->id = next_id();
+    entry.key() = n->id;
+    items_.insert(std::move(entry));
+    return n;
+}
+
+tree_node* tree_widget::append(tree_node* parent, const char* text, std::size_t len, int image, int selimage,
+                               LPARAM data) {
+    if (!parent) parent = &root_;
+    tree_node* n = reuse_node();
+    n->text.assign(text ? text : "", text ? len : 0);
+    n->image = image;
+    n->selimage = selimage;
+    n->data = data;
+    n->appended = true;
+    link_after(parent, parent->last, n);
+    ++count;
+    return n;
 }
 
 void tree_widget::destroy(tree_node* n) {
@@ -141,7 +175,12 @@ void tree_widget::destroy(tree_node* n) {
     }
     unlink(n);
     --count;
-    items_.erase(n->id);
+    if (n->appended && spare_.size() < kspares) {
+        auto entry = items_.extract(n->id);
+        if (entry) spare_.push_back(std::move(entry));
+    } else {
+        items_.erase(n->id);
+    }
 }
 
 bool tree_widget::remove(HTREEITEM h) {

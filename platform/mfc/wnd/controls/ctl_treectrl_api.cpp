@@ -258,6 +258,31 @@ HTREEITEM TreeInsertItem(CTreeCtrl& tree, const TVINSERTSTRUCTA& ins) {
     return t ? t->insert(ins) : nullptr;
 }
 
+CTreeAppendRun::CTreeAppendRun(CTreeCtrl& tree) noexcept
+    : tree_(mx::widget_as<mx::tree_widget>(tree.m_hWnd)) {}
+
+CTreeAppendRun::~CTreeAppendRun() {
+    if (tree_ && any_) tree_->update();
+}
+
+HTREEITEM CTreeAppendRun::Append(HTREEITEM parent, LPCSTR text, std::size_t len, int image, int selimage,
+                                 LPARAM data) {
+    if (!tree_) return nullptr;
+    mx::tree_node* under = nullptr;  // the root
+    if (parent && parent != TVI_ROOT) {
+        if (parent != lastparent_) {
+            mx::tree_node* p = tree_->node(parent);
+            if (!p) return nullptr;
+            lastparent_ = parent;
+            lastnode_ = p;
+        }
+        under = lastnode_;
+    }
+    any_ = true;
+    return mx::tree_widget::handle(
+        tree_->append(under, text ? text : "", text ? len : 0, image, selimage, data));
+}
+
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {
     auto* t = mx::widget_as<mx::tree_widget>(m_hWnd);
     mx::tree_node* n = t ? t->node(item) : nullptr;

@@ -29,6 +29,7 @@ struct tree_node {
     int children = 0;  // cChildren as set (1: show a button without children)
     bool expanded = false;
     bool expanded_once = false;
+    bool appended = false;  // made by an append: kept for reuse once deleted
 };
 
 // One row of the visible layout.
@@ -56,6 +57,12 @@ public:
     bool is_descendant(const tree_node* n, const tree_node* ancestor) const;
 
     HTREEITEM insert(const TVINSERTSTRUCTA& ins);
+    // An item as insert puts it with TVI_LAST under parent (the root for
+    // null) and the mask TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE |
+    // TVIF_SELECTEDIMAGE, text given by its length; no repaint is asked
+    // (the caller asks once for the run).
+    tree_node* append(tree_node* parent, const char* text, std::size_t len, int image, int selimage,
+                      LPARAM data);
     bool remove(HTREEITEM h);
     bool get(TVITEMA& it) const;
     // The parts of n that it.mask names into it, as get reads them.
@@ -123,9 +130,19 @@ protected:
 
 private:
     tree_node root_;
-    std::unordered_map<std::uint32_t, std::unique_ptr<tree_node>> items_;
+    using item_map = std::unordered_map<std::uint32_t, std::unique_ptr<tree_node>>;
+    item_map items_;
+    // Deleted items that appends made, kept whole (their entry, their
+    // text's room) for the appends of later fills, at most kspares of them.
+    static constexpr std::size_t kspares = 1 << 16;
+    std::vector<item_map::node_type> spare_;
     void unlink(tree_node* n);
     void link_after(tree_node* parent, tree_node* after, tree_node* n);  // after null: first
+    // A new item with its id, known by it; not linked yet. An append takes
+    // a deleted item's place when one is kept (all as new but its text's
+    // room).
+    tree_node* make_node();
+    tree_node* reuse_node();
     void destroy(tree_node* n);
     void fill_item(const tree_node* n, TVITEMA& it) const;
     UINT full_state(const tree_node* n) const;
