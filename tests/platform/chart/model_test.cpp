@@ -10,6 +10,7 @@
 
 #include "chart/model/tcchart.h"
 #include "common/platformlog.h"
+#include "extremes.h"
 
 namespace {
 
@@ -82,28 +83,9 @@ TEST(ChartModel, ExtremesWorkedOutAnewMatchAPlainCount) {
         s.addXY(-50, 500);  // out of order until it goes
         s.remove(s.count() - 1);
         const std::size_t n = r.xs.size();
-        std::vector<double> xs, ys;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!s.isNull(static_cast<int>(i))) {
-                xs.push_back(s.xValues().value(static_cast<int>(i)));
-                ys.push_back(s.yValues().value(static_cast<int>(i)));
-            }
-        std::vector<double> sorted = s.xValues().values();
-        const bool ascending = std::is_sorted(sorted.begin(), sorted.end());
-        std::sort(sorted.begin(), sorted.end());
-        double gap = 0;
-        for (std::size_t i = 1; i < sorted.size(); ++i)
-            if (sorted[i] > sorted[i - 1] && (gap == 0 || sorted[i] - sorted[i - 1] < gap))
-                gap = sorted[i] - sorted[i - 1];
-        const tchart::Series::Extremes& e = s.extremes();
         const std::string what = std::string(r.what) + ", " + std::to_string(n) + " points";
-        EXPECT_TRUE(e.any) << what;
-        EXPECT_EQ(e.xmin, *std::min_element(xs.begin(), xs.end())) << what;
-        EXPECT_EQ(e.xmax, *std::max_element(xs.begin(), xs.end())) << what;
-        EXPECT_EQ(e.ymin, *std::min_element(ys.begin(), ys.end())) << what;
-        EXPECT_EQ(e.ymax, *std::max_element(ys.begin(), ys.end())) << what;
-        EXPECT_EQ(e.ascending, ascending) << what;
-        EXPECT_EQ(e.min_gap, gap) << what;
+        EXPECT_TRUE(s.extremes().any) << what;
+        chartextremes::expect_plain_extremes(s, what);
     }
 }
 

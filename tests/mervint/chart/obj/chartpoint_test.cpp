@@ -51,6 +51,21 @@ struct ChartPoint : ChartHost {
         otherwnd.DestroyWindow();
         ChartHost::TearDown();
     }
+    // The points added to the host's chart one by one, as its xyadd lines
+    // add them: 0, or -1 when the chart refused one.
+    int addbyone(int js, const cchartbase::chartpoint* run, int n) {
+        int r = 0;
+        for (int i = 0; i < n; ++i) {
+            chartargs::xyadd_args x;
+            x.js = js;
+            x.snull.s[0] = run[i].mark;
+            x.snull.s[1] = 0;
+            x.sx = run[i].x;
+            x.sy = run[i].y;
+            if (obj.runxyadd(x, nullptr, nullptr) != 0) r = -1;
+        }
+        return r;
+    }
 };
 
 TEST_F(ChartPoint, XyaddOnValuesAsItsLine) {
@@ -145,17 +160,7 @@ TEST_F(ChartPoint, RunsOfPointsAsThePointsOneByOne) {
     // Series 0 plain, series 1 dates, then series the chart lacks.
     for (int js : {0, 1, 2, -1}) {
         int byone = 0, byrun = 0;
-        const std::string a = logged([&] {
-            for (const auto& p : kRun) {
-                chartargs::xyadd_args x;
-                x.js = js;
-                x.snull.s[0] = p.mark;
-                x.snull.s[1] = 0;
-                x.sx = p.x;
-                x.sy = p.y;
-                if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
-            }
-        });
+        const std::string a = logged([&] { byone = addbyone(js, kRun, kRunSize); });
         const std::string b = logged([&] { byrun = other.runxyadds(js, kRun, kRunSize, nullptr, nullptr); });
         EXPECT_EQ(byrun, byone) << js;
         EXPECT_EQ(b, a) << js;
@@ -252,16 +257,7 @@ TEST_F(ChartPoint, LongRunsAsThePointsOneByOne) {
         run.push_back({i % 97 == 5 ? 20000230 : day, 100 + (i * 37 % 101) * 0.25, i % 13 == 0 ? '~' : '*'});
     }
     for (int js : {0, 1}) {
-        int byone = 0;
-        for (const auto& p : run) {
-            chartargs::xyadd_args x;
-            x.js = js;
-            x.snull.s[0] = p.mark;
-            x.snull.s[1] = 0;
-            x.sx = p.x;
-            x.sy = p.y;
-            if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
-        }
+        const int byone = addbyone(js, run.data(), static_cast<int>(run.size()));
         EXPECT_EQ(other.runxyadds(js, run.data(), static_cast<int>(run.size()), nullptr, nullptr), byone)
             << js;
     }
