@@ -148,7 +148,6 @@ int crcscht::setopts(const char* text) {
         if (readranges(sheet.sheet(), keep.get()) != 0) return -1;
     }
     keep->open.reset();
-    keep->ok = std::vector<char>();
     keep->stamp = rcsheet::stampof(fpath_, vpath_);
     kept_ = std::move(keep);
     return 0;

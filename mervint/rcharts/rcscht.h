@@ -294,10 +294,10 @@ protected:
         std::vector<rows> at;
         std::vector<std::shared_ptr<const block>> blocks;
         // The block being read: its company, its rows read so far (from
-        // its first), and which of its cells read.
+        // its first), and the cells its ok flags have room for.
         std::shared_ptr<block> open;
         int company = -1, first = -1, done = -1;
-        std::vector<char> ok;
+        std::size_t room = 0;
     };
     int readranges(cwrcs& w, keptblocks* keep = nullptr);
     // The steps of keeping blocks (rcscht_draw.cpp): a block of company i

@@ -232,7 +232,6 @@ void crcscht::readblock(cwrcs& w, int i, const rows& r, block* b) {
 
 void crcscht::keepopen(cwrcs& w, keptblocks* keep, int i, int first) {
     keep->open.reset();
-    keep->ok.clear();
     // Only a company's block is kept, and only one that a row above could
     // name.
     if (i < 0 || i >= kCodes || first < 1) return;
@@ -243,6 +242,7 @@ void crcscht::keepopen(cwrcs& w, keptblocks* keep, int i, int first) {
     keep->company = i;
     keep->first = first;
     keep->done = first - 1;
+    keep->room = 0;
 }
 
 void crcscht::keepread(cwrcs& w, keptblocks* keep, int upto, bool end) {
@@ -254,17 +254,20 @@ void crcscht::keepread(cwrcs& w, keptblocks* keep, int upto, bool end) {
     const int m = b->ncols + 1;
     if (upto > keep->done) {
         const std::size_t had = b->v.size();
-        const std::size_t more = static_cast<std::size_t>(upto - keep->done) * m;
-        b->v.resize(had + more, 0);
-        std::unique_ptr<bool[]> ok(new bool[more]);
-        rcsheet::reals(w, keep->done + 1, upto, cols, m, b->v.data() + had, ok.get());
-        keep->ok.insert(keep->ok.end(), ok.get(), ok.get() + more);
+        const std::size_t need = had + static_cast<std::size_t>(upto - keep->done) * m;
+        b->v.resize(need, 0);
+        if (need > keep->room) {
+            // The flags grow as the values do, by doubling.
+            const std::size_t room = need > 2 * keep->room ? need : 2 * keep->room;
+            std::unique_ptr<bool[]> ok(new bool[room + 1]);
+            if (had > 0) std::memcpy(ok.get(), b->ok.get(), had * sizeof(bool));
+            b->ok = std::move(ok);
+            keep->room = room;
+        }
+        rcsheet::reals(w, keep->done + 1, upto, cols, m, b->v.data() + had, b->ok.get() + had);
         keep->done = upto;
     }
     if (!end) return;
-    const std::size_t cells = keep->ok.size();
-    b->ok.reset(new bool[cells + 1]);
-    for (std::size_t k = 0; k < cells; ++k) b->ok[k] = keep->ok[k] != 0;
     b->readdates(upto - keep->first + 1);
     const std::size_t i = static_cast<std::size_t>(keep->company);
     if (keep->blocks.size() <= i) {
@@ -273,7 +276,6 @@ void crcscht::keepread(cwrcs& w, keptblocks* keep, int upto, bool end) {
     }
     keep->blocks[i] = std::move(keep->open);
     keep->at[i] = rows{keep->first, upto, 0};
-    keep->ok.clear();
 }
 
 const crcscht::block* crcscht::keptblock(cwrcs& w, int i, const rows& r) {

@@ -277,3 +277,118 @@ TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pair of n scalar records (record i holds i), written and reopened.
+struct heldstore : store {
+    using store::store;
+    bool held(int i) { return heldrec(recoff(i)) != nullptr; }
+};
+
+void writerecords(const std::string& f, const std::string& v, int n) {
+    cffvf s(f.c_str(), v.c_str());
+    ASSERT_EQ(s.open(nullptr), 0);
+    for (int i = 0; i < n; ++i) {
+        kv_t val;
+        val.setsn_si(i);
+        ASSERT_EQ(s.set(i, &val), 0);
+    }
+    ASSERT_EQ(s.close(nullptr), 0);
+}
+
+}  // namespace
+
+// holdrecs brings a run of records into the window when it fits: every
+// record of the run (cut to the store) is then held and reads as before;
+// a run too long, empty or outside the store reads nothing.
+TEST(SheetWindow, HoldRecsBringsTheRunIntoTheWindow) {
+    mxtest::TempDir dir;
+    const std::string f = dir.file("h.f"), v = dir.file("h.v");
+    const int n = 20000;
+    writerecords(f, v, n);
+    const int fit = (cfv::cwindow::kSize - 4096) / 24;
+    struct hcase {
+        int first, last;
+        bool holds;
+    } cases[] = {
+        {0, 10, true},          {5000, 5000 + fit - 1, true}, {n - 30, n - 1, true},
+        {n - 30, n + 500, true}, {-40, 12, true},             {5000, 5000 + fit + 200, false},
+        {300, 200, false},      {n, n + 10, false},
+    };
+    for (const hcase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "~" + std::to_string(c.last));
+        heldstore s(f.c_str(), v.c_str());
+        ASSERT_EQ(s.open(nullptr), 0);
+        // The window starts somewhere else.
+        double d = 0;
+        ASSERT_EQ(s.getnumber(&d, n / 2 + 3000), 0);
+        s.holdrecs(c.first, c.last);
+        const int a = c.first < 0 ? 0 : c.first, b = c.last >= n ? n - 1 : c.last;
+        if (c.holds) {
+            for (int i = a; i <= b; ++i) ASSERT_TRUE(s.held(i)) << i;
+        }
+        for (int i = (a > 2 ? a - 2 : 0); i <= b + 2 && i < n; ++i) {
+            ASSERT_EQ(s.getnumber(&d, i), 0) << i;
+            ASSERT_EQ(d, i) << i;
+        }
+        s.close(nullptr);
+    }
+}
+
+// A fixed part cut short on disk while the store is open: holding records
+// past the new end reads what is there and nothing past it; the records
+// read as the plain read has them (zeros, no number).
+TEST(SheetWindow, HoldRecsOnATruncatedFile) {
+    mxtest::TempDir dir;
+    const std::string f = dir.file("t.f"), v = dir.file("t.v");
+    const int n = 6000;
+    writerecords(f, v, n);
+    heldstore s(f.c_str(), v.c_str());
+    ASSERT_EQ(s.open(nullptr), 0);
+    // Half the records stay, the last of them cut in two.
+    ASSERT_EQ(::truncate(f.c_str(), 16 + 24 * 3000 + 10), 0);
+    for (const int first : {2900, 2999, 3000, 4000, 5990}) {
+        s.holdrecs(first, first + 40);
+        for (int i = first; i <= first + 40 && i < n; ++i) {
+            double d = -1;
+            const int rc = s.getnumber(&d, i);
+            if (i < 3000) {
+                ASSERT_EQ(rc, 0) << i;
+                ASSERT_EQ(d, i) << i;
+            } else {
+                ASSERT_EQ(rc, -1) << i;
+            }
+            runagrees(s, i);
+        }
+    }
+    s.close(nullptr);
+}
+
+// Writes that reach a file and removed files move the count of changes;
+// reads leave it.
+TEST(SheetWindow, ChangesCountWritesNotReads) {
+    mxtest::TempDir dir;
+    const std::string f = dir.file("c.f"), v = dir.file("c.v");
+    writerecords(f, v, 100);
+    std::uint64_t at = cfv::pairchanges();
+    {
+        cffvf s(f.c_str(), v.c_str());
+        ASSERT_EQ(s.open(nullptr), 0);
+        double d = 0;
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(s.getnumber(&d, i), 0);
+        EXPECT_EQ(cfv::pairchanges(), at);
+        kv_t val;
+        val.setsr_sd(2.5);
+        ASSERT_EQ(s.set(7, &val), 0);
+        ASSERT_EQ(s.flush(), 0);
+        EXPECT_GT(cfv::pairchanges(), at);
+        at = cfv::pairchanges();
+        ASSERT_EQ(s.close(nullptr), 0);
+    }
+    cffvf s(f.c_str(), v.c_str());
+    ASSERT_EQ(s.open(nullptr), 0);
+    at = cfv::pairchanges();
+    ASSERT_EQ(s.shut(1), 0);
+    EXPECT_GT(cfv::pairchanges(), at);
+}
