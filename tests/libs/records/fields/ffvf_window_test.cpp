@@ -312,9 +312,8 @@ TEST(SheetWindow, HoldRecsBringsTheRunIntoTheWindow) {
         int first, last;
         bool holds;
     } cases[] = {
-        {0, 10, true},          {5000, 5000 + fit - 1, true}, {n - 30, n - 1, true},
-        {n - 30, n + 500, true}, {-40, 12, true},             {5000, 5000 + fit + 200, false},
-        {300, 200, false},      {n, n + 10, false},
+        {0, 10, true},   {5000, 5000 + fit - 1, true},    {n - 30, n - 1, true}, {n - 30, n + 500, true},
+        {-40, 12, true}, {5000, 5000 + fit + 200, false}, {300, 200, false},     {n, n + 10, false},
     };
     for (const hcase& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + "~" + std::to_string(c.last));
