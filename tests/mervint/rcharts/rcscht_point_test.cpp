@@ -256,7 +256,7 @@ TEST_F(BlockRead, DrawReadsTheSheetAsItIsThen) {
     for (const bool rewrite : {false, true}) {
         SCOPED_TRACE(rewrite ? "rewritten" : "as it was");
         sendclear();
-        quiet.chart().removeAllSeries();
+        cchart(&quiet).runcmd("clear");
         auto ahead = std::make_unique<crcscht>(&quiet);
         ASSERT_EQ(ahead->setopts("QueryOnStockForChart -cocode{|100|101} -rcspath{s.f|s.v} -shexdt{0} "), 0);
         int changed = -1;  // the first row of company 101 rewritten

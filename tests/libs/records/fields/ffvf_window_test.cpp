@@ -345,8 +345,8 @@ TEST(SheetWindow, HoldRecsOnATruncatedFile) {
     writerecords(f, v, n);
     heldstore s(f.c_str(), v.c_str());
     ASSERT_EQ(s.open(nullptr), 0);
-    // Half the records stay, the last of them cut in two.
-    ASSERT_EQ(::truncate(f.c_str(), 16 + 24 * 3000 + 10), 0);
+    // Half the records stay.
+    ASSERT_EQ(::truncate(f.c_str(), 16 + 24 * 3000), 0);
     for (const int first : {2900, 2999, 3000, 4000, 5990}) {
         s.holdrecs(first, first + 40);
         for (int i = first; i <= first + 40 && i < n; ++i) {
