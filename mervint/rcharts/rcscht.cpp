@@ -138,19 +138,9 @@ int crcscht::setopts(const char* text) {
             codes_[i] = static_cast<int>(std::strtol(word ? word : "", nullptr, 10));
         }
     }
-    // The pass over the rows that finds the blocks reads the companies'
-    // cells too, for the draw that follows while the files stay as they are.
-    kept_.reset();
-    auto keep = std::make_unique<keptblocks>();
-    {
-        rcsheet::pair sheet(fpath_, vpath_);
-        if (sheet.open() != 0) return -1;
-        if (readranges(sheet.sheet(), keep.get()) != 0) return -1;
-    }
-    keep->open.reset();
-    keep->stamp = rcsheet::stampof(fpath_, vpath_);
-    kept_ = std::move(keep);
-    return 0;
+    rcsheet::pair sheet(fpath_, vpath_);
+    if (sheet.open() != 0) return -1;
+    return readranges(sheet.sheet());
 }
 
 int crcscht::adddataseries(const char* line) {

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "rcharts/rcsheet.h"
 #include "values/kv.h"
 
 namespace rcstudy {
@@ -284,28 +283,8 @@ protected:
     int furtherseries(int j);
 
     // The block ranges of the sheet (rcscht_sheet.cpp): 0, or -1 for a
-    // count outside 1 to 9. With keep, the same pass over the rows reads
-    // the blocks of the companies as readblock would into it: by company
-    // (null where it read none), with the sheet's stamp once its pair was
-    // closed. draw takes a block from there instead of reading it while the
-    // stamp still holds.
-    struct keptblocks {
-        rcsheet::stamp stamp;
-        std::vector<rows> at;
-        std::vector<std::shared_ptr<const block>> blocks;
-        // The block being read: its company, its rows read so far (from
-        // its first), and the cells its ok flags have room for.
-        std::shared_ptr<block> open;
-        int company = -1, first = -1, done = -1;
-        std::size_t room = 0;
-    };
-    int readranges(cwrcs& w, keptblocks* keep = nullptr);
-    // The steps of keeping blocks (rcscht_draw.cpp): a block of company i
-    // begins at row first (one being read is dropped); the rows of the
-    // block being read up to row upto are read, and with end it is kept
-    // as rows first to upto.
-    void keepopen(cwrcs& w, keptblocks* keep, int i, int first);
-    void keepread(cwrcs& w, keptblocks* keep, int upto, bool end);
+    // count outside 1 to 9.
+    int readranges(cwrcs& w);
 
 private:
     // The code row (FR-7) and name row (FR-2) of a sheet as indicatorcols
@@ -322,15 +301,6 @@ private:
     // The code of column c (indicatorcols' reading): 0 with *out, or -1.
     int columncode(cwrcs& w, int c, int* out);
     std::unique_ptr<headrows> head_;
-
-    // The companies' block columns as readblock picks them (the time
-    // column first), read with the head rows of the sheet.
-    void blockcols(cwrcs& w, int code, int* cols, int* ncols);
-    // The kept block of company i when it still holds for rows r: null
-    // otherwise.
-    const block* keptblock(cwrcs& w, int i, const rows& r);
-    std::unique_ptr<keptblocks> kept_;
-    bool keptok_ = false;
 
     axisentry axes_[kAxes];
     dataseries data_[kSeries];

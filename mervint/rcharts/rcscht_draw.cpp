@@ -171,28 +171,6 @@ struct crcscht::block {
     std::vector<std::string> heads;
     std::vector<bool> hashead;
 
-    // The heads of the columns: the text cells of row above.
-    void readheads(cwrcs& w, int above) {
-        heads.assign(static_cast<std::size_t>(ncols), std::string());
-        hashead.assign(static_cast<std::size_t>(ncols), false);
-        char head[kHead];
-        for (int j = 0; j < ncols; ++j) {
-            if (rcsheet::text(w, above, cols[j], head) != 0) continue;
-            hashead[static_cast<std::size_t>(j)] = true;
-            heads[static_cast<std::size_t>(j)] = head;
-        }
-    }
-    // The dates of the n rows from their time cells.
-    void readdates(int n) {
-        const int m = ncols + 1;
-        dates.assign(static_cast<std::size_t>(n), 0);
-        for (int k = 0; k < n; ++k) {
-            const std::size_t at = static_cast<std::size_t>(k) * m;
-            int d = 0;
-            if (ok[at] && rcsheet::toint(v[at], &d)) dates[static_cast<std::size_t>(k)] = d;
-        }
-    }
-
     // The head of a series: the text cell above the rows in its first
     // column, as rcsheet::text reads it into head.
     void headtext(cwrcs& w, const rows& r, int col, char (&head)[kHead]) const {
@@ -207,17 +185,21 @@ struct crcscht::block {
     }
 };
 
-void crcscht::blockcols(cwrcs& w, int code, int* cols, int* ncols) {
-    *ncols = 0;
-    for (int c = w.getfixedcols(); c >= 0 && c < w.ncols() && *ncols < block::kColumns; ++c) {
-        int got = 0;
-        if (columncode(w, c, &got) == 0 && got == code) cols[(*ncols)++] = c;
-    }
-}
-
 void crcscht::readblock(cwrcs& w, int i, const rows& r, block* b) {
-    blockcols(w, codes_[i], b->cols, &b->ncols);
-    b->readheads(w, r.first - 1);
+    const int code = codes_[i];
+    b->ncols = 0;
+    for (int c = w.getfixedcols(); c >= 0 && c < w.ncols() && b->ncols < block::kColumns; ++c) {
+        int got = 0;
+        if (columncode(w, c, &got) == 0 && got == code) b->cols[b->ncols++] = c;
+    }
+    b->heads.assign(static_cast<std::size_t>(b->ncols), std::string());
+    b->hashead.assign(static_cast<std::size_t>(b->ncols), false);
+    char head[kHead];
+    for (int j = 0; j < b->ncols; ++j) {
+        if (rcsheet::text(w, r.first - 1, b->cols[j], head) != 0) continue;
+        b->hashead[static_cast<std::size_t>(j)] = true;
+        b->heads[static_cast<std::size_t>(j)] = head;
+    }
     const int n = r.last >= r.first ? r.last - r.first + 1 : 0;
     // The time column first, then the data columns, in one pass.
     int cols[block::kColumns + 1];
@@ -227,71 +209,12 @@ void crcscht::readblock(cwrcs& w, int i, const rows& r, block* b) {
     b->v.assign(static_cast<std::size_t>(n) * m, 0);
     b->ok.reset(new bool[static_cast<std::size_t>(n) * m + 1]);
     rcsheet::reals(w, r.first, r.last, cols, m, b->v.data(), b->ok.get());
-    b->readdates(n);
-}
-
-void crcscht::keepopen(cwrcs& w, keptblocks* keep, int i, int first) {
-    keep->open.reset();
-    // Only a company's block is kept, and only one that a row above could
-    // name.
-    if (i < 0 || i >= kCodes || first < 1) return;
-    auto b = std::make_shared<block>();
-    blockcols(w, codes_[i], b->cols, &b->ncols);
-    b->readheads(w, first - 1);
-    keep->open = std::move(b);
-    keep->company = i;
-    keep->first = first;
-    keep->done = first - 1;
-    keep->room = 0;
-}
-
-void crcscht::keepread(cwrcs& w, keptblocks* keep, int upto, bool end) {
-    block* b = keep->open.get();
-    if (!b) return;
-    int cols[block::kColumns + 1];
-    cols[0] = w.getqvtrc();
-    for (int j = 0; j < b->ncols; ++j) cols[j + 1] = b->cols[j];
-    const int m = b->ncols + 1;
-    if (upto > keep->done) {
-        const std::size_t had = b->v.size();
-        const std::size_t need = had + static_cast<std::size_t>(upto - keep->done) * m;
-        b->v.resize(need, 0);
-        if (need > keep->room) {
-            // The flags grow as the values do, by doubling.
-            const std::size_t room = need > 2 * keep->room ? need : 2 * keep->room;
-            std::unique_ptr<bool[]> ok(new bool[room + 1]);
-            if (had > 0) std::memcpy(ok.get(), b->ok.get(), had * sizeof(bool));
-            b->ok = std::move(ok);
-            keep->room = room;
-        }
-        rcsheet::reals(w, keep->done + 1, upto, cols, m, b->v.data() + had, b->ok.get() + had);
-        keep->done = upto;
+    b->dates.assign(static_cast<std::size_t>(n), 0);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * m;
+        int d = 0;
+        if (b->ok[at] && rcsheet::toint(b->v[at], &d)) b->dates[static_cast<std::size_t>(k)] = d;
     }
-    if (!end) return;
-    b->readdates(upto - keep->first + 1);
-    const std::size_t i = static_cast<std::size_t>(keep->company);
-    if (keep->blocks.size() <= i) {
-        keep->blocks.resize(i + 1);
-        keep->at.resize(i + 1);
-    }
-    keep->blocks[i] = std::move(keep->open);
-    keep->at[i] = rows{keep->first, upto, 0};
-}
-
-const crcscht::block* crcscht::keptblock(cwrcs& w, int i, const rows& r) {
-    if (!keptok_ || !kept_ || i < 0 || static_cast<std::size_t>(i) >= kept_->blocks.size()) return nullptr;
-    const std::size_t at = static_cast<std::size_t>(i);
-    const block* b = kept_->blocks[at].get();
-    const rows& k = kept_->at[at];
-    if (!b || k.first != r.first || k.last != r.last) return nullptr;
-    // The columns are what readblock would pick now.
-    int cols[block::kColumns];
-    int n = 0;
-    blockcols(w, codes_[i], cols, &n);
-    if (n != b->ncols) return nullptr;
-    for (int j = 0; j < n; ++j)
-        if (cols[j] != b->cols[j]) return nullptr;
-    return b;
 }
 
 int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4],
@@ -389,10 +312,8 @@ int crcscht::drawcompany(cwrcs& w, int i) {
     char legend[kLegend];
     int last = -1;
     // The cells its series read, in one pass over its rows.
-    block read;
-    const block* kept = maxidata_ > 0 ? keptblock(w, i, r) : nullptr;
-    if (maxidata_ > 0 && !kept) readblock(w, i, r, &read);
-    const block& b = kept ? *kept : read;
+    block b;
+    if (maxidata_ > 0) readblock(w, i, r, &b);
     for (int q = 0; q < maxidata_; ++q) {
         const int kind = poskind(q, 0);
         const int s = newseries(kind, data_[q].pltype);
@@ -524,13 +445,6 @@ int crcscht::drawevents(cwrcs& w, int i) {
 // ---- the whole drawing ----------------------------------------------------
 
 int crcscht::draw() {
-    // What setopts read of the companies' blocks holds while the files are
-    // as they were when it was done.
-    keptok_ = kept_ && kept_->stamp == rcsheet::stampof(fpath_, vpath_);
-    struct unkeep {
-        bool& ok;
-        ~unkeep() { ok = false; }
-    } unkept{keptok_};
     rcsheet::pair sheet(fpath_, vpath_);
     if (sheet.open() != 0) return -1;
     cwrcs& w = sheet.sheet();

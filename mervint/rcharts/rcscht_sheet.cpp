@@ -103,37 +103,28 @@ int crcscht::operands(int* count, char* out, int size, const char* text) noexcep
     return 0;
 }
 
-int crcscht::readranges(cwrcs& w, keptblocks* keep) {
+int crcscht::readranges(cwrcs& w) {
     const int rows = w.nrows();
     const int fr = w.getfixedrows();
     std::string all;
     char cell[kText];
     // Only the text cells of the column can mark a block; they are told a
-    // few rows at a time, so that the texts (and the cells of the blocks
-    // kept) are read while their records are still at hand.
+    // few rows at a time, so that the texts are read while their records
+    // are still at hand.
     constexpr int kRows = 32;
     bool texts[kRows];
-    // The range being written is the one after the ends seen so far.
-    int ends = 0;
     for (int from = fr < 0 ? 0 : fr; from < rows; from += kRows) {
         const int last = rows - 1 - from < kRows - 1 ? rows - 1 : from + kRows - 1;
-        // The marks and the kept cells of the rows are read in two sweeps:
-        // with the rows held, the second reads no part of the file again.
-        if (keep) rcsheet::hold(w, from, last);
         rcsheet::maybetexts(w, from, last, 1, texts);
         for (int r = from; r <= last; ++r) {
             if (!texts[r - from] || rcsheet::text(w, r, 1, cell) != 0) continue;
             if (std::strcmp(cell, "DT START") == 0) {
                 all += std::to_string(r) + "~";
-                if (keep) keepopen(w, keep, ends, r);
             } else if (std::strcmp(cell, "DT END") == 0) {
                 all += std::to_string(r);
                 if (r != rows - 1) all += "|";
-                if (keep) keepread(w, keep, r, true);
-                ++ends;
             }
         }
-        if (keep) keepread(w, keep, last, false);
     }
     // The ranges are the pieces between the bars; the bar after the last
     // block ends it and adds none.

@@ -8,7 +8,6 @@
 
 #include "textutil/strings.h"
 #include "values/kv.h"
-#include "win32/changes.h"
 #include "win32/files.h"
 
 namespace rcsheet {
@@ -39,37 +38,6 @@ chfvkv::cffvf* filepair(cwrcs& w) noexcept {
 }
 
 }  // namespace
-
-namespace {
-
-stamp::file filestamp(const char* path) noexcept {
-    stamp::file out;
-    struct ::stat st {};
-    try {
-        if (!path || !*path || win32::stat(path, &st) != 0) return out;
-    } catch (...) {
-        return out;
-    }
-    out.dev = static_cast<std::uint64_t>(st.st_dev);
-    out.ino = static_cast<std::uint64_t>(st.st_ino);
-    out.size = static_cast<std::int64_t>(st.st_size);
-    out.mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    out.ctime = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return out;
-}
-
-}  // namespace
-
-stamp stampof(const char* fpath, const char* vpath) noexcept {
-    stamp out;
-    // The counts first: a change made while the files are looked at moves
-    // them past what is recorded here.
-    out.pairs = cfv::pairchanges();
-    out.others = win32::changes();
-    out.f = filestamp(fpath);
-    out.v = filestamp(vpath);
-    return out;
-}
 
 bool inside(cwrcs& w, int row, int col) noexcept {
     return row >= 0 && col >= 0 && row < w.nrows() && col < w.ncols();
@@ -149,16 +117,6 @@ void reals(cwrcs& w, int first, int last, const int* cols, int n, double* v, boo
             if (ok[c]) v[c] = got[k];
         }
     }
-}
-
-void hold(cwrcs& w, int first, int last) noexcept {
-    chfvkv::cffvf* f = filepair(w);
-    const int ncols = w.ncols();
-    if (!f || ncols <= 0 || last < first) return;
-    if (first < 0) first = 0;
-    if (last >= w.nrows()) last = w.nrows() - 1;
-    if (last < first) return;
-    f->holdrecs(w.cellndx(first, 0), w.cellndx(last, ncols - 1));
 }
 
 void maybetexts(cwrcs& w, int first, int last, int col, bool* out) {

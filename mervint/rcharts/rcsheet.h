@@ -4,7 +4,6 @@
 // coordinates and answers -1 for a cell outside the sheet, so a row or
 // column the server's sheet does not have is missing data.
 #include <cmath>
-#include <cstdint>
 
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
@@ -28,24 +27,6 @@ private:
     cwrcs w_;
     bool open_ = false;
 };
-
-// What tells one state of a sheet pair's files from another: each file's
-// device, inode, size, and change and modification times (0 throughout for
-// a missing file), and the counts of changes this program has made to files
-// (its sheet pairs and its own file functions). Two stamps that differ
-// anywhere mean the files may have changed between them.
-struct stamp {
-    struct file {
-        std::uint64_t dev = 0, ino = 0;
-        std::int64_t size = -1, mtime = 0, ctime = 0;
-        bool operator==(const file&) const = default;
-    };
-    file f, v;
-    std::uint64_t pairs = 0, others = 0;
-    bool operator==(const stamp&) const = default;
-};
-// The stamp of the files at fpath and vpath now.
-stamp stampof(const char* fpath, const char* vpath) noexcept;
 
 // 1 when (row, col) lies inside the sheet.
 bool inside(cwrcs& w, int row, int col) noexcept;
@@ -72,10 +53,6 @@ inline bool toint(double d, int* out) noexcept {
 // v[r * n + j], with ok[r * n + j] true where real answers 0 (elsewhere v
 // is left). One pass over the rows, whatever the number of columns.
 void reals(cwrcs& w, int first, int last, const int* cols, int n, double* v, bool* ok);
-// Has the sheet file pair hold the records of rows first to last at hand
-// when they fit its read window (nothing for any other store): reading
-// cells of those rows in any order then costs no further read of the file.
-void hold(cwrcs& w, int first, int last) noexcept;
 // For the cells of rows first to last in column col: out[row - first]
 // false for a cell text answers -1 for whatever its buffer (outside the
 // sheet, or no text cell of the sheet file pair), told without reading a

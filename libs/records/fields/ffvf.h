@@ -75,12 +75,6 @@ public:
     int swap(int a, int b, int count) noexcept override;
     int getrecs(void* dst, int start, int count) noexcept override;
     int putrecs(int start, int count, const void* src) noexcept override;
-    // Has the read window hold the records first to last (cut to the
-    // store) when they fit in it, reading them from the file at first when
-    // it does not hold them all: reading those records afterwards, in any
-    // order, costs no further read. Nothing for a store that is not open,
-    // for no records, or for a run longer than the window holds.
-    void holdrecs(int first, int last) noexcept;
     int open(chfv::cowner* owner) noexcept override;
     // Writes the header (rows and columns from the owner) and everything
     // held, then closes; -1, with the store left open, when a write fails.

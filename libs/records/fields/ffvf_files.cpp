@@ -28,9 +28,7 @@ int unlinkpath(const char* path) noexcept {
     if (!path || !*path) return -1;
     try {
         const std::string p = win32::hostpath(path);
-        if (p.empty() || ::unlink(p.c_str()) != 0) return -1;
-        notepairchange();
-        return 0;
+        return p.empty() ? -1 : (::unlink(p.c_str()) == 0 ? 0 : -1);
     } catch (...) {
         return -1;
     }
@@ -252,20 +250,6 @@ int cffvfbase::writev(const void* src, int n, std::int64_t off, int* done) noexc
     // Bytes taken by the buffer count as written.
     if (done) *done = rc == 0 ? n : put;
     return rc;
-}
-
-void cffvfbase::holdrecs(int first, int last) noexcept {
-    if (!open_ || fhf_ < 0) return;
-    if (first < 0) first = 0;
-    if (last >= hdr_.nf) last = hdr_.nf - 1;
-    if (last < first) return;
-    const std::int64_t from = recoff(first);
-    const std::int64_t n = recoff(last) + 24 - from;
-    // The window starts at the page of the first record.
-    if (n > cwindow::kSize - 4096 || winf_.held(from, static_cast<int>(n))) return;
-    winf_.drop();
-    rec_t r;
-    readrec(&r, first);
 }
 
 int cffvfbase::readrec(rec_t* rec, int index) noexcept {

@@ -3,20 +3,11 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 namespace cfv {
-
-namespace {
-std::atomic<std::uint64_t> changes{0};
-}  // namespace
-
-std::uint64_t pairchanges() noexcept { return changes.load(std::memory_order_acquire); }
-
-void notepairchange() noexcept { changes.fetch_add(1, std::memory_order_acq_rel); }
 
 int pwriteall(int fh, const void* src, int n, std::int64_t off, int* done) noexcept {
     int put = 0;
@@ -35,7 +26,6 @@ int pwriteall(int fh, const void* src, int n, std::int64_t off, int* done) noexc
         put += static_cast<int>(w);
     }
     if (done) *done = put;
-    if (put > 0) notepairchange();
     return put == n ? 0 : -1;
 }
 

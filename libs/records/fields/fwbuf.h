@@ -99,12 +99,4 @@ private:
 // written, else -1. *done (when given) gets the count written.
 int pwriteall(int fh, const void* src, int n, std::int64_t off, int* done) noexcept;
 
-// The count of changes the sheet file pairs of this program have made to
-// their files so far (a write that put bytes, a file removed), over every
-// handle and thread. Whoever keeps what it decoded from a pair reads the
-// files again once the count has moved.
-std::uint64_t pairchanges() noexcept;
-// Counts one change.
-void notepairchange() noexcept;
-
 }  // namespace cfv

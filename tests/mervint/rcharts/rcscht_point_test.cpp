@@ -248,9 +248,9 @@ TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
 }
 
 // A draw reads the sheet as it is when it runs: cells rewritten between
-// setopts (which reads the blocks ahead for the draw) and the draw, the
-// files the same size, show their new values; with the sheet left alone,
-// the draw after setopts leaves what a draw reading every cell leaves.
+// setopts and the draw, the files the same size, show their new values;
+// with the sheet left alone, the draw leaves what a chart set up afresh
+// leaves.
 TEST_F(BlockRead, DrawReadsTheSheetAsItIsThen) {
     crcod::crcodchart::settap(nullptr, nullptr);
     for (const bool rewrite : {false, true}) {
