@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -244,6 +245,49 @@ TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
         draw(*c);
     }
     charttest::expectsamepoints(window.chart(), quiet.chart());
+}
+
+// A draw reads the sheet as it is when it runs: cells rewritten between
+// setopts and the draw, the files the same size, show their new values;
+// with the sheet left alone, the draw leaves what a chart set up afresh
+// leaves.
+TEST_F(BlockRead, DrawReadsTheSheetAsItIsThen) {
+    crcod::crcodchart::settap(nullptr, nullptr);
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "rewritten" : "as it was");
+        sendclear();
+        cchart(&quiet).runcmd("clear");
+        auto ahead = std::make_unique<crcscht>(&quiet);
+        ASSERT_EQ(ahead->setopts("QueryOnStockForChart -cocode{|100|101} -rcspath{s.f|s.v} -shexdt{0} "), 0);
+        int changed = -1;  // the first row of company 101 rewritten
+        if (rewrite) {
+            // Only number cells take new numbers: the texts stay as they
+            // were, and so do the sizes of both files.
+            const auto f0 = std::filesystem::file_size(dir.file("s.f"));
+            const auto v0 = std::filesystem::file_size(dir.file("s.v"));
+            for (const company& c : companies)
+                for (int k = 0; k < kRows; ++k) {
+                    const auto at = sheet.cells.find({c.at + 1 + k, c.close});
+                    if (at == sheet.cells.end() || at->second.text || !std::isfinite(at->second.v)) continue;
+                    at->second.v = 5000.5 + k * 3 + c.code;
+                    if (c.code == 101 && changed < 0) changed = k;
+                }
+            writesheet();
+            ASSERT_EQ(std::filesystem::file_size(dir.file("s.f")), f0);
+            ASSERT_EQ(std::filesystem::file_size(dir.file("s.v")), v0);
+        }
+        draw(*ahead);
+        // A chart whose setopts ran after the sheet was written.
+        draw(*make("|100|101"));
+        charttest::expectsamepoints(window.chart(), quiet.chart());
+        if (rewrite) {
+            // Company 101's close line is series 3; its first row has a date.
+            const tchart::Series& line = quiet.chart().series(3);
+            ASSERT_GE(changed, 0);
+            ASSERT_GT(line.count(), changed);
+            EXPECT_EQ(line.yValues().value(changed), 5000.5 + changed * 3 + 101);
+        }
+    }
 }
 
 // Series longer than the pieces the draw hands its points over in, with
