@@ -242,9 +242,11 @@ TEST(ChartStudies, ExtremesAndRecomputedPointsMatchAFreshCount) {
             ASSERT_EQ(lines.size(), want.size()) << what;
             for (std::size_t l = 0; l < lines.size(); ++l) {
                 ASSERT_EQ(lines[l].size(), want[l].size()) << what;
-                for (std::size_t k = 0; k < lines[l].size(); ++k)
-                    if (!(std::isnan(lines[l][k]) && std::isnan(want[l][k])))
+                for (std::size_t k = 0; k < lines[l].size(); ++k) {
+                    if (!(std::isnan(lines[l][k]) && std::isnan(want[l][k]))) {
                         EXPECT_EQ(lines[l][k], want[l][k]) << what << " line " << l << " at " << k;
+                    }
+                }
             }
             expect_plain_extremes(st, what + ", longer again");
         }

@@ -378,21 +378,27 @@ TEST(FormulaRecalc, RangesLeaveTheIndexWithTheirFormulas) {
         auto before = e.evaluations();
         e.setnumber(c.row, c.col, 3);
         EXPECT_EQ(e.computed(1, kAt), "") << c.formula;
-        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        if (c.shared) {
+            EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        }
         EXPECT_EQ(e.evaluations() - before, c.shared ? 1 : 0) << c.formula;
         e.settyped(1, kAt, "=1");  // takes the cleared formula's place in the engine
         EXPECT_EQ(e.computed(1, kAt), "1") << c.formula;
         before = e.evaluations();
         e.setnumber(c.row, c.col, 3);
         EXPECT_EQ(e.computed(1, kAt), "1") << c.formula;
-        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        if (c.shared) {
+            EXPECT_EQ(e.computed(2, kAt), c.want) << c.formula;
+        }
         EXPECT_EQ(e.evaluations() - before, c.shared ? 1 : 0) << c.formula;
         e.settyped(1, kAt, c.formula);
         EXPECT_EQ(e.computed(1, kAt), c.want) << c.formula;
         before = e.evaluations();
         e.setnumber(c.row, c.col, 4);
         EXPECT_EQ(e.computed(1, kAt), c.want[0] == '6' ? "8" : "4") << c.formula;
-        if (c.shared) EXPECT_EQ(e.computed(2, kAt), c.want[0] == '6' ? "8" : "4") << c.formula;
+        if (c.shared) {
+            EXPECT_EQ(e.computed(2, kAt), c.want[0] == '6' ? "8" : "4") << c.formula;
+        }
         EXPECT_EQ(e.evaluations() - before, c.shared ? 2 : 1) << c.formula;
     }
 }
