@@ -60,10 +60,10 @@ const Fault kFaults[] = {
     {"Status500", "status 500\nbody Internal Server Error\n", "send poll download masters report planner", "",
      "a Server Error"},
     {"Garbage", "body STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\\x01\\x02garbage\n",
-     "send poll download masters report", "", "a Server Error"},
+     "send poll download masters report planner", "", "a Server Error"},
     {"Dropped", "cut\nbody DATA0\\nSTATUS=OK\\nDATA2\\n0123456789abcdef0123456789abcdef\n",
-     "send poll download masters planner"},
-    {"ServerGone", "drop\n", "send poll download masters"},
+     "send poll download masters report planner"},
+    {"ServerGone", "drop\n", "send poll download masters report planner"},
     // A reply that never comes within the shortest time-out the settings
     // offer (one minute): waited out on the query send only, where the user
     // waits for it; the other roads run the same downloader.
