@@ -94,11 +94,24 @@ bool columnsfield(const fields& f, long* columns) {
 
 int textmode(const std::string& word) { return strieq(word.c_str(), "ADD") ? 0 : 1; }
 
-// A download's failure as the loaders answer it: a lost connection as it
-// is, any other failure kfetchfailed (0 stays 0).
+// A download's failure as the loaders answer it: a lost connection and a
+// time-out as they are, any other failure kfetchfailed (0 stays 0).
 int fetched(int rc) {
-    if (rc == 0 || rc == cwebtask::kConnectionLoss) return rc;
+    if (rc == 0 || rc == cwebtask::kConnectionLoss || rc == ccmdexec::kfetchtimedout) return rc;
     return ccmdexec::kfetchfailed;
+}
+
+// A download through the session's web task: a failure because the
+// transfer ran past its time limit becomes kfetchtimedout (the flag is
+// cleared first, so that a download refused before any transfer is not
+// taken for the last one's time-out).
+template <class Fetch>
+int fetchwith(Fetch fetch) {
+    cwebtask* web = glob.webtask();
+    if (!web) return -1;
+    web->downloader().timedout = 0;
+    const int rc = fetch(*web);
+    return rc == -1 && web->downloader().timedout ? ccmdexec::kfetchtimedout : rc;
 }
 
 }  // namespace
@@ -122,13 +135,11 @@ int ccmdexec::askcolumns(long columns) {
 }
 
 int ccmdexec::getrcs(const char* name, const char* type) {
-    cwebtask* web = glob.webtask();
-    return web ? web->getrcs(name, type) : -1;
+    return fetchwith([&](cwebtask& web) { return web.getrcs(name, type); });
 }
 
 int ccmdexec::getqoutdata(const char* name1, const char* name2, const char* name3) {
-    cwebtask* web = glob.webtask();
-    return web ? web->getqoutdata(name1, name2, name3) : -1;
+    return fetchwith([&](cwebtask& web) { return web.getqoutdata(name1, name2, name3); });
 }
 
 int ccmdexec::showdata(const char* name, const char* kind, const char* text, int number) {

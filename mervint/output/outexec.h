@@ -24,7 +24,8 @@
 //
 // Results: 0 done; -1 a malformed value, a refused name or the user's No;
 // -2 (loadworkdata only) no sheet part; -10 (cwebtask::kConnectionLoss)
-// the connection broke off during a download; -11 (kfetchfailed) a
+// the connection broke off during a download; -12 (kfetchtimedout) the
+// download ran past the time limit of the settings; -11 (kfetchfailed) a
 // download failed otherwise (the server answered with an error, or its
 // answer was no archive of the output or could not be unpacked): the
 // output did not come and may be asked for again; other negative values
@@ -37,12 +38,15 @@
 
 class ccmdexec {
 public:
-    static constexpr int kcolumns = 4096;     // wider worksheets ask first
-    static constexpr int kfetchfailed = -11;  // a download failed, but not by a lost connection
+    static constexpr int kcolumns = 4096;       // wider worksheets ask first
+    static constexpr int kfetchfailed = -11;    // a download failed, but not by a lost connection
+    static constexpr int kfetchtimedout = -12;  // a download ran past its time limit
     // Why a download that answered rc failed, as its warning words it
-    // ("Connection Loss", "a Server Error"); null for any other rc.
+    // ("Connection Loss", "a Time-out", "a Server Error"); null for any
+    // other rc.
     static const char* failure(int rc) noexcept {
         return rc == cwebtask::kConnectionLoss ? "Connection Loss"
+               : rc == kfetchtimedout          ? "a Time-out"
                : rc == kfetchfailed            ? "a Server Error"
                                                : nullptr;
     }
@@ -71,7 +75,9 @@ public:
     virtual int savetextoutput(const char* target, const char* name, int mode);
 
     // The two downloads (virtual for tests): the file-type words "rcs",
-    // "qrcod", "qtxt", and the query output data.
+    // "qrcod", "qtxt", and the query output data. The web task's results,
+    // except that a transfer that ran past its time limit answers
+    // kfetchtimedout.
     virtual int getrcs(const char* name, const char* type);
     virtual int getqoutdata(const char* name1, const char* name2, const char* name3);
     // The sheet handed to the output view: showdata's answer, -1 without a

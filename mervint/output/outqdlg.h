@@ -15,8 +15,8 @@
 // window's view after it); with nothing picked it acknowledges the newest
 // keys. The new-outputs marker "progfile" is deleted only when an
 // acknowledgement was answered 0. A download that fails (a lost
-// connection, -10; a server error or an answer that is no output,
-// ccmdexec::kfetchfailed) stops the downloads with a warning naming the
+// connection, -10; a time-out, ccmdexec::kfetchtimedout; a server error
+// or an answer that is no output, ccmdexec::kfetchfailed) stops the downloads with a warning naming the
 // output, its row and the rows after it unacknowledged, so that New
 // Outputs offers them again. Enter does nothing; Escape and the close box
 // end the dialog.

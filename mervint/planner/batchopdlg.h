@@ -106,11 +106,12 @@ public:
     // Downloads the ticked outputs (batchopdlg_download.cpp); the number
     // of rows handled. Each row's newer key is acknowledged after its
     // action ran (the page's last key follows an acknowledgement the
-    // server took). A download that fails (a lost connection, a server
-    // error or an answer that is no output) gets a warning naming the
-    // output; its boxes stay ticked and neither its key nor a later one is
-    // acknowledged, so that it is offered again. A lost connection ends
-    // the downloads; after a server error the next rows still load.
+    // server took). A download that fails (a lost connection, a time-out,
+    // a server error or an answer that is no output) gets a warning naming
+    // the output; its boxes stay ticked and neither its key nor a later one
+    // is acknowledged, so that it is offered again. A lost connection or a
+    // time-out ends the downloads; after a server error the next rows
+    // still load.
     int download();
     // Finds the next hit of text from the current cell (case as given);
     // 1 found, 0 not found (message shown), -1 no rows or columns.

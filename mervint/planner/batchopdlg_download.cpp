@@ -128,9 +128,11 @@ int cbatchopdlg::download() {
         ++handled;
         if (shown) pd.stepit(8, 0);
         // A download that failed gets a warning naming the output: the
-        // connection broke off (which ends the downloads), or the server
-        // answered with an error or with bytes that are no output (the next
-        // rows still load: another output may well come).
+        // connection broke off or the transfer ran past its time limit
+        // (which ends the downloads: the next would most likely wait as
+        // long), or the server answered with an error or with bytes that
+        // are no output (the next rows still load: another output may well
+        // come).
         const char* why = ccmdexec::failure(rc);
         // The server offers no command at or below an acknowledged key
         // again: a row's newer key is acknowledged once its action ran; a
@@ -151,7 +153,7 @@ int cbatchopdlg::download() {
             char msg[2200];
             std::snprintf(msg, sizeof msg, "[%s] file download failed due to %s", lost.c_str(), why);
             MessageBox(msg, "Warning", MB_OK | MB_ICONWARNING);
-            if (rc == cwebtask::kConnectionLoss) break;
+            if (rc == cwebtask::kConnectionLoss || rc == ccmdexec::kfetchtimedout) break;
         }
     }
     if (shown) pd.DestroyWindow();

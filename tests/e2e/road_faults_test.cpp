@@ -14,6 +14,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,14 @@ struct Fault {
     // off, the server when it answered with an error or with bytes that
     // are no output.
     const char* why = "Connection Loss";
+    // The longest a road's message may take once the road is taken, and
+    // the client's whole run.
+    int answer_secs = 60;
+    int run_secs = 280;
+    // A message box every road shows for the fault ("" none), and the roads
+    // that show only it (their own message would say the same again).
+    const char* alsosays = "";
+    const char* onlyalso = "";
 };
 
 const Fault kFaults[] = {
@@ -65,9 +74,12 @@ const Fault kFaults[] = {
      "send poll download masters report planner"},
     {"ServerGone", "drop\n", "send poll download masters report planner"},
     // A reply that never comes within the shortest time-out the settings
-    // offer (one minute): waited out on the query send only, where the user
-    // waits for it; the other roads run the same downloader.
-    {"Timeout", "delay 100000\n", "send", "Con_Timeout(secs)=10\nTimeout(minutes)=1\n"},
+    // offer (one minute): each road waits its minute out, and the server
+    // link says it timed out (for the queue that is the whole message).
+    {"Timeout", "delay 100000\n", "send poll download masters report planner",
+     "Con_Timeout(secs)=10\nTimeout(minutes)=1\n", "a Time-out", 150, 900,
+     "Download Operation timed out!\nPlease increase the Timeout duration in settings and try again.",
+     "poll"},
 };
 
 const Road kRoads[] = {
@@ -92,7 +104,7 @@ const Road kRoads[] = {
     // downloaded, it reaches the Output View as a sheet of its own.
     {"download", "field type rcs\n",
      "click 1003 \"Output Downloader\"\n"
-     "wait nodialog \"Output Downloader\" 60\n",
+     "wait nodialog \"Output Downloader\" 150\n",
      "command 32870\n"
      "wait dialog \"Output Downloader\" 60\n"
      "wait rows 1001 1 \"Output Downloader\" 30\n"
@@ -224,6 +236,7 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         const std::string arm = std::string("mark \"arm ") + r.name + "\"";
         const std::string taken = std::string("mark \"taken ") + r.name + "\"";
         auto until = clock::now() + std::chrono::seconds(200);
+        const auto answer = std::chrono::seconds(f.answer_secs);
         std::string t;
         while (clock::now() < until && alive(run) &&
                (t = run.transcript_now()).find(arm) == std::string::npos)
@@ -238,16 +251,15 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         // The fault answered: the road taken, and a message box after the
         // arming (a box the road's own step answered comes before the mark;
         // one from a later task soon after it).
-        until = clock::now() + std::chrono::seconds(150);
+        until = clock::now() + std::max(answer, std::chrono::seconds(150));
         bool done = false;
         while (clock::now() < until && alive(run) && !done) {
             t = run.transcript_now();
             const std::size_t at = t.find(taken, from);
-            // Once the road is taken its message has a minute to come: a
-            // 500 is tried on every connection profile first, which a
-            // loaded machine takes its time over.
-            if (at != std::string::npos && until - clock::now() > std::chrono::seconds(60))
-                until = clock::now() + std::chrono::seconds(60);
+            // Once the road is taken its message has a limited time to
+            // come: a 500 is tried on every connection profile first, which
+            // a loaded machine takes its time over.
+            if (at != std::string::npos && until - clock::now() > answer) until = clock::now() + answer;
             done = at != std::string::npos && t.find("modal msgbox", from) != std::string::npos;
             if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -280,7 +292,8 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     const std::string signal = std::string(MX_E2E_WORK) + "/" + name + ".signal";
     std::filesystem::remove(signal);
     append(signal, "start");
-    ClientRun run({name, kResponder, drive(signal, f), "", std::chrono::seconds(280), "", f.connections});
+    ClientRun run(
+        {name, kResponder, drive(signal, f), "", std::chrono::seconds(f.run_secs), "", f.connections});
     ASSERT_TRUE(run.start()) << run.why();
     const std::map<std::string, Seen> seen = steer(run, f, signal);
     ASSERT_TRUE(run.finish()) << run.why();
@@ -306,11 +319,18 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     for (const Road& r : roads_of(f)) {
         const auto it = seen.find(r.name);
         ASSERT_NE(it, seen.end()) << r.name << " was not taken";
-        const std::string says = e2e::quoted(e2e::replaced(r.says, "{why}", f.why));
-        bool said = false;
-        for (const std::string& l : it->second.lines)
-            said = said || (l.find("modal msgbox") != std::string::npos && l.find(says) != std::string::npos);
-        EXPECT_TRUE(said) << r.name << ": no message box " << says << ":\n" << e2e::joined(it->second.lines);
+        std::vector<std::string> boxes;
+        if (*f.alsosays) boxes.push_back(e2e::quoted(f.alsosays));
+        if ((std::string(" ") + f.onlyalso + " ").find(std::string(" ") + r.name + " ") == std::string::npos)
+            boxes.push_back(e2e::quoted(e2e::replaced(r.says, "{why}", f.why)));
+        for (const std::string& says : boxes) {
+            bool said = false;
+            for (const std::string& l : it->second.lines)
+                said = said ||
+                       (l.find("modal msgbox") != std::string::npos && l.find(says) != std::string::npos);
+            EXPECT_TRUE(said) << r.name << ": no message box " << says << ":\n"
+                              << e2e::joined(it->second.lines);
+        }
         for (const auto& q : it->second.requests)
             EXPECT_NE(q.field("work"), "sd")
                 << r.name << ": acknowledged under the fault: " << q.field("guide");

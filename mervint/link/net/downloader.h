@@ -79,6 +79,9 @@ public:
     // reply (52) or before the declared length arrived (18), on its last
     // try; 0 otherwise (also for a refused or unreachable connection).
     int connlost = 0;
+    // 1 when the last transfer failed because it ran past its time limit
+    // (libcurl 28); 0 otherwise.
+    int timedout = 0;
 
     // Reads the stored profiles from the host again (what the constructor
     // does): the program makes its downloader before it has read its

@@ -120,6 +120,7 @@ int cdownloader::transfer(const char* dest, statuscb cb, void* ctx, int mode) no
     busy = 1;
     confirmed = 0;
     connlost = 0;
+    timedout = 0;
     const bool owncb = cb && ctx;
     cb_ = owncb ? cb : &cdownloader::errorlog;
     ctx_ = owncb ? ctx : this;
@@ -177,6 +178,7 @@ int cdownloader::transfer(const char* dest, statuscb cb, void* ctx, int mode) no
     }
     if (mode == 1 && result == 0 && win32::access(dest, F_OK) != 0) result = -1;
     connlost = result != 0 && brokenoff(a.lastrc) ? 1 : 0;
+    timedout = result != 0 && a.lastrc == CURLE_OPERATION_TIMEDOUT ? 1 : 0;
     if (connlost) dlog("Connection lost: curlrc %d", a.lastrc);
     busy = 0;
     parts_ = nullptr;

@@ -415,17 +415,37 @@ TEST_F(BatchOp, DownloadAcknowledgesNewKeysAndUnticksWhatLoaded) {
     EXPECT_FALSE(std::filesystem::exists(tmp.file("progfile")));
 }
 
-TEST_F(BatchOp, ConnectionLossStopsTheDownloadAndKeepsTheTicks) {
+// A download that ends the downloads: its result and its warning's words.
+struct Stop {
+    int rc;
+    const char* why;
+};
+
+class BatchOpStops : public BatchOp, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(BatchOpStops, TheDownloadAndKeepsTheTicks) {
+    // A lost connection, or a transfer that ran past its time limit (the
+    // next would most likely wait as long).
     start(sheet(3, "S") + sheet(4, "T") + sheet(5, "U"), "2");
     exec.lostat = 2;
+    exec.lostrc = GetParam().rc;
     mxtest::responder r{{mx::modal_kind::message_box, "Warning",
-                         "[T] file download failed due to Connection Loss", mxtest::answer(IDOK)}};
+                         std::string("[T] file download failed due to ") + GetParam().why,
+                         mxtest::answer(IDOK)}};
     EXPECT_EQ(page->download(), 2);
     EXPECT_EQ(cell(1, plio::qsheetbox), "0");
     EXPECT_EQ(cell(2, plio::qsheetbox), "1");
     EXPECT_EQ(cell(3, plio::qsheetbox), "1");
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[3]"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, BatchOpStops,
+                         ::testing::Values(Stop{cwebtask::kConnectionLoss, "Connection Loss"},
+                                           Stop{ccmdexec::kfetchtimedout, "a Time-out"}),
+                         [](const ::testing::TestParamInfo<Stop>& p) {
+                             return std::string(p.param.rc == cwebtask::kConnectionLoss ? "ConnectionLoss"
+                                                                                        : "TimeOut");
+                         });
 
 TEST_F(BatchOp, ServerErrorWarnsKeepsTheTickAndAcknowledgesNothingPastIt) {
     // A download the server answered with an error or with bytes that are

@@ -148,6 +148,9 @@ TEST_F(LinkTest, DownloadScenarios) {
         if (s.boxes) {
             EXPECT_EQ(linktest::msgboxes::texts()[0], kTimedOut);
         }
+        // The transfer that ran past a limit is marked as timed out (what
+        // the output downloads name in their warning); no other is.
+        EXPECT_EQ(dl.timedout, s.boxes ? 1 : 0);
         EXPECT_EQ(dl.busy, 0);
     }
 }

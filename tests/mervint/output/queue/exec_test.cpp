@@ -127,6 +127,21 @@ TEST_F(ExecTest, VerbsAndParts) {
          "Unable to load output 'MS1': the output queue gives 2 of the 4"},
         {"no sheet part", "out", "-work{x}", 0, 0, 0, {}},
         {"a failed download passes its code", "out", sheet, -10, 0, -10, {"getrcs MS000123 rcs"}},
+        // A download that ran past its time limit passes its code too.
+        {"a sheet that timed out",
+         "out",
+         sheet,
+         ccmdexec::kfetchtimedout,
+         0,
+         ccmdexec::kfetchtimedout,
+         {"getrcs MS000123 rcs"}},
+        {"a worksheet that timed out",
+         "aws",
+         "-awsdata{qod|wa|wb|NEW|x|nc12}",
+         0,
+         ccmdexec::kfetchtimedout,
+         ccmdexec::kfetchtimedout,
+         {"clearnoformula", "getqoutdata ,wa,wb"}},
         // A download that failed otherwise (a server error, an answer that
         // is no archive of the output, one that cannot be unpacked) is told
         // apart from a malformed line: the output did not come.

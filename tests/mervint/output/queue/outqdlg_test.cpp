@@ -293,17 +293,27 @@ TEST_F(OutqTest, ConnectionLossStopsTheDownloads) {
     EXPECT_FALSE(progfile());
 }
 
-TEST_F(OutqTest, ServerErrorStopsTheDownloadsUnacknowledged) {
+// A download that failed otherwise than by a lost connection: its result
+// and its warning's words.
+struct Failed {
+    int rc;
+    const char* why;
+};
+
+class OutqFailed : public OutqTest, public ::testing::WithParamInterface<Failed> {};
+
+TEST_P(OutqFailed, StopsTheDownloadsUnacknowledged) {
     // A download the server answered with an error or with bytes that are
-    // no output: the same as a lost connection, in its own words.
+    // no output, or one that ran past its time limit: the same as a lost
+    // connection, in its own words.
     start(fourrecords(), "118");
     exec.lostat = 1;
-    exec.lostrc = ccmdexec::kfetchfailed;
+    exec.lostrc = GetParam().rc;
     auto dlg = makedialog();
     mxtest::responder r{
         driven(*dlg, [](coutqmngrdlg&, HWND h) { mxtest::click(h, coutqmngrdlg::kcontinue); }),
-        {mx::modal_kind::message_box, "Warning", "[MS119] file download failed due to a Server Error",
-         mxtest::answer(IDOK)},
+        {mx::modal_kind::message_box, "Warning",
+         std::string("[MS119] file download failed due to ") + GetParam().why, mxtest::answer(IDOK)},
     };
     EXPECT_EQ(dlg->DoModal(), IDOK);
     EXPECT_EQ(exec.calls, (std::vector<std::string>{"out MS119"}));
@@ -312,6 +322,14 @@ TEST_F(OutqTest, ServerErrorStopsTheDownloadsUnacknowledged) {
     EXPECT_EQ(acks(), (std::vector<std::string>{}));
     EXPECT_TRUE(progfile());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutqFailed,
+                         ::testing::Values(Failed{ccmdexec::kfetchfailed, "a Server Error"},
+                                           Failed{ccmdexec::kfetchtimedout, "a Time-out"}),
+                         [](const ::testing::TestParamInfo<Failed>& p) {
+                             return std::string(p.param.rc == ccmdexec::kfetchfailed ? "ServerError"
+                                                                                     : "TimeOut");
+                         });
 
 TEST_F(OutqTest, AnOutputThatCannotBeLoadedSaysSo) {
     // The client's own executor: a sheet part with two of its four fields
