@@ -279,21 +279,8 @@ HTREEITEM ctlmngr::findcode(const char* code, ctreectrl* tree) {
 // ---- filling ---------------------------------------------------------------------------
 
 int ctlmngr::codelevels(const char* code, int len, const int* widths, int* value) noexcept {
-    int have = code ? static_cast<int>(strnlen(code, static_cast<std::size_t>(len))) : 0;
-    int off = 0, n = 0;
-    *value = -1;
-    for (int i = 0; i < klevels && widths[i] > 0; off += widths[i], ++i) {
-        int v = 0;
-        for (int k = off; k < off + widths[i] && k < len; ++k) {
-            char c = k < have ? code[k] : '0';
-            if (!tu::isdigit(static_cast<unsigned char>(c))) break;
-            v = v * 10 + (c - '0');
-        }
-        if (v == 0) break;
-        *value = v;
-        ++n;
-    }
-    return n - 1;
+    const int have = code && len > 0 ? static_cast<int>(strnlen(code, static_cast<std::size_t>(len))) : 0;
+    return levels(code, have, len, widths, value);
 }
 
 int ctlmngr::filltree(ctreectrl* tree, int expandlevels) {

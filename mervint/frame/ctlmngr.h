@@ -101,21 +101,7 @@ public:
     // there, as padcode makes it), read without looking for its end: for
     // fills that pad each code before placing it.
     static int paddedlevels(const char* padded, int len, const int* widths, int* value) noexcept {
-        *value = -1;
-        int depth = -1;
-        for (int i = 0, off = 0; i < klevels && widths[i] > 0; off += widths[i], ++i) {
-            int v = 0;
-            const int end = off + widths[i] < len ? off + widths[i] : len;
-            for (int k = off; k < end; ++k) {
-                const unsigned d = static_cast<unsigned char>(padded[k]) - static_cast<unsigned>('0');
-                if (d > 9) break;
-                v = v * 10 + static_cast<int>(d);
-            }
-            if (v == 0) break;
-            *value = v;
-            ++depth;
-        }
-        return depth;
+        return levels(padded, len, len, widths, value);
     }
     // Fills the tree from the master in index order; records whose code
     // has no depth are skipped (and logged once). -1 when the master is
@@ -215,6 +201,26 @@ protected:
     crecol::cmaster second_;
 
 private:
+    // codelevels over a code of which the first have characters are there
+    // (the rest read as '0').
+    static int levels(const char* code, int have, int len, const int* widths, int* value) noexcept {
+        *value = -1;
+        int depth = -1;
+        for (int i = 0, off = 0; i < klevels && widths[i] > 0; off += widths[i], ++i) {
+            int v = 0;
+            const int end = off + widths[i] < len ? off + widths[i] : len;
+            for (int k = off; k < end; ++k) {
+                const unsigned d =
+                    (k < have ? static_cast<unsigned char>(code[k]) : '0') - static_cast<unsigned>('0');
+                if (d > 9) break;
+                v = v * 10 + static_cast<int>(d);
+            }
+            if (v == 0) break;
+            *value = v;
+            ++depth;
+        }
+        return depth;
+    }
     void setup(const char* index, const char* codecol, const char* defformat, const char* desccol,
                const char* extracol) noexcept;
     void parseformat(const char* defformat) noexcept;

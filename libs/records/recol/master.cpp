@@ -1,8 +1,5 @@
 // The data-master loader: lifetime, lookups, walks, key searches and column
 // values of the current row.
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,19 +13,6 @@ namespace crecol {
 cmaster::cmaster(const char* path) noexcept { strncpyz(path_, path ? path : "", kPath); }
 
 cmaster::~cmaster() { release(); }
-
-void cmaster::bigarea(void* area, std::size_t size) noexcept {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kPage = 4096, kLarge = std::uintptr_t{2} << 20;
-    if (!area || size < 2 * kLarge) return;
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(area) + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(area) + size) & ~(kPage - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)area;
-    (void)size;
-#endif
-}
 
 void cmaster::release() noexcept {
     delete owner_;

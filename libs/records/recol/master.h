@@ -148,9 +148,6 @@ private:
     bool ndxok(int ndx) const noexcept { return isloaded() && schema_.ndxat(ndx) != nullptr; }
     bool recok(int rec) const noexcept { return isloaded() && schema_.recat(rec) != nullptr; }
     int readlines(void* file) noexcept;
-    // Asks for large pages under a large rows' area not yet touched (key
-    // searches read rows all over it); a hint only.
-    static void bigarea(void* area, std::size_t size) noexcept;
     // The reading of one file, a step per marker (master_load.cpp).
     struct linereader;
 

@@ -13,6 +13,7 @@
 #include "streams/fdio.h"
 #include "textutil/clocale.h"
 #include "textutil/dates.h"
+#include "win32/bigpages.h"
 #include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
@@ -265,7 +266,8 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
         room = static_cast<int>(filebytes / kDataLineMin + 1);
     const std::int64_t area = total - n + std::int64_t{room} * m.schema_.recsize(rec);
     m.data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(area), 1));
-    if (m.data_) bigarea(m.data_, static_cast<std::size_t>(area));
+    // Key searches read rows all over the area.
+    if (m.data_) win32::offerhugepages(m.data_, static_cast<std::size_t>(area));
     m.owner_ = m.data_ ? new (std::nothrow) cdataict(&m.schema_, m.data_, static_cast<int>(area)) : nullptr;
     if (!m.owner_) {
         std::free(m.data_);

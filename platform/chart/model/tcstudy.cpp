@@ -1,13 +1,12 @@
 // Studies: groups, moving windows, oscillators and least squares.
 #include "chart/model/tcstudy.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "win32/bigpages.h"
 
 namespace tchart {
 
@@ -183,11 +182,6 @@ void rsi_each(const std::vector<double>& v, int n, Put&& put) {
     }
 }
 
-// The points of a study into out, sized for n values and cut by finish()
-// to those given: (xs[i], y) for every y that is not NaN; an infinite y is
-// a null point. out's earlier points are written over, so room that is
-// already there is not cleared first. The extent of the points is noted on
-// the way and given to out when X ascended.
 // Room for n values in v. Room of megabytes is offered to the system for
 // huge pages: a fresh study of a million points otherwise takes thousands
 // of page faults, which cost more than working the study out.
@@ -195,15 +189,14 @@ template <class T>
 void room(std::vector<T>& v, std::size_t n) {
     if (v.capacity() >= n) return;
     v.reserve(n);
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kPage = 4096, kLarge = std::uintptr_t{2} << 20;
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(v.data()), size = n * sizeof(T);
-    if (size < 2 * kLarge) return;
-    const std::uintptr_t from = (at + kPage - 1) & ~(kPage - 1), to = (at + size) & ~(kPage - 1);
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+    win32::offerhugepages(v.data(), n * sizeof(T));
 }
 
+// The points of a study into out, sized for n values and cut by finish()
+// to those given: (xs[i], y) for every y that is not NaN; an infinite y is
+// a null point. out's earlier points are written over, so room that is
+// already there is not cleared first. The extent of the points is noted on
+// the way and given to out when X ascended.
 class Emit {
 public:
     Emit(const std::vector<double>& xs, std::size_t n, StudyPoints* out) : xs_(xs.data()), out_(out) {

@@ -720,8 +720,7 @@ BOOL CGXGridCore::SetAttributesRange(const CGXRange& range, std::uint32_t id, UI
     // Where a bracket could record a step or join an open one, or a hook
     // must see the write, or the range is no block of cells, the style
     // call does it all.
-    if (id == 0 || !range.IsValid() || !range.IsCells() || trans_depth_ > 0 ||
-        (param_ && param_->IsEnableUndo()) || hooked())
+    if (id == 0 || !range.IsValid() || !range.IsCells() || !bracketfree())
         return SetStyleRange(range, attrs_.get(id), gxOverride, 0, flags);
     if (range.top > rows_ || range.left > cols_) return FALSE;
     const CGXRange r(range.top, range.left, std::min(range.bottom, rows_), std::min(range.right, cols_));

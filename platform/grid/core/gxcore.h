@@ -678,6 +678,10 @@ private:
     // writes of own styles go through the virtual calls (else straight to
     // the storage, the same result without the copies).
     bool hooked() const noexcept;
+    // A write may skip the step's bracket: no transaction is open, undo is
+    // not recorded and no hook must see it (SetTextRowCol,
+    // SetAttributesRange).
+    bool bracketfree() const noexcept;
     // hooked()'s answer for the virtual table it was found with (the
     // table changes while a derived object is made).
     mutable const void* hook_vtable_ = nullptr;
