@@ -226,9 +226,42 @@ bool append(const std::string& path, const std::string& line) {
     return static_cast<bool>(out.flush());
 }
 
+// The message boxes a road shows under the fault, as the transcript
+// quotes them.
+std::vector<std::string> boxes_of(const Fault& f, const Road& r) {
+    std::vector<std::string> boxes;
+    if (*f.alsosays) boxes.push_back(e2e::quoted(f.alsosays));
+    if ((std::string(" ") + f.onlyalso + " ").find(std::string(" ") + r.name + " ") == std::string::npos)
+        boxes.push_back(e2e::quoted(e2e::replaced(r.says, "{why}", f.why)));
+    return boxes;
+}
+
+// A message box saying says among the lines.
+bool shown(const std::vector<std::string>& lines, const std::string& says) {
+    for (const std::string& l : lines)
+        if (l.find("modal msgbox") != std::string::npos && l.find(says) != std::string::npos) return true;
+    return false;
+}
+
+// The transcript's lines from from on, but for the texts and the windows
+// made and destroyed.
+std::vector<std::string> linesfrom(const std::string& t, std::size_t from) {
+    std::vector<std::string> lines;
+    std::size_t p = from;
+    while (p < t.size()) {
+        std::size_t e = t.find('\n', p);
+        if (e == std::string::npos) e = t.size();
+        const std::string line = t.substr(p, e - p);
+        if (line.rfind("text ", 0) != 0 && line.rfind("created ", 0) != 0 && line.rfind("destroyed ", 0) != 0)
+            lines.push_back(line);
+        p = e + 1;
+    }
+    return lines;
+}
+
 // Watches the running client: arms a road's fault when the drive asks,
-// lifts it once a message box came after the road was taken (or a limit
-// passed), until the client ends.
+// lifts it once the road was taken and every message box the fault gives
+// it came (or a limit passed), until the client ends.
 std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::string& signal) {
     std::map<std::string, Seen> seen;
     using clock = std::chrono::steady_clock;
@@ -248,10 +281,12 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         const std::string rule = std::string("rule\n") + r.match + f.reply;
         EXPECT_TRUE(run.server()->add_rules_text(rule, &err)) << err;
         append(signal, std::string("armed ") + r.name);
-        // The fault answered: the road taken, and a message box after the
-        // arming (a box the road's own step answered comes before the mark;
-        // one from a later task soon after it).
+        // The fault answered: the road taken, and its message boxes after
+        // the arming (a box the road's own step answered comes before the
+        // mark; one from a later task soon after it; a road may show two,
+        // one after the other).
         until = clock::now() + std::max(answer, std::chrono::seconds(150));
+        const std::vector<std::string> boxes = boxes_of(f, r);
         bool done = false;
         while (clock::now() < until && alive(run) && !done) {
             t = run.transcript_now();
@@ -260,7 +295,11 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
             // come: a 500 is tried on every connection profile first, which
             // a loaded machine takes its time over.
             if (at != std::string::npos && until - clock::now() > answer) until = clock::now() + answer;
-            done = at != std::string::npos && t.find("modal msgbox", from) != std::string::npos;
+            done = at != std::string::npos;
+            if (done) {
+                const std::vector<std::string> lines = linesfrom(t, from);
+                for (const std::string& says : boxes) done = done && shown(lines, says);
+            }
             if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         run.server()->clear_rules();
@@ -269,16 +308,7 @@ std::map<std::string, Seen> steer(ClientRun& run, const Fault& f, const std::str
         const std::vector<standin::Recorded> all = run.requests_now();
         if (all.size() > before)
             s.requests.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-        std::size_t p = from;
-        while (p < t.size()) {
-            std::size_t e = t.find('\n', p);
-            if (e == std::string::npos) e = t.size();
-            const std::string line = t.substr(p, e - p);
-            if (line.rfind("text ", 0) != 0 && line.rfind("created ", 0) != 0 &&
-                line.rfind("destroyed ", 0) != 0)
-                s.lines.push_back(line);
-            p = e + 1;
-        }
+        s.lines = linesfrom(t, from);
         append(signal, std::string("lifted ") + r.name);
     }
     return seen;
@@ -319,18 +349,9 @@ TEST_P(AfterLoginFaults, EachRoadSaysSoAndWorksAgain) {
     for (const Road& r : roads_of(f)) {
         const auto it = seen.find(r.name);
         ASSERT_NE(it, seen.end()) << r.name << " was not taken";
-        std::vector<std::string> boxes;
-        if (*f.alsosays) boxes.push_back(e2e::quoted(f.alsosays));
-        if ((std::string(" ") + f.onlyalso + " ").find(std::string(" ") + r.name + " ") == std::string::npos)
-            boxes.push_back(e2e::quoted(e2e::replaced(r.says, "{why}", f.why)));
-        for (const std::string& says : boxes) {
-            bool said = false;
-            for (const std::string& l : it->second.lines)
-                said = said ||
-                       (l.find("modal msgbox") != std::string::npos && l.find(says) != std::string::npos);
-            EXPECT_TRUE(said) << r.name << ": no message box " << says << ":\n"
-                              << e2e::joined(it->second.lines);
-        }
+        for (const std::string& says : boxes_of(f, r))
+            EXPECT_TRUE(shown(it->second.lines, says)) << r.name << ": no message box " << says << ":\n"
+                                                       << e2e::joined(it->second.lines);
         for (const auto& q : it->second.requests)
             EXPECT_NE(q.field("work"), "sd")
                 << r.name << ": acknowledged under the fault: " << q.field("guide");
