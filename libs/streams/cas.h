@@ -6,6 +6,13 @@
 // pack before the next search. Nothing is allocated: the areas' sizes are
 // fixed by their owner, and a full area makes an operation fail.
 //
+// A store searched many times between two changes also finds its keys
+// through a hash index of its entries, in a fourth fixed area its owner may
+// give it (tasmb does). The index is built once enough searches have come
+// since the last change and dropped at the next change. A key it does not
+// hold exactly (or holds at an entry that no longer has it) is searched for
+// as before, so in a store in key order both give the same answer.
+//
 // Entry record: 28 bytes, seven int32 (ticket; key seek, used, size; data
 // seek, used, size); data seek -1 marks an entry without data (deleted).
 // Key and data blocks are padded with '|' to a multiple of 4.
@@ -205,11 +212,21 @@ public:
     int ticket() const noexcept { return ticket_; }
     int dirty() const noexcept { return dirty_; }
     int created() const noexcept { return created_; }
+    // Whether searches go through the hash index now.
+    bool indexed() const noexcept { return hixbuilt_; }
 
 protected:
     // Runs the release hooks of a created store and marks it not created.
     // An owner of the i/o objects calls it before they go.
     void releaseareas() noexcept;
+    // The area of the hash index: cap slots, a power of two larger than the
+    // entries the store can hold, at most 65536. None: no index.
+    void setindexarea(std::uint32_t* area, int cap) noexcept {
+        const bool fits = area && cap >= 2 && cap <= 65536 && (cap & (cap - 1)) == 0;
+        hix_ = fits ? area : nullptr;
+        hixcap_ = fits ? cap : 0;
+        dropindex();
+    }
 
 private:
     friend struct cassort;
@@ -230,6 +247,15 @@ private:
     // A key's address through keys when it lies inside the used area, else
     // through keyaddr with buf (kKeyBuf bytes).
     const char* keyat(const asentry& e, const char* keys, char* buf) noexcept;
+    // The hash index: forgotten at a change; built after enough searches.
+    void dropindex() noexcept {
+        hixfinds_ = 0;
+        hixbuilt_ = false;
+    }
+    void buildindex(const asentry* arr, const char* keys) noexcept;
+    // The entry holding exactly this key by the index, or -1 (then the
+    // binary search decides).
+    int indexfind(const asentry* arr, const char* keys, const char* key, int klen) noexcept;
 
     cio* dir_ = nullptr;
     int dirused_ = 0;
@@ -240,20 +266,36 @@ private:
     int ticket_ = 0;
     int dirty_ = 0;
     int created_ = 0;
-    int sorted_ = 0;  // entries [0, sorted_) are in key order without repeats
+    int sorted_ = 0;                // entries [0, sorted_) are in key order without repeats
+    std::uint32_t* hix_ = nullptr;  // slot: hash tag << 16 | entry + 1; 0 empty
+    int hixcap_ = 0;
+    int hixfinds_ = 0;  // searches since the last change
+    bool hixbuilt_ = false;
 };
+
+// Index slots for E entries: a power of two at least 1.5 E, none when that
+// is more than 65536 (a slot holds an entry in 16 bits).
+constexpr int asindexslots(int entries) noexcept {
+    if (entries <= 0 || entries > 43690) return 0;
+    int cap = 16;
+    while (cap < entries + entries / 2) cap *= 2;
+    return cap;
+}
+static_assert(asindexslots(43690) == 65536 && asindexslots(43691) == 0 && asindexslots(20000) == 32768);
 
 template <int E, int K, int D>
 class tasmb : public cbase {
 public:
-    tasmb() noexcept : cbase(&dirmb_, &keymb_, &datmb_) {}
+    tasmb() noexcept : cbase(&dirmb_, &keymb_, &datmb_) { setindexarea(slots_, kSlots); }
     // The hooks run while the areas still exist.
     ~tasmb() override { releaseareas(); }
 
 private:
+    static constexpr int kSlots = asindexslots(E);
     tiomb<E * 28> dirmb_;
     tiomb<K> keymb_;
     tiomb<D> datmb_;
+    std::uint32_t slots_[kSlots > 0 ? kSlots : 1];  // filled when the index is built
 };
 
 // A key reference: store, key bytes and length.

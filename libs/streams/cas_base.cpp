@@ -50,6 +50,41 @@ template <class T>
 inline int order3(T x, T y) noexcept {
     return x < y ? -1 : x > y ? 1 : 0;
 }
+
+// The hash index is built after this many searches since the last change,
+// plus one for every kIndexEvery entries: the build touches every entry
+// once, and so costs about as much as that many searches.
+constexpr int kIndexAfter = 16;
+constexpr int kIndexEvery = 16;
+
+inline std::uint64_t load64(const char* p) noexcept {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline std::uint64_t mixword(std::uint64_t h, std::uint64_t w) noexcept {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+// A key's hash, by words (the last word overlaps the one before it, as in
+// cmpkey); the high bits place the key, the bits below them tag its slot.
+inline std::uint64_t keyhash(const char* p, int len) noexcept {
+    std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ static_cast<std::uint64_t>(len);
+    if (len >= 8) {
+        int i = 0;
+        for (; i + 8 <= len; i += 8) h = mixword(h, load64(p + i));
+        if (i < len) h = mixword(h, load64(p + len - 8));
+    } else if (len > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, static_cast<std::size_t>(len));
+        h = mixword(h, w);
+    }
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+inline std::uint32_t slottag(std::uint64_t h) noexcept {
+    return static_cast<std::uint32_t>(h >> 16) & 0xFFFF0000u;
+}
 }  // namespace
 
 // Sort callbacks over the entry indexes (user = the store; mode 0 key
@@ -227,6 +262,7 @@ int cbase::mergetail(asentry* arr, const char* keys, int* placed) noexcept {
 }
 
 int cbase::sortby(int mode, int* placed, int* nplaced) noexcept {
+    dropindex();
     if (nplaced) *nplaced = -1;
     int n = dirused_;
     if (n < 2) return 0;
@@ -373,6 +409,7 @@ int cbase::addentry(int* idx, const asentry* e) noexcept {
         return -1;
     }
     if (idx) *idx = dirused_;
+    dropindex();
     return dirused_++;
 }
 
@@ -419,6 +456,7 @@ int cbase::clear() noexcept {
         created_ = 1;
     }
     dirused_ = keyused_ = datused_ = 0;
+    dropindex();
     if (dir_) dir_->truncate(0);
     if (key_) key_->truncate(0);
     if (dat_) dat_->truncate(0);
@@ -486,7 +524,14 @@ int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen
     int r = -1;
     const asentry* arr = key && klen >= 0 ? entries() : nullptr;
     const char* keys = arr ? keybase() : nullptr;
-    if (arr && keys) {
+    if (arr && keys && hix_) {
+        if (!hixbuilt_ && ++hixfinds_ >= kIndexAfter + dirused_ / kIndexEvery) buildindex(arr, keys);
+        if (hixbuilt_) r = indexfind(arr, keys, c.key, klen);
+        if (r >= 0) c.probed = r;
+    }
+    if (r >= 0) {
+        // Found by the index.
+    } else if (arr && keys) {
         // Records and keys in memory: the same search as asbsearch with
         // findcmp, without copying each probed record out. In a large store
         // a probe past the first levels misses the cache for its record and
@@ -525,6 +570,41 @@ int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen
     if (c.probed >= 0) putentry(out, buf, c.probed);
     if (idx) *idx = r;
     return r;
+}
+
+void cbase::buildindex(const asentry* arr, const char* keys) noexcept {
+    // At most three quarters full, so a search meets an empty slot soon.
+    if (!hix_ || dirused_ > hixcap_ / 4 * 3) return;
+    const std::uint32_t mask = static_cast<std::uint32_t>(hixcap_ - 1);
+    std::memset(hix_, 0, sizeof(std::uint32_t) * static_cast<std::size_t>(hixcap_));
+    for (int i = 0; i < dirused_; ++i) {
+        const asentry& e = arr[i];
+        // A key outside the used area is left out: the binary search finds it.
+        if (e.kseek < 0 || e.kused < 0 || e.kseek > keyused_ - e.kused) continue;
+        const std::uint64_t h = keyhash(keys + e.kseek, e.kused);
+        std::uint32_t at = static_cast<std::uint32_t>(h) & mask;
+        while (hix_[at]) at = (at + 1) & mask;
+        hix_[at] = slottag(h) | static_cast<std::uint32_t>(i + 1);
+    }
+    hixbuilt_ = true;
+}
+
+int cbase::indexfind(const asentry* arr, const char* keys, const char* key, int klen) noexcept {
+    const std::uint64_t h = keyhash(key, klen);
+    const std::uint32_t mask = static_cast<std::uint32_t>(hixcap_ - 1), tag = slottag(h);
+    std::uint32_t at = static_cast<std::uint32_t>(h) & mask;
+    for (int n = 0; n < hixcap_; ++n, at = (at + 1) & mask) {
+        const std::uint32_t slot = hix_[at];
+        if (!slot) return -1;
+        if ((slot & 0xFFFF0000u) != tag) continue;
+        const int i = static_cast<int>(slot & 0xFFFFu) - 1;
+        if (i >= dirused_) continue;
+        const asentry& e = arr[i];
+        if (e.kused == klen && e.kseek >= 0 && e.kseek <= keyused_ - klen &&
+            std::memcmp(keys + e.kseek, key, static_cast<std::size_t>(klen)) == 0)
+            return i;
+    }
+    return -1;
 }
 
 int cbase::findst(const char* key) noexcept {

@@ -296,51 +296,112 @@ std::string entries(cas::cbase& s) {
     return out;
 }
 
+// One random step on both stores (keys "k0".."k89"): a put, a run of
+// appends (short runs are merged, long ones fully sorted), a deletion, a
+// compaction, a reorder, now and then a clear, or else a search, which also
+// compares the last probed record. The two answers, through a and b.
+template <class Fast, class Slow>
+void samestep(Fast& fast, Slow& slow, std::mt19937& rng, int step, int* a, int* b) {
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
+    std::string k = "k" + std::to_string(rng() % 90);
+    MX_STRING_WARNINGS_ON
+    std::string v(rng() % 9, static_cast<char>('a' + rng() % 26));
+    const int kl = static_cast<int>(k.size()), vl = static_cast<int>(v.size());
+    const int op = static_cast<int>(rng() % 20);
+    *a = *b = 0;
+    if (op < 6) {
+        *a = fast.put(k.data(), kl, v.data(), vl), *b = slow.put(k.data(), kl, v.data(), vl);
+    } else if (op < 12) {
+        const int run = op == 11 ? 70 : 1 + static_cast<int>(rng() % 4);
+        for (int r = 0; r < run; ++r) {
+            MX_STRING_WARNINGS_OFF
+            std::string rk = "k" + std::to_string(rng() % 90);
+            MX_STRING_WARNINGS_ON
+            *a |= fast.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
+            *b |= slow.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
+        }
+    } else if (op < 13) {
+        *a = fast.appendnil(k.data(), kl), *b = slow.appendnil(k.data(), kl);
+    } else if (op < 16) {
+        *a = fast.del(k.data(), kl), *b = slow.del(k.data(), kl);
+    } else if (op < 17) {
+        *a = fast.compact(7), *b = slow.compact(7);
+    } else if (op < 18) {
+        fast.sortkeyseek(), slow.sortkeyseek();
+    } else if (op < 19 && step % 300 == 7) {
+        fast.clear(), slow.clear();
+    } else {
+        cas::asentry ea{}, eb{};
+        *a = fast.find(nullptr, nullptr, &ea, k.data(), kl);
+        *b = slow.find(nullptr, nullptr, &eb, k.data(), kl);
+        ASSERT_EQ(std::memcmp(&ea, &eb, sizeof ea), 0) << step;  // the last probed record
+    }
+}
+
 TEST(Cas, InMemoryPathMatchesGeneralPath) {
     cas::tasmb<400, 20000, 20000> fast;
     copystore slow;
     std::mt19937 rng(11);
     for (int step = 0; step < 600; ++step) {
-        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
-        MX_STRING_WARNINGS_OFF
-        std::string k = "k" + std::to_string(rng() % 90);
-        MX_STRING_WARNINGS_ON
-        std::string v(rng() % 9, static_cast<char>('a' + rng() % 26));
-        const int kl = static_cast<int>(k.size()), vl = static_cast<int>(v.size());
-        const int op = static_cast<int>(rng() % 20);
         int a = 0, b = 0;
-        if (op < 6) {
-            a = fast.put(k.data(), kl, v.data(), vl), b = slow.put(k.data(), kl, v.data(), vl);
-        } else if (op < 12) {
-            // Runs of appends: short ones are merged, long ones fully sorted.
-            const int run = op == 11 ? 70 : 1 + static_cast<int>(rng() % 4);
-            for (int r = 0; r < run; ++r) {
-                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
-                MX_STRING_WARNINGS_OFF
-                std::string rk = "k" + std::to_string(rng() % 90);
-                MX_STRING_WARNINGS_ON
-                a |= fast.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
-                b |= slow.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
-            }
-        } else if (op < 13) {
-            a = fast.appendnil(k.data(), kl), b = slow.appendnil(k.data(), kl);
-        } else if (op < 16) {
-            a = fast.del(k.data(), kl), b = slow.del(k.data(), kl);
-        } else if (op < 17) {
-            a = fast.compact(7), b = slow.compact(7);
-        } else if (op < 18) {
-            fast.sortkeyseek(), slow.sortkeyseek();
-        } else if (op < 19 && step % 300 == 7) {
-            fast.clear(), slow.clear();
-        } else {
-            cas::asentry ea{}, eb{};
-            a = fast.find(nullptr, nullptr, &ea, k.data(), kl);
-            b = slow.find(nullptr, nullptr, &eb, k.data(), kl);
-            ASSERT_EQ(std::memcmp(&ea, &eb, sizeof ea), 0) << step;  // the last probed record
-        }
+        ASSERT_NO_FATAL_FAILURE(samestep(fast, slow, rng, step, &a, &b));
         ASSERT_EQ(a, b) << step;
         ASSERT_EQ(entries(fast), entries(slow)) << step;
     }
+}
+
+// Searches in runs long enough for the store to build its hash index, each
+// run after a random change: every answer and last probed record is the
+// general path's, whether the key is present, deleted or absent, and the
+// index is built again after every change that dropped it.
+TEST(Cas, IndexedFindMatchesGeneralPath) {
+    cas::tasmb<400, 20000, 20000> fast;
+    copystore slow;
+    std::mt19937 rng(23);
+    int indexed = 0, filled = 0;
+    for (int step = 0; step < 400; ++step) {
+        int a = 0, b = 0;
+        ASSERT_NO_FATAL_FAILURE(samestep(fast, slow, rng, step, &a, &b));
+        ASSERT_EQ(a, b) << step;
+        for (int i = 0; i < 60; ++i) {
+            // Present and absent keys, and lengths the store does not hold.
+            MX_STRING_WARNINGS_OFF
+            const std::string k = (i % 7 ? "k" : "kk") + std::to_string(rng() % 120);
+            MX_STRING_WARNINGS_ON
+            const int kl = static_cast<int>(k.size());
+            cas::asentry ea{}, eb{};
+            ASSERT_EQ(fast.find(nullptr, nullptr, &ea, k.data(), kl),
+                      slow.find(nullptr, nullptr, &eb, k.data(), kl))
+                << step << " " << k;
+            ASSERT_EQ(std::memcmp(&ea, &eb, sizeof ea), 0) << step << " " << k;
+            ASSERT_EQ(getv(fast, k), getv(slow, k)) << step << " " << k;
+        }
+        // An empty store (just cleared) has nothing to index.
+        indexed += fast.indexed();
+        filled += fast.count() > 0;
+        ASSERT_EQ(entries(fast), entries(slow)) << step;
+    }
+    EXPECT_EQ(indexed, filled);
+    EXPECT_GT(filled, 390);
+    // A put of a present key rewrites its entry and keeps the index; the
+    // new value is read. A new key drops the index.
+    ASSERT_GT(fast.count(), 0);
+    cas::asentry e{};
+    char kb[64] = {0};
+    ASSERT_EQ(fast.getentry(&e, fast.count() / 2), 0);
+    ASSERT_EQ(fast.getkey(kb, e.kseek, e.kused), 0);
+    const std::string present(kb, static_cast<std::size_t>(e.kused));
+    ASSERT_TRUE(fast.indexed());
+    for (cas::cbase* s : {static_cast<cas::cbase*>(&fast), static_cast<cas::cbase*>(&slow)})
+        ASSERT_EQ(s->put(present.data(), e.kused, "a longer value", 14), 0);
+    EXPECT_TRUE(fast.indexed());
+    EXPECT_EQ(getv(fast, present), "a longer value");
+    for (cas::cbase* s : {static_cast<cas::cbase*>(&fast), static_cast<cas::cbase*>(&slow)})
+        ASSERT_EQ(s->put("new", 3, "v", 1), 0);
+    EXPECT_FALSE(fast.indexed());
+    EXPECT_EQ(getv(fast, "new"), "v");
+    EXPECT_EQ(entries(fast), entries(slow));
 }
 
 // Key comparison against memcmp (its sign): every length up to three words,
