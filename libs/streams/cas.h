@@ -269,6 +269,7 @@ private:
     int sorted_ = 0;                // entries [0, sorted_) are in key order without repeats
     std::uint32_t* hix_ = nullptr;  // slot: hash tag << 16 | entry + 1; 0 empty
     int hixcap_ = 0;
+    int hixused_ = 0;   // slots of the built index, a power of two
     int hixfinds_ = 0;  // searches since the last change
     bool hixbuilt_ = false;
 };

@@ -573,10 +573,14 @@ int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen
 }
 
 void cbase::buildindex(const asentry* arr, const char* keys) noexcept {
-    // At most three quarters full, so a search meets an empty slot soon.
-    if (!hix_ || dirused_ > hixcap_ / 4 * 3) return;
-    const std::uint32_t mask = static_cast<std::uint32_t>(hixcap_ - 1);
-    std::memset(hix_, 0, sizeof(std::uint32_t) * static_cast<std::size_t>(hixcap_));
+    // As many slots as the entries need (at least 1.5 slots an entry), so a
+    // search meets an empty slot soon, and a small store in a large area
+    // clears only a little of it.
+    const int want = asindexslots(dirused_ > 0 ? dirused_ : 1);
+    if (!hix_ || want <= 0 || want > hixcap_) return;
+    hixused_ = want;
+    const std::uint32_t mask = static_cast<std::uint32_t>(want - 1);
+    std::memset(hix_, 0, sizeof(std::uint32_t) * static_cast<std::size_t>(want));
     for (int i = 0; i < dirused_; ++i) {
         const asentry& e = arr[i];
         // A key outside the used area is left out: the binary search finds it.
@@ -591,9 +595,9 @@ void cbase::buildindex(const asentry* arr, const char* keys) noexcept {
 
 int cbase::indexfind(const asentry* arr, const char* keys, const char* key, int klen) noexcept {
     const std::uint64_t h = keyhash(key, klen);
-    const std::uint32_t mask = static_cast<std::uint32_t>(hixcap_ - 1), tag = slottag(h);
+    const std::uint32_t mask = static_cast<std::uint32_t>(hixused_ - 1), tag = slottag(h);
     std::uint32_t at = static_cast<std::uint32_t>(h) & mask;
-    for (int n = 0; n < hixcap_; ++n, at = (at + 1) & mask) {
+    for (int n = 0; n < hixused_; ++n, at = (at + 1) & mask) {
         const std::uint32_t slot = hix_[at];
         if (!slot) return -1;
         if ((slot & 0xFFFF0000u) != tag) continue;
