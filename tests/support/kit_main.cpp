@@ -1,9 +1,15 @@
 // The test kit's main and the strict responder.
 #include <QApplication>
+#include <QThreadPool>
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "mfc/wnd/qtbridge.h"
 #include "support/blackbox.h"
@@ -77,6 +83,34 @@ class cleaner : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Whether a thread of Qt's pool is still alive: Qt names them "Thread
+// (pooled)" (cut to the 15 characters a thread name holds).
+bool pool_thread_alive() {
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return false;
+    bool alive = false;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("Thread (pooled", 0) == 0) alive = true;
+    }
+    closedir(d);
+    return alive;
+}
+
+// The pool's end waits for the threads' work, not for the threads: they are
+// detached and free their thread data on their way out. A process that ends
+// before they are out shows that data as a leak. So the run waits until
+// they are gone (at most ten seconds: it never hangs on them).
+void wait_pool_threads_gone() {
+    // The application's end has already ended the global pool, if it ran.
+    if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pool_thread_alive() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 }  // namespace mxtest
 
@@ -94,6 +128,7 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     mxtest::black_box_stop();
     mx::platform_stop();
+    mxtest::wait_pool_threads_gone();
     win32::set_ui_table(nullptr);
     return rc;
 }
