@@ -465,6 +465,9 @@ constexpr char kPlannerRoads[] =
     "command 32906\n"  // Save to Remote Storage
     "wait dialog \"Save File\" 30\n"
     "wait ready 30\n"
+    // The dialog reads its listing a moment after it opens and then puts
+    // the default name back: the name is typed once the tree is there.
+    "wait items 1000 1 \"Save File\" 30\n"
     "type 1005 \"restplan\" \"Save File\"\n"
     "click 1769 \"Save File\"\n"
     "wait nodialog \"Save File\" 30\n"
