@@ -67,7 +67,7 @@ inline std::uint64_t mixword(std::uint64_t h, std::uint64_t w) noexcept {
     return h ^ (h >> 29);
 }
 // A key's hash, by words (the last word overlaps the one before it, as in
-// cmpkey); the high bits place the key, the bits below them tag its slot.
+// cmpkey); its low bits place the key, bits 32 to 47 tag its slot.
 inline std::uint64_t keyhash(const char* p, int len) noexcept {
     std::uint64_t h = 0xC2B2AE3D27D4EB4Full ^ static_cast<std::uint64_t>(len);
     if (len >= 8) {

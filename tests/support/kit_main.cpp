@@ -1,6 +1,5 @@
 // The test kit's main and the strict responder.
 #include <QApplication>
-#include <QThreadPool>
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -104,8 +103,8 @@ bool pool_thread_alive() {
 // before they are out shows that data as a leak. So the run waits until
 // they are gone (at most ten seconds: it never hangs on them).
 void wait_pool_threads_gone() {
-    // The application's end has already ended the global pool, if it ran.
-    if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+    // The application's end has already ended the global pool and waited
+    // for its work; only the threads' own ends are left.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (pool_thread_alive() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
