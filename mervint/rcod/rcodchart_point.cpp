@@ -76,6 +76,12 @@ bool crcod::crcodchart::readsback(double v, double* out) noexcept {
     const double p = a * 1e6;
     const double e = std::fma(a, 1e6, -p);
     const double f = std::floor(p);
+    // An exact whole product (a price in quarters, say) is n itself, and n
+    // / 10^6 is a again.
+    if (e == 0 && p == f) {
+        *out = v;
+        return true;
+    }
     const double side = ((p - f) - 0.5) + e;
     const bool odd = (static_cast<std::int64_t>(f) & 1) != 0;
     const double n = side > 0 || (side == 0 && odd) ? f + 1 : f;

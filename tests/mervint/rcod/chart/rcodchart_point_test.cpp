@@ -130,6 +130,19 @@ TEST(ChartPointValue, ReadsBackAsTheLine) {
         ASSERT_EQ(bits(got), bits(textvalue(v))) << v;
     }
     EXPECT_GT(checked, 300000);
+    // Values of few significant bits (quarters, 1/1024ths, ...), whose
+    // product by a million is exact, and their neighbours.
+    for (int i = 0; i < 100000; ++i) {
+        const double q = std::ldexp(static_cast<double>(rng() >> 44), -static_cast<int>(rng() % 30));
+        for (double v : {q, -q, std::nextafter(q, 0.0), std::nextafter(q, 1e300)}) {
+            double got = 0;
+            if (!route::readsback(v, &got)) {
+                ASSERT_FALSE(std::fabs(v) < 4e9) << v;
+                continue;
+            }
+            ASSERT_EQ(bits(got), bits(textvalue(v))) << v;
+        }
+    }
     // Whole numbers of every size up to the limit, with their neighbours.
     for (int i = 0; i < 100000; ++i) {
         const double w =
