@@ -289,8 +289,9 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     for (const int fh : fhs) ::close(fh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, SheetWindow, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "WholeFile" : "Window"; });
+INSTANTIATE_TEST_SUITE_P(Reads, SheetWindow, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return i.param ? "WholeFile" : "Window";
+});
 
 // A file read whole is held whole after its first read; writes reported
 // inside it show at once, a write past its end is read from the file; a
