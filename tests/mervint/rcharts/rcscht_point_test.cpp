@@ -131,7 +131,9 @@ void expectlines(const std::vector<std::string>& got, const std::vector<std::str
 // company 100 with more data columns than a draw reads at once (its volume
 // column read apart), company 101 with an open, high and low column too.
 struct BlockRead : rctest::StockChart {
-    static constexpr int kRows = 40;
+    // Rows enough for a fixed part of more than one read window: each
+    // operation reads it whole.
+    static constexpr int kRows = 80;
     CTCHTChart quiet;
     // (company code, close column, volume column, first row)
     struct company {

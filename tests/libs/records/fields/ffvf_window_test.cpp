@@ -105,6 +105,17 @@ void runagrees(store& s, int i) {
     }
 }
 
+// A file of the given bytes, open for reading and writing: its handle, or
+// -1.
+int filewith(const std::string& path, const std::string& bytes) {
+    const int fh = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fh >= 0 && ::pwrite(fh, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        ::close(fh);
+        return -1;
+    }
+    return fh;
+}
+
 // Each test runs with windows, and with the fixed part read whole (the
 // charts' reading: the limit is well above these files).
 class SheetWindow : public ::testing::TestWithParam<bool> {
@@ -181,12 +192,10 @@ TEST_P(SheetWindow, RecordsMatchThePlainRead) {
 // go to the file or come back short.
 TEST_P(SheetWindow, HeldMatchesRead) {
     mxtest::TempDir dir;
-    const std::string p = dir.file("bytes");
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + (i >> 9));
-    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const int fh = filewith(dir.file("bytes"), bytes);
     ASSERT_GE(fh, 0);
-    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     cfv::cwindow w;
     w.wholefile(whole());
     EXPECT_EQ(w.held(0, 1), nullptr);
@@ -235,10 +244,8 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     for (const auto& f : files) {
         std::string b(f.size, '\0');
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * (17 + f.seed) + f.seed);
-        const std::string p = dir.file(f.name);
-        const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        const int fh = filewith(dir.file(f.name), b);
         ASSERT_GE(fh, 0);
-        ASSERT_EQ(::pwrite(fh, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
         bytes.push_back(b);
         fhs.push_back(fh);
     }
@@ -298,12 +305,10 @@ INSTANTIATE_TEST_SUITE_P(Reads, SheetWindow, ::testing::Bool(), [](const ::testi
 // file above the limit is read a window at a time.
 TEST(SheetWholeFile, HoldsTheFileAndFollowsWrites) {
     mxtest::TempDir dir;
-    const std::string p = dir.file("bytes");
     std::string bytes(200000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + (i >> 11));
-    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const int fh = filewith(dir.file("bytes"), bytes);
     ASSERT_GE(fh, 0);
-    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     const int size = static_cast<int>(bytes.size());
     char got[16] = {};
     {
