@@ -158,12 +158,16 @@ void BM_DrawAgainstAddXY(benchmark::State& state) {
     setchartsink(&lxlnull);
     static world w;
     CTCHTChart ours, base;
-    mxbench::interleave(
+    const mxbench::pairtimes t = mxbench::interleave(
         state, [&] { draw(ours); }, [&] { straight(base.chart()); }, {.after = [&] {
             same(ours.chart(), base.chart());
             cchart(&ours).runcmd("clear");
             base.chart().removeAllSeries();
         }});
+    // Each side's own time: the baseline's moves with how warm the
+    // allocator is, and the ratio with it.
+    state.counters["ours_ms"] = 1000 * t.ours / static_cast<double>(state.iterations());
+    state.counters["base_ms"] = 1000 * t.base / static_cast<double>(state.iterations());
     mxbench::target(state, 4);
     setchartsink(nullptr);
 }

@@ -24,10 +24,6 @@ int pair::open() noexcept {
     const bool hasf = f && *f && win32::access(f, 0) == 0;
     const bool hasv = v && *v && win32::access(v, 0) == 0;
     if (!hasf && !hasv) return -1;
-    // Every operation on the pair goes over the whole sheet (the block
-    // scan, then the blocks): a sheet of a size the charts draw is read in
-    // one call rather than a window at a time.
-    f_.readwhole(kWhole);
     if (w_.load() != 0) return -1;
     open_ = true;
     return 0;

@@ -4,7 +4,6 @@
 // coordinates and answers -1 for a cell outside the sheet, so a row or
 // column the server's sheet does not have is missing data.
 #include <cmath>
-#include <cstdint>
 
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
@@ -16,10 +15,6 @@ namespace rcsheet {
 // when it was opened.
 class pair {
 public:
-    // The largest fixed part read whole (a larger one is read a window at
-    // a time).
-    static constexpr std::int64_t kWhole = 16 << 20;
-
     pair(const char* fpath, const char* vpath) noexcept;
     ~pair();
     pair(const pair&) = delete;

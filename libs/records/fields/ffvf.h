@@ -98,10 +98,6 @@ public:
     int setn0(int index, int number) noexcept;
     int getn0(int* out, int index) noexcept;
 
-    // For a reader that goes over the whole sheet: a fixed part of at most
-    // limit bytes is read at once and then read where it lies (see
-    // cwindow::wholefile).
-    void readwhole(std::int64_t limit) noexcept { winf_.wholefile(limit); }
     const char* fpath() const noexcept { return fpath_; }
     const char* vpath() const noexcept { return vpath_; }
     int isopen() const noexcept { return open_; }

@@ -1,11 +1,9 @@
 // The write-through read window of the sheet file pair.
 #include "fields/fwin.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -29,13 +27,10 @@ int preadall(int fh, void* dst, int n, std::int64_t off) noexcept {
 
 // The memory of windows released on this thread, kept for the next
 // windows: a sheet pair is opened and closed for every operation on it,
-// and a fresh block each time would be fresh pages each time. Two blocks
-// of a window (a pair's two files), and the largest memory a whole file
-// was read into (at most the largest limit a reader gave wholefile).
+// and a fresh block each time would be fresh pages each time. Two blocks:
+// a pair's two files.
 struct spares {
     unsigned char* block[2] = {};
-    unsigned char* whole = nullptr;
-    int wholecap = 0;
     ~spares();
 };
 // Set once the thread's spares are gone (at its exit): windows released
@@ -48,8 +43,6 @@ spares::~spares() {
         delete[] b;
         b = nullptr;
     }
-    delete[] whole;
-    whole = nullptr;
     t_sparesgone = true;
 }
 
@@ -74,85 +67,12 @@ bool keepspare(unsigned char* mem) noexcept {
     return false;
 }
 
-// Memory for a whole file of size bytes: the kept memory when it is large
-// enough (*cap its size), else null.
-unsigned char* takewhole(int size, int* cap) noexcept {
-    if (t_sparesgone || !t_spares.whole || t_spares.wholecap < size) return nullptr;
-    unsigned char* got = t_spares.whole;
-    *cap = t_spares.wholecap;
-    t_spares.whole = nullptr;
-    t_spares.wholecap = 0;
-    return got;
-}
-
-// Keeps mem (cap bytes) when it is larger than the memory kept, which it
-// replaces: false when mem is the caller's to free.
-bool keepwhole(unsigned char* mem, int cap) noexcept {
-    if (t_sparesgone) return false;
-    if (t_spares.whole && t_spares.wholecap >= cap) return false;
-    delete[] t_spares.whole;
-    t_spares.whole = mem;
-    t_spares.wholecap = cap;
-    return true;
-}
-
 }  // namespace
 
 void cwindow::release() noexcept {
-    if (buf_ && !(cap_ == kSize ? keepspare(buf_) : keepwhole(buf_, cap_))) delete[] buf_;
+    if (buf_ && !keepspare(buf_)) delete[] buf_;
     buf_ = nullptr;
-    cap_ = 0;
     len_ = -1;
-}
-
-bool cwindow::fillwhole(int fh, int* rc) noexcept {
-    struct stat st;
-    // A file a window holds whole needs no more than the window.
-    if (::fstat(fh, &st) != 0 || st.st_size <= kSize || st.st_size > whole_ || st.st_size > INT32_MAX)
-        return false;
-    const int size = static_cast<int>(st.st_size);
-    if (cap_ < size) {
-        release();
-        int cap = 0;
-        auto* mem = takewhole(size, &cap);
-        if (!mem) {
-            mem = new (std::nothrow) unsigned char[static_cast<size_t>(size)];
-            cap = size;
-        }
-        if (!mem) return false;
-        buf_ = mem;
-        cap_ = cap;
-    }
-    len_ = -1;
-    const int got = preadall(fh, buf_, cap_, 0);
-    if (got < 0) {
-        *rc = -1;
-        return true;
-    }
-    start_ = 0;
-    len_ = got;
-    // A read that came back short met the end of the file, wherever a read
-    // after it starts; a full one may not have (the file grew since).
-    span_ = got < cap_ ? INT64_MAX / 2 : cap_;
-    *rc = 0;
-    return true;
-}
-
-int cwindow::served(void* dst, int n, std::int64_t off) const noexcept {
-    if (len_ < 0 || off < start_) return -1;
-    const std::int64_t end = start_ + len_;
-    if (off + n <= end) {
-        std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(n));
-        return n;
-    }
-    // A short run ends at the end of the file: what it holds is all there
-    // is.
-    if (len_ < span_ && off + n <= start_ + span_) {
-        const int k = off < end ? static_cast<int>(end - off) : 0;
-        if (k > 0) std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(k));
-        return k;
-    }
-    return -1;
 }
 
 int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
@@ -161,41 +81,48 @@ int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
         return -1;
     }
     if (n == 0) return 0;
-    if (const int k = served(dst, n, off); k >= 0) return k;
-    int rc = 0;
-    if (whole_ > 0 && fillwhole(fh, &rc)) {
-        if (rc != 0) return -1;
-    } else {
-        if (n > kSize / 2) return preadall(fh, dst, n, off);
-        if (cap_ != kSize) release();
-        if (!buf_) buf_ = takespare();
-        if (!buf_) {
-            buf_ = new (std::nothrow) unsigned char[kSize];
-            if (!buf_) return preadall(fh, dst, n, off);
+    if (len_ >= 0 && off >= start_) {
+        const std::int64_t end = start_ + len_;
+        if (off + n <= end) {
+            std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(n));
+            return n;
         }
-        cap_ = kSize;
-        const std::int64_t start = off & ~static_cast<std::int64_t>(4095);
-        len_ = -1;
-        const int got = preadall(fh, buf_, kSize, start);
-        if (got < 0) return -1;
-        start_ = start;
-        len_ = got;
-        span_ = kSize;
+        // A short window ends at the end of the file: what it holds is all
+        // there is.
+        if (len_ < kSize && off + n <= start_ + kSize) {
+            const int k = off < end ? static_cast<int>(end - off) : 0;
+            if (k > 0) std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(k));
+            return k;
+        }
     }
-    if (const int k = served(dst, n, off); k >= 0) return k;
-    return preadall(fh, dst, n, off);
+    if (n > kSize / 2) return preadall(fh, dst, n, off);
+    if (!buf_) buf_ = takespare();
+    if (!buf_) {
+        buf_ = new (std::nothrow) unsigned char[kSize];
+        if (!buf_) return preadall(fh, dst, n, off);
+    }
+    const std::int64_t start = off & ~static_cast<std::int64_t>(4095);
+    len_ = -1;
+    const int got = preadall(fh, buf_, kSize, start);
+    if (got < 0) return -1;
+    start_ = start;
+    len_ = got;
+    const std::int64_t end = start_ + len_;
+    const int k = off < end ? static_cast<int>(end - off < n ? end - off : n) : 0;
+    if (k > 0) std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(k));
+    return k;
 }
 
 void cwindow::wrote(const void* src, int n, std::int64_t off) noexcept {
     if (len_ < 0 || n <= 0) return;
     const std::int64_t end = start_ + len_;
-    if (off + n <= start_ || off >= start_ + span_) return;  // outside the run
+    if (off + n <= start_ || off >= start_ + kSize) return;  // outside the window
     if (off >= start_ && off + n <= end) {
         std::memcpy(buf_ + (off - start_), src, static_cast<size_t>(n));
         return;
     }
-    // The write reaches past what the run holds (the file grew, or a hole
-    // was filled): forget the run rather than guess.
+    // The write reaches past what the window holds (the file grew, or a
+    // hole was filled): forget the window rather than guess.
     len_ = -1;
 }
 

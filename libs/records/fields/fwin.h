@@ -3,8 +3,7 @@
 // are served from a cached, aligned run of the file; every write made
 // through the owner is reported with `wrote` so that the window never holds
 // bytes that differ from the file. Used by the sheet file pair so that
-// reading a sheet cell by cell does not cost a system call per cell; a
-// reader that goes over a whole sheet has it read in one call.
+// reading a sheet cell by cell does not cost a system call per cell.
 #include <cstdint>
 
 namespace cfv {
@@ -23,11 +22,6 @@ public:
 
     // Like pread: the bytes read (fewer at the end of the file), or -1.
     int read(int fh, void* dst, int n, std::int64_t off) noexcept;
-    // For a reader that goes over the whole file: a file of more than kSize
-    // and at most limit bytes is read at once, in one call, and then read
-    // where it lies (0, the default: windows of kSize). Its memory, the
-    // file's size, is kept at release for the thread's next whole file.
-    void wholefile(std::int64_t limit) noexcept { whole_ = limit; }
     // Reports a successful write of n bytes from src at off.
     void wrote(const void* src, int n, std::int64_t off) noexcept;
     // The cached bytes of [off, off + n) when the window holds all of them
@@ -50,23 +44,9 @@ public:
     void release() noexcept;
 
 private:
-    // Reads the whole file into buf_ when wholefile allows it: true with
-    // the run filled (or -1 in *rc for a failed read), false to go on with
-    // a window.
-    bool fillwhole(int fh, int* rc) noexcept;
-    // read from the run alone: the bytes copied, or -1 where the file must
-    // be read.
-    int served(void* dst, int n, std::int64_t off) const noexcept;
-
     unsigned char* buf_ = nullptr;
-    int cap_ = 0;  // bytes of buf_
     std::int64_t start_ = 0;
     int len_ = -1;  // bytes valid from start_; -1: nothing cached
-    // A run shorter than span_ met the end of the file: a read inside
-    // [start_, start_ + span_) past the run finds nothing more (kSize for a
-    // window; for a whole file read short, any read after it).
-    std::int64_t span_ = kSize;
-    std::int64_t whole_ = 0;
 };
 
 }  // namespace cfv

@@ -131,9 +131,7 @@ void expectlines(const std::vector<std::string>& got, const std::vector<std::str
 // company 100 with more data columns than a draw reads at once (its volume
 // column read apart), company 101 with an open, high and low column too.
 struct BlockRead : rctest::StockChart {
-    // Rows enough for a fixed part of more than one read window: each
-    // operation reads it whole.
-    static constexpr int kRows = 80;
+    static constexpr int kRows = 40;
     CTCHTChart quiet;
     // (company code, close column, volume column, first row)
     struct company {

@@ -105,30 +105,10 @@ void runagrees(store& s, int i) {
     }
 }
 
-// A file of the given bytes, open for reading and writing: its handle, or
-// -1.
-int filewith(const std::string& path, const std::string& bytes) {
-    const int fh = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fh >= 0 && ::pwrite(fh, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        ::close(fh);
-        return -1;
-    }
-    return fh;
-}
-
-// Each test runs with windows, and with the fixed part read whole (the
-// charts' reading: the limit is well above these files).
-class SheetWindow : public ::testing::TestWithParam<bool> {
-protected:
-    static constexpr std::int64_t kWhole = 64 << 20;
-    std::int64_t whole() const { return GetParam() ? kWhole : 0; }
-};
-
-TEST_P(SheetWindow, RecordsMatchThePlainRead) {
+TEST(SheetWindow, RecordsMatchThePlainRead) {
     mxtest::TempDir dir;
     const std::string f = dir.file("w.f"), v = dir.file("w.v");
     store s(f.c_str(), v.c_str());
-    s.readwhole(whole());
     ASSERT_EQ(s.open(nullptr), 0);
     std::mt19937 gen(715);
     // Well past one 128 KiB window of 24-byte records.
@@ -190,14 +170,15 @@ TEST_P(SheetWindow, RecordsMatchThePlainRead) {
 
 // held answers the bytes read would copy, and null exactly where read would
 // go to the file or come back short.
-TEST_P(SheetWindow, HeldMatchesRead) {
+TEST(SheetWindow, HeldMatchesRead) {
     mxtest::TempDir dir;
+    const std::string p = dir.file("bytes");
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + (i >> 9));
-    const int fh = filewith(dir.file("bytes"), bytes);
+    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fh, 0);
+    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     cfv::cwindow w;
-    w.wholefile(whole());
     EXPECT_EQ(w.held(0, 1), nullptr);
     std::mt19937 gen(99);
     for (int step = 0; step < 20000; ++step) {
@@ -230,7 +211,7 @@ TEST_P(SheetWindow, HeldMatchesRead) {
 // Windows made one after another on a thread, and on several threads at
 // once, each read their own file: memory a released window leaves for the
 // next one never shows the bytes it held.
-TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
+TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
     mxtest::TempDir dir;
     // Files of other bytes and sizes: longer than a window, shorter, and
     // empty.
@@ -244,8 +225,10 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     for (const auto& f : files) {
         std::string b(f.size, '\0');
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * (17 + f.seed) + f.seed);
-        const int fh = filewith(dir.file(f.name), b);
+        const std::string p = dir.file(f.name);
+        const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fh, 0);
+        ASSERT_EQ(::pwrite(fh, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
         bytes.push_back(b);
         fhs.push_back(fh);
     }
@@ -253,7 +236,6 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     auto readsall = [&](int k, int seed) {
         std::mt19937 gen(static_cast<unsigned>(seed));
         auto w = std::make_unique<cfv::cwindow>();
-        w->wholefile(whole());
         const std::string& b = bytes[static_cast<std::size_t>(k)];
         for (int step = 0; step < 300; ++step) {
             const std::int64_t off = step < 3 ? step * 4096 : static_cast<std::int64_t>(gen() % 300100);
@@ -275,8 +257,6 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     // Two windows alive at once, then released in the other order.
     {
         cfv::cwindow x, y;
-        x.wholefile(whole());
-        y.wholefile(whole());
         char a[8] = {}, b[8] = {};
         ASSERT_EQ(x.read(fhs[0], a, 8, 100), 8);
         ASSERT_EQ(y.read(fhs[3], b, 8, 100), 8);
@@ -294,58 +274,6 @@ TEST_P(SheetWindow, NextWindowsReadTheirOwnFiles) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(bad.load(), 0);
     for (const int fh : fhs) ::close(fh);
-}
-
-INSTANTIATE_TEST_SUITE_P(Reads, SheetWindow, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
-    return i.param ? "WholeFile" : "Window";
-});
-
-// A file read whole is held whole after its first read; writes reported
-// inside it show at once, a write past its end is read from the file; a
-// file above the limit is read a window at a time.
-TEST(SheetWholeFile, HoldsTheFileAndFollowsWrites) {
-    mxtest::TempDir dir;
-    std::string bytes(200000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + (i >> 11));
-    const int fh = filewith(dir.file("bytes"), bytes);
-    ASSERT_GE(fh, 0);
-    const int size = static_cast<int>(bytes.size());
-    char got[16] = {};
-    {
-        cfv::cwindow w;
-        w.wholefile(size);
-        ASSERT_EQ(w.read(fh, got, 8, 150000), 8);
-        const unsigned char* all = w.held(0, size);
-        ASSERT_NE(all, nullptr);
-        EXPECT_EQ(std::memcmp(all, bytes.data(), bytes.size()), 0);
-        // Past the end: short, with no bytes of anything else.
-        EXPECT_EQ(w.read(fh, got, 16, size - 4), 4);
-        EXPECT_EQ(std::memcmp(got, bytes.data() + size - 4, 4), 0);
-        EXPECT_EQ(w.read(fh, got, 16, size + 1000), 0);
-        // A write inside the file, as the owner reports it.
-        const char patch[] = "patched";
-        ASSERT_EQ(::pwrite(fh, patch, 7, 99990), 7);
-        w.wrote(patch, 7, 99990);
-        ASSERT_EQ(w.read(fh, got, 7, 99990), 7);
-        EXPECT_EQ(std::memcmp(got, patch, 7), 0);
-        // A write that grows the file: the bytes after the old end come
-        // from the file.
-        const char tail[] = "grown tail";
-        ASSERT_EQ(::pwrite(fh, tail, 10, size - 2), 10);
-        w.wrote(tail, 10, size - 2);
-        ASSERT_EQ(w.read(fh, got, 10, size - 2), 10);
-        EXPECT_EQ(std::memcmp(got, tail, 10), 0);
-    }
-    {
-        // The file is now over the limit: windows.
-        cfv::cwindow w;
-        w.wholefile(size);
-        ASSERT_EQ(w.read(fh, got, 7, 99990), 7);
-        EXPECT_EQ(std::memcmp(got, "patched", 7), 0);
-        EXPECT_EQ(w.held(0, size), nullptr);
-        EXPECT_NE(w.held(99990, 7), nullptr);
-    }
-    ::close(fh);
 }
 
 }  // namespace
