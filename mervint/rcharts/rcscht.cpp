@@ -498,8 +498,22 @@ int crcscht::expandexpr(char* dest, int size, const char* expr, int isindex) {
     // read from, that answer stands; else the expander reads it, and the
     // answer is kept when the bytes were the same before and after.
     expansions& memo = t_expansions;
-    std::string before;
-    const bool known = filebytes(path, &before);
+    // A draw reads each file once, for all its series.
+    const defsfile* read = nullptr;
+    for (const defsfile& d : drawdefs_)
+        if (drawing_ && d.path == path) read = &d;
+    std::string now;
+    bool known = false;
+    if (read) {
+        known = read->whole;
+    } else {
+        known = filebytes(path, &now);
+        if (drawing_) {
+            drawdefs_.push_back(defsfile{path, std::move(now), known});
+            read = &drawdefs_.back();
+        }
+    }
+    const std::string& before = read ? read->bytes : now;
     const expansions::answer* kept = known ? memo.find(path, before, text) : nullptr;
     if (kept) {
         rc = kept->rc;

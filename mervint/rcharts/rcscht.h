@@ -122,7 +122,10 @@ public:
     // and dest untouched. The expander (large tables) reads a file once:
     // while the file holds the same bytes, an expression expanded before is
     // answered as it was (kept per thread); the step that brings the file
-    // up to date runs, and a failure shows its message, every time.
+    // up to date runs, and a failure shows its message, every time. Inside
+    // draw a set's file is read once, at its first expansion: the answers
+    // kept for those bytes stand for the rest of the draw (an expression
+    // without one is expanded from the file as it is then).
     int expandexpr(char* dest, int size, const char* expr, int isindex);
     // Draws every company's data series, flags and events, then the
     // studies, then finishes the axes. 0, or -1 (nothing drawn) when the
@@ -301,6 +304,15 @@ private:
     // The code of column c (indicatorcols' reading): 0 with *out, or -1.
     int columncode(cwrcs& w, int c, int* out);
     std::unique_ptr<headrows> head_;
+    // The definitions files as draw read them, a set at its first
+    // expansion: the path, the bytes and whether they were read whole.
+    struct defsfile {
+        std::string path;
+        std::string bytes;
+        bool whole = false;
+    };
+    std::vector<defsfile> drawdefs_;
+    bool drawing_ = false;
 
     axisentry axes_[kAxes];
     dataseries data_[kSeries];

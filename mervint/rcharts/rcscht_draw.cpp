@@ -454,10 +454,16 @@ int crcscht::draw() {
     w.sethead(fr, w.getfixedcols());
     // The head rows are read once for every series of the draw.
     readheadrows(w);
+    // So are the definitions files.
+    drawing_ = true;
     struct forget {
-        std::unique_ptr<headrows>& h;
-        ~forget() { h.reset(); }
-    } done{head_};
+        crcscht& c;
+        ~forget() {
+            c.head_.reset();
+            c.drawdefs_.clear();
+            c.drawing_ = false;
+        }
+    } done{*this};
     const int n = codecount();
     for (int i = 0; i < n; ++i) drawcompany(w, i);
     if (maxifunc_ > 0) drawstudies(w);

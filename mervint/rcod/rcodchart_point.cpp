@@ -62,29 +62,23 @@ bool crcod::crcodchart::readsback(double v, double* out) noexcept {
     // "%f" writes the integer n nearest to |v| * 10^6 (half to even) as a
     // decimal with six places, and strto_sd reads back n / 10^6 correctly
     // rounded: the one division of two exact doubles rounds the same. Below
-    // 4e9, p = |v| * 10^6 is below 2^52 (its unit at most 1/2) and e, what
-    // the product lost, is exact: the fraction of p beyond its integer part
-    // f, less 1/2, is exact wherever it is near 0, so the sign of that plus
-    // e tells exactly which side of f + 1/2 the exact product lies.
+    // 4e9, p = |v| * 10^6 is below 2^52, so its unit u is at most 1/2, and
+    // the exact product lies within u / 2 of p. The fraction r of p beyond
+    // its integer part f is exact and a multiple of u, as 1/2 is: where r is
+    // not 1/2 it is at least u away, and the exact product lies on the same
+    // side of f + 1/2 as p (a whole p is n itself). Only at r = 1/2 does
+    // what the product lost, e, decide (a tie where it is 0).
     const double a = std::fabs(v);
     if (!(a < 4e9)) return false;
-    // A whole number is its own text's value (n is a * 10^6 exactly).
-    if (a == static_cast<double>(static_cast<std::int64_t>(a))) {
-        *out = v;
-        return true;
-    }
     const double p = a * 1e6;
-    const double e = std::fma(a, 1e6, -p);
     const double f = std::floor(p);
-    // An exact whole product (a price in quarters, say) is n itself, and n
-    // / 10^6 is a again.
-    if (e == 0 && p == f) {
-        *out = v;
-        return true;
+    const double r = p - f;
+    double n = r > 0.5 ? f + 1 : f;
+    if (r == 0.5) [[unlikely]] {
+        const double e = std::fma(a, 1e6, -p);
+        const bool odd = (static_cast<std::int64_t>(f) & 1) != 0;
+        if (e > 0 || (e == 0 && odd)) n = f + 1;
     }
-    const double side = ((p - f) - 0.5) + e;
-    const bool odd = (static_cast<std::int64_t>(f) & 1) != 0;
-    const double n = side > 0 || (side == 0 && odd) ? f + 1 : f;
     // The sign is written even for a value that rounds to 0 ("-0.000000").
     *out = std::copysign(n / 1e6, v);
     return true;

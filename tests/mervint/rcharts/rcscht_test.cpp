@@ -447,6 +447,60 @@ TEST(StockChartOperands, AsTheSplitterAnswers) {
               mxkits::splitcond(nullptr, nullptr, 0, "close"));
 }
 
+// The definitions as a draw reads them: once, at its first expansion,
+// for every series of the draw, though the step that brings the file up to
+// date still runs for each (here it rewrites the file on its second run);
+// the next draw reads the file as it is then.
+TEST_F(StockChart, ADrawExpandsByOneReadingOfTheDefinitions) {
+    rctest::Sheet& s = sheet;
+    s.column(4, 100, "close");
+    s.column(5, 100, "open");
+    s.column(6, 101, "close");
+    s.column(7, 101, "open");
+    s.block(10, "STK|100", 3, kDate0);
+    s.block(14, "STK|101", 3, kDate0);
+    for (int k = 0; k < 3; ++k) {
+        s.num(11 + k, 4, 10 + k);
+        s.num(11 + k, 5, 20 + k);
+        s.num(15 + k, 6, 30 + k);
+        s.num(15 + k, 7, 40 + k);
+    }
+    writesheet();
+    rctest::writedefs(dir.file("stknse.exp"), "-Name{price} -Value{close}\n");
+    static int steps;
+    steps = 0;
+    crcscht::setmd5step([](const char* folder, const char*) {
+        if (++steps == 2)
+            rctest::writedefs(std::string(folder) + "/stknse.exp", "-Name{price} -Value{open}\n");
+        return 0;
+    });
+    const struct {
+        int steps;
+        const char* first;
+        const char* second;
+    } draws[] = {
+        {2, "xyadd 0 * 20240101 10.000000d", "xyadd 1 * 20240101 30.000000d"},
+        {4, "xyadd 0 * 20240101 20.000000d", "xyadd 1 * 20240101 40.000000d"},
+    };
+    for (const auto& d : draws) {
+        tap.lines.clear();
+        auto chart = make("|100|101");
+        chart->adddataseries(series("price", "Line", "Full Left", "").c_str());
+        chart->setmaxidata(1);
+        ASSERT_EQ(chart->draw(), 0);
+        EXPECT_EQ(steps, d.steps);
+        EXPECT_EQ(tap.count(d.first), 1) << d.steps;
+        EXPECT_EQ(tap.count(d.second), 1) << d.steps;
+        sendclear();
+    }
+    // Outside a draw every expansion reads the file as it is.
+    rctest::writedefs(dir.file("stknse.exp"), "-Name{price} -Value{high}\n");
+    crcscht chart(&window);
+    char out[100] = "";
+    ASSERT_EQ(chart.expandexpr(out, sizeof out, "price", 0), 0);
+    EXPECT_EQ(std::string(out), "high");
+}
+
 TEST_F(StockChart, ConstructorsResetTheSharedCounters) {
     crcscht a(&window);
     a.adddataseries("-dataindicator{close}");
