@@ -44,14 +44,24 @@ struct cstat {
 
     // Bookkeeping of tallyheld, not statistics: xgen counts the changes of
     // the extreme columns; held is the block shape (nel, elsize) whose
-    // figures were last found inside the extremes, at count heldgen.
-    // Change the rows only through tally, tallyheld and clear.
+    // figures were last found inside the extremes, at count heldgen, and
+    // heldbytes its reported bytes. heldhits counts the added holders of
+    // that shape not yet summed into addref.
+    // Change the rows only through tally, tallyheld, settle and clear, and
+    // read them through now.
     std::uint32_t xgen = 0;
     std::uint32_t heldgen = 0;
     std::uint64_t held = ~std::uint64_t{0};
+    std::int64_t heldhits = 0;
+    std::int32_t heldbytes = 0;
 
     constexpr cstat() noexcept = default;
     void clear() noexcept;
+    // The row (one of this record's) with the holders still counted apart
+    // summed in.
+    cstatrow now(const cstatrow& row) const noexcept;
+    // Sums the holders counted apart into addref.
+    void settle() noexcept;
     // Twelve lines of a box table through the log sink; 0 (-1 without a sink).
     int dump(clxl::cbase* sink) const noexcept;
 };
@@ -115,16 +125,27 @@ inline void cstatrow::add(int n, int e, int bytes) noexcept {
 //   extreme when recorded again;
 // - the shape's figures change no extreme either when the same shape was
 //   recorded last and no extreme has changed since (xgen), so the extremes
-//   are only worked out for a new shape or after a change.
+//   are only worked out for a new shape or after a change;
+// - holders of that same shape (copies of one value, mostly) are only
+//   counted: their sums are that count times the shape's figures and
+//   bytes, added when the shape changes or the row is read.
 inline int tallyheld(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept {
     if (!st || !row) return -1;
-    row->add(nel, elsize, bytes);
     const std::uint64_t shape =
         (std::uint64_t{static_cast<std::uint32_t>(nel)} << 32) | static_cast<std::uint32_t>(elsize);
-    if (shape == st->held && st->heldgen == st->xgen) [[likely]]
+    if (shape == st->held && st->heldgen == st->xgen) [[likely]] {
+        if (row == &st->addref) [[likely]] {
+            ++st->heldhits;
+            return 0;
+        }
+        row->add(nel, elsize, bytes);
         return 0;
+    }
+    st->settle();
+    row->add(nel, elsize, bytes);
     detail::extremes(st, nel, elsize, bytes);
     st->held = shape;
+    st->heldbytes = bytes;
     st->heldgen = st->xgen;
     return 0;
 }

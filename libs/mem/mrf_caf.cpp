@@ -66,8 +66,9 @@ char* ccaf::tag(char* buf, const char*) const noexcept {
         const cstatrow* row;
     };
     for (const item& it : {item{'c', &stat_->create}, item{'r', &stat_->resize}, item{'a', &stat_->addref}}) {
-        const auto hits = static_cast<std::int32_t>(it.row->hits);
-        const auto size = static_cast<std::int32_t>(it.row->size);
+        const cstatrow row = stat_->now(*it.row);
+        const auto hits = static_cast<std::int32_t>(row.hits);
+        const auto size = static_cast<std::int32_t>(row.size);
         if (hits != 0 || size != 0) {
             n += tu::snprintf_c(at(), room_left(), "%s%c %d:%d", lead, it.letter, hits, size);
             lead = ", ";

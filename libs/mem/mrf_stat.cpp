@@ -18,6 +18,25 @@ void cstat::clear() noexcept {
     // The extremes start again: no shape is known to lie inside them.
     ++xgen;
     held = ~std::uint64_t{0};
+    heldhits = 0;
+}
+
+cstatrow cstat::now(const cstatrow& row) const noexcept {
+    cstatrow r = row;
+    if (&row != &addref || heldhits == 0) return r;
+    const int nel = static_cast<int>(static_cast<std::uint32_t>(held >> 32));
+    const int elsize = static_cast<int>(static_cast<std::uint32_t>(held));
+    r.hits += heldhits;
+    r.nel += heldhits * nel;
+    r.elsize += heldhits * elsize;
+    r.size += heldhits * detail::product32(nel, elsize);
+    r.aloc += heldhits * heldbytes;
+    return r;
+}
+
+void cstat::settle() noexcept {
+    addref = now(addref);
+    heldhits = 0;
 }
 
 int tally(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept {
@@ -48,14 +67,14 @@ int cstat::dump(clxl::cbase* sink) const noexcept {
     sink->printf("%s",
                  "| member | hits         | nel          | elsize       | size         | aloc         |");
     sink->printf("%s", kMid);
-    line("create", create);
-    line("resize", resize);
-    line("addref", addref);
-    line("unlink", unlink);
+    line("create", now(create));
+    line("resize", now(resize));
+    line("addref", now(addref));
+    line("unlink", now(unlink));
     sink->printf("%s", kMid);
-    line("offset", offset);
-    line("losize", losize);
-    line("hisize", hisize);
+    line("offset", now(offset));
+    line("losize", now(losize));
+    line("hisize", now(hisize));
     sink->printf("%s", kEnd);
     return 0;
 }

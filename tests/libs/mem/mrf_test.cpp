@@ -157,23 +157,33 @@ TEST(MrfGlobal, PointsAtProcessAllocator) {
 }
 
 // Shares tally through a shortcut that skips the peaks and, for a shape
-// already recorded, the extremes; every figure must still equal what the
-// general tally gives for the same events.
+// already recorded, the extremes, and only counts the holders of the shape
+// it recorded last; every figure as read (now, the summary, the table, the
+// row once settled) must still equal what the general tally gives for the
+// same events.
 TEST(MrfCaf, ShareShortcutTalliesAsGeneralTally) {
     cmrf::cstat fast, ref;
     cmrf::ccaf a(&fast);
+    cmrf::ccaf general(&ref);  // for its summary of ref
     auto same = [&](int step) {
         const cmrf::cstatrow* x[] = {&fast.create, &fast.resize, &fast.addref, &fast.unlink,
                                      &fast.offset, &fast.losize, &fast.hisize};
         const cmrf::cstatrow* y[] = {&ref.create, &ref.resize, &ref.addref, &ref.unlink,
                                      &ref.offset, &ref.losize, &ref.hisize};
         for (int r = 0; r < 7; ++r) {
-            EXPECT_EQ(x[r]->hits, y[r]->hits) << step << " row " << r;
-            EXPECT_EQ(x[r]->nel, y[r]->nel) << step << " row " << r;
-            EXPECT_EQ(x[r]->elsize, y[r]->elsize) << step << " row " << r;
-            EXPECT_EQ(x[r]->size, y[r]->size) << step << " row " << r;
-            EXPECT_EQ(x[r]->aloc, y[r]->aloc) << step << " row " << r;
+            const cmrf::cstatrow p = fast.now(*x[r]), q = ref.now(*y[r]);
+            EXPECT_EQ(p.hits, q.hits) << step << " row " << r;
+            EXPECT_EQ(p.nel, q.nel) << step << " row " << r;
+            EXPECT_EQ(p.elsize, q.elsize) << step << " row " << r;
+            EXPECT_EQ(p.size, q.size) << step << " row " << r;
+            EXPECT_EQ(p.aloc, q.aloc) << step << " row " << r;
         }
+        char tp[200], tq[200];
+        EXPECT_STREQ(a.tag(tp), general.tag(tq)) << step;
+        mxtest::LineSink dp, dq;
+        fast.dump(&dp);
+        ref.dump(&dq);
+        EXPECT_EQ(dp.text(), dq.text()) << step;
     };
     // A block of a small shape, a zero-element block that empties the low
     // columns, larger shapes, and a statistics clear while blocks are held.
@@ -183,7 +193,8 @@ TEST(MrfCaf, ShareShortcutTalliesAsGeneralTally) {
     } steps[] = {{'a', 0, 3, 2}, {'s', 0, 0, 0}, {'s', 0, 0, 0}, {'a', 1, 0, 4}, {'s', 0, 0, 0},
                  {'a', 2, 9, 1}, {'s', 0, 0, 0}, {'s', 2, 0, 0}, {'r', 1, 0, 0}, {'s', 0, 0, 0},
                  {'c', 0, 0, 0}, {'s', 2, 0, 0}, {'s', 0, 0, 0}, {'s', 0, 0, 0}, {'r', 2, 0, 0},
-                 {'r', 2, 0, 0}, {'r', 2, 0, 0}, {'r', 0, 0, 0}, {'s', 0, 0, 0}};
+                 {'r', 2, 0, 0}, {'r', 2, 0, 0}, {'r', 0, 0, 0}, {'s', 0, 0, 0}, {'s', 0, 0, 0},
+                 {'s', 0, 0, 0}};
     void* blocks[3] = {};
     std::vector<void*> holders[3];  // release takes a holder first, then the block
     int step = 0;
@@ -211,6 +222,14 @@ TEST(MrfCaf, ShareShortcutTalliesAsGeneralTally) {
         }
         same(step);
     }
+    // Settled, the rows read the same directly.
+    EXPECT_GT(fast.heldhits, 0);
+    fast.settle();
+    EXPECT_EQ(fast.heldhits, 0);
+    EXPECT_EQ(fast.addref.hits, ref.addref.hits);
+    EXPECT_EQ(fast.addref.nel, ref.addref.nel);
+    EXPECT_EQ(fast.addref.aloc, ref.addref.aloc);
+    same(step + 1);
     for (auto& hs : holders)
         for (void* h : hs) a.release(&h);
     for (void*& b : blocks) a.release(&b);
