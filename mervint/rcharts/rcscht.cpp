@@ -501,7 +501,7 @@ int crcscht::expandexpr(char* dest, int size, const char* expr, int isindex) {
     // A draw reads each file once, for all its series.
     const defsfile* read = nullptr;
     for (const defsfile& d : drawdefs_)
-        if (drawing_ && d.path == path) read = &d;
+        if (d.path == path) read = &d;
     std::string now;
     bool known = false;
     if (read) {
