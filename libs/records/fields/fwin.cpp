@@ -30,7 +30,10 @@ int preadall(int fh, void* dst, int n, std::int64_t off) noexcept {
 // and a fresh block each time would be fresh pages each time. Two blocks:
 // a pair's two files.
 struct spares {
-    unsigned char* block[2] = {};
+    struct block {
+        unsigned char* mem = nullptr;
+        int size = 0;
+    } block[2];
     ~spares();
 };
 // Set once the thread's spares are gone (at its exit): windows released
@@ -39,40 +42,60 @@ thread_local bool t_sparesgone = false;
 thread_local spares t_spares;
 
 spares::~spares() {
-    for (unsigned char*& b : block) {
-        delete[] b;
-        b = nullptr;
+    for (auto& b : block) {
+        delete[] b.mem;
+        b = {};
     }
     t_sparesgone = true;
 }
 
-unsigned char* takespare() noexcept {
+// A kept block of at least size bytes (its size in *got), or null.
+unsigned char* takespare(int size, int* got) noexcept {
     if (t_sparesgone) return nullptr;
-    for (unsigned char*& b : t_spares.block) {
-        if (!b) continue;
-        unsigned char* got = b;
-        b = nullptr;
-        return got;
+    for (auto& b : t_spares.block) {
+        if (!b.mem || b.size < size) continue;
+        unsigned char* mem = b.mem;
+        *got = b.size;
+        b = {};
+        return mem;
     }
     return nullptr;
 }
 
-bool keepspare(unsigned char* mem) noexcept {
+// Keeps the block for the next window; when both places are taken, the
+// larger blocks stay. False: the caller frees it.
+bool keepspare(unsigned char* mem, int size) noexcept {
     if (t_sparesgone) return false;
-    for (unsigned char*& b : t_spares.block) {
-        if (b) continue;
-        b = mem;
-        return true;
+    auto* low = &t_spares.block[0];
+    for (auto& b : t_spares.block) {
+        if (!b.mem) {
+            b = {mem, size};
+            return true;
+        }
+        if (b.size < low->size) low = &b;
     }
-    return false;
+    if (low->size >= size) return false;
+    delete[] low->mem;
+    *low = {mem, size};
+    return true;
 }
 
 }  // namespace
 
 void cwindow::release() noexcept {
-    if (buf_ && !keepspare(buf_)) delete[] buf_;
+    if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
     buf_ = nullptr;
+    cap_ = 0;
     len_ = -1;
+    run_ = kSize;
+}
+
+int cwindow::nextrun(std::int64_t off) const noexcept {
+    // Reading on: the whole run came, and the read starts in its second
+    // half or at most a small run past its end.
+    const bool on = len_ >= 0 && len_ == run_ && off >= start_ + len_ / 2 && off <= start_ + len_ + kSize;
+    if (!on) return kSize;
+    return run_ < kMost / 2 ? run_ * 2 : kMost;
 }
 
 int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
@@ -89,24 +112,41 @@ int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
         }
         // A short window ends at the end of the file: what it holds is all
         // there is.
-        if (len_ < kSize && off + n <= start_ + kSize) {
+        if (len_ < run_ && off + n <= start_ + run_) {
             const int k = off < end ? static_cast<int>(end - off) : 0;
             if (k > 0) std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(k));
             return k;
         }
     }
     if (n > kSize / 2) return preadall(fh, dst, n, off);
-    if (!buf_) buf_ = takespare();
-    if (!buf_) {
-        buf_ = new (std::nothrow) unsigned char[kSize];
-        if (!buf_) return preadall(fh, dst, n, off);
+    int run = nextrun(off);
+    if (cap_ < run) {
+        // A larger run takes the larger block at once: runs only grow
+        // up to it.
+        const int size = run > kSize ? kMost : kSize;
+        int got = 0;
+        unsigned char* mem = takespare(size, &got);
+        if (!mem) {
+            mem = new (std::nothrow) unsigned char[static_cast<std::size_t>(size)];
+            got = size;
+        }
+        if (mem) {
+            if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
+            buf_ = mem;
+            cap_ = got;
+        } else if (!buf_) {
+            return preadall(fh, dst, n, off);
+        } else {
+            run = cap_;
+        }
     }
     const std::int64_t start = off & ~static_cast<std::int64_t>(4095);
     len_ = -1;
-    const int got = preadall(fh, buf_, kSize, start);
+    const int got = preadall(fh, buf_, run, start);
     if (got < 0) return -1;
     start_ = start;
     len_ = got;
+    run_ = run;
     const std::int64_t end = start_ + len_;
     const int k = off < end ? static_cast<int>(end - off < n ? end - off : n) : 0;
     if (k > 0) std::memcpy(dst, buf_ + (off - start_), static_cast<size_t>(k));
@@ -116,7 +156,7 @@ int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
 void cwindow::wrote(const void* src, int n, std::int64_t off) noexcept {
     if (len_ < 0 || n <= 0) return;
     const std::int64_t end = start_ + len_;
-    if (off + n <= start_ || off >= start_ + kSize) return;  // outside the window
+    if (off + n <= start_ || off >= start_ + run_) return;  // outside the window
     if (off >= start_ && off + n <= end) {
         std::memcpy(buf_ + (off - start_), src, static_cast<size_t>(n));
         return;

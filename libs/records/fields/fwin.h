@@ -10,10 +10,15 @@ namespace cfv {
 
 class cwindow {
 public:
-    // A run small enough that the copy the kernel makes into it stays in
-    // the core's own cache: twice this size, a pass over a sheet of a few
-    // megabytes took several times as long in the copy alone.
+    // The run a window reads first, and again after a jump: small, so that
+    // a look at a few records of a large sheet copies little.
     static constexpr int kSize = 64 * 1024;
+    // A pass that reads on past the end of its run reads twice as much the
+    // next time, up to this: a pass over a sheet of a few megabytes then
+    // makes a few large calls in place of a hundred small ones (each call
+    // costs more than the copy of a small run, and the copy of a run this
+    // size still stays in the core's own cache).
+    static constexpr int kMost = 512 * 1024;
 
     cwindow() noexcept = default;
     ~cwindow() { release(); }
@@ -44,9 +49,14 @@ public:
     void release() noexcept;
 
 private:
+    // The run the read at off reads (kSize to kMost).
+    int nextrun(std::int64_t off) const noexcept;
+
     unsigned char* buf_ = nullptr;
+    int cap_ = 0;  // bytes of buf_
     std::int64_t start_ = 0;
-    int len_ = -1;  // bytes valid from start_; -1: nothing cached
+    int len_ = -1;     // bytes valid from start_; -1: nothing cached
+    int run_ = kSize;  // bytes the last run asked for: a shorter len_ met the end of the file
 };
 
 }  // namespace cfv

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -208,6 +209,62 @@ TEST(SheetWindow, HeldMatchesRead) {
     ::close(fh);
 }
 
+// A pass that reads on past its window's end reads larger runs, up to the
+// largest; a jump reads a small run again. Every read gives the file's
+// bytes, and a write reported into a large run, or past the end of the
+// file where the last run met it, is read back.
+TEST(SheetWindow, PassReadsOnInGrowingRuns) {
+    mxtest::TempDir dir;
+    const std::string p = dir.file("pass");
+    constexpr int kSize = cfv::cwindow::kSize, kMost = cfv::cwindow::kMost;
+    std::string bytes(static_cast<std::size_t>(kMost) * 5 + 777, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 151 + (i >> 11));
+    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fh, 0);
+    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const auto runof = [](const cfv::cwindow& w) {
+        std::int64_t from = 0, to = 0;
+        return w.cached(&from, &to) ? to - from : -1;
+    };
+    cfv::cwindow w;
+    // One cell of each 336-byte record, as a column is read down a sheet.
+    std::int64_t largest = 0;
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t off = 24; off < size + 400; off += 336) {
+        char got[24] = {};
+        const int want = off + 24 <= size ? 24 : (off < size ? static_cast<int>(size - off) : 0);
+        ASSERT_EQ(w.read(fh, got, 24, off), want) << off;
+        ASSERT_EQ(std::memcmp(got, bytes.data() + off, static_cast<std::size_t>(want)), 0) << off;
+        largest = std::max(largest, runof(w));
+    }
+    EXPECT_EQ(largest, kMost);
+    // The last run met the end of the file; a write past it is read back.
+    const std::string more(300, 'm');
+    ASSERT_EQ(::pwrite(fh, more.data(), more.size(), size), 300);
+    w.wrote(more.data(), 300, size);
+    char got[64] = {};
+    ASSERT_EQ(w.read(fh, got, 64, size + 10), 64);
+    EXPECT_EQ(std::string(got, 64), more.substr(10, 64));
+    // A jump back reads a small run.
+    ASSERT_EQ(w.read(fh, got, 8, 5000), 8);
+    EXPECT_EQ(std::memcmp(got, bytes.data() + 5000, 8), 0);
+    EXPECT_EQ(runof(w), kSize);
+    // Reading on from there grows the runs again; a write reported inside
+    // a large run is read back from it.
+    std::int64_t off = 5000;
+    while (runof(w) < kMost) {
+        off += 4000;
+        ASSERT_EQ(w.read(fh, got, 8, off), 8);
+        ASSERT_EQ(std::memcmp(got, bytes.data() + off, 8), 0) << off;
+    }
+    const std::string patch(40, 'p');
+    ASSERT_EQ(::pwrite(fh, patch.data(), patch.size(), off + kMost / 2), 40);
+    w.wrote(patch.data(), 40, off + kMost / 2);
+    ASSERT_EQ(w.read(fh, got, 40, off + kMost / 2), 40);
+    EXPECT_EQ(std::string(got, 40), patch);
+    ::close(fh);
+}
+
 // Windows made one after another on a thread, and on several threads at
 // once, each read their own file: memory a released window leaves for the
 // next one never shows the bytes it held.
@@ -219,7 +276,7 @@ TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
         const char* name;
         std::size_t size;
         int seed;
-    } files[] = {{"a", 300000, 1}, {"b", 5000, 2}, {"c", 0, 3}, {"d", 140000, 4}};
+    } files[] = {{"a", 1200000, 1}, {"b", 5000, 2}, {"c", 0, 3}, {"d", 140000, 4}};
     std::vector<std::string> bytes;
     std::vector<int> fhs;
     for (const auto& f : files) {
@@ -237,6 +294,15 @@ TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
         std::mt19937 gen(static_cast<unsigned>(seed));
         auto w = std::make_unique<cfv::cwindow>();
         const std::string& b = bytes[static_cast<std::size_t>(k)];
+        // A pass over the whole file first, so that the windows take and
+        // leave blocks of both sizes.
+        for (std::size_t off = 0; off < b.size(); off += 1000) {
+            char got[16] = {};
+            const int want = off + 16 <= b.size() ? 16 : static_cast<int>(b.size() - off);
+            if (w->read(fhs[static_cast<std::size_t>(k)], got, 16, static_cast<std::int64_t>(off)) != want)
+                return false;
+            if (std::memcmp(got, b.data() + off, static_cast<std::size_t>(want)) != 0) return false;
+        }
         for (int step = 0; step < 300; ++step) {
             const std::int64_t off = step < 3 ? step * 4096 : static_cast<std::int64_t>(gen() % 300100);
             const int n = 1 + static_cast<int>(gen() % 60);
