@@ -186,6 +186,10 @@ private:
                          int* done) noexcept;
     // Drops what the buffers hold (the files are going away).
     void discard() noexcept;
+    // The header the fixed part holds, as last read or written through this
+    // store; unknown once anything else may have written it.
+    header_t ondisk_{};
+    bool ondiskknown_ = false;
     cwindow winf_;
     cwindow winv_;
     cwritebuf bufv_;

@@ -88,6 +88,7 @@ int cffvfbase::openboth(bool creating) noexcept {
     closefh(&fhf_);
     closefh(&fhv_);
     dropwindows();
+    ondiskknown_ = false;
     if (held != 0) return -1;
     const int flags = cab::of::RDWR | cab::of::BINARY | (creating ? cab::of::CREAT : 0);
     fhf_ = hostopen(fpath_, flags, 0666);
@@ -114,6 +115,7 @@ int cffvfbase::shut(int deletefiles) noexcept {
     const int held = deletefiles ? 0 : flush();
     discard();
     dropwindows();
+    ondiskknown_ = false;
     if (fhf_ >= 0) {
         if (closefh(&fhf_) == 0 && deletefiles) unlinkpath(fpath_);
     }
@@ -147,6 +149,8 @@ int cffvfbase::open(chfv::cowner* owner) noexcept {
             } else {
                 // A file shorter than 16 bytes fills only the bytes read.
                 std::memcpy(&hdr_, &h, static_cast<std::size_t>(got));
+                ondisk_ = h;
+                ondiskknown_ = got == 16;
                 if (owner) {
                     owner->rows = hdr_.ns;
                     owner->cols = hdr_.ne;
@@ -164,7 +168,10 @@ int cffvfbase::close(chfv::cowner* owner) noexcept {
             hdr_.ns = owner->rows;
             hdr_.ne = owner->cols;
         }
-        if (writehdr() != 0) return -1;
+        if (fhf_ < 0) return -1;
+        // A header the file already holds is not written again: a sheet
+        // only read is left as it was, its time of change too.
+        if (!ondiskknown_ || std::memcmp(&hdr_, &ondisk_, sizeof hdr_) != 0) marknewhdr();
         if (!(owner && owner->delfiles) && flush() != 0) return -1;
     }
     const int rc = shut(owner ? owner->delfiles : 0);
@@ -220,10 +227,15 @@ int cffvfbase::flush() noexcept {
     if (rc != 0 || !hdrdirty_) return rc;
     int put = 0;
     if (pwriteall(fhf_, &hdr_, 16, 0, &put) != 0) {
-        if (put > 0) winf_.drop();
+        if (put > 0) {
+            winf_.drop();
+            ondiskknown_ = false;
+        }
         return -1;
     }
     winf_.wrote(&hdr_, 16, 0);
+    ondisk_ = hdr_;
+    ondiskknown_ = true;
     hdrdirty_ = 0;
     return 0;
 }
@@ -241,6 +253,7 @@ int cffvfbase::readv(void* dst, int n, std::int64_t off) noexcept {
 }
 
 int cffvfbase::writef(const void* src, int n, std::int64_t off) noexcept {
+    if (off < 16) ondiskknown_ = false;
     return writepart(fhf_, &buff_, &winf_, src, n, off, nullptr);
 }
 

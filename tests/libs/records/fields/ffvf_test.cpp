@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -426,6 +427,54 @@ TEST_F(SheetFile, ReopenRestoresEverything) {
     FILE* p = std::fopen(f.c_str(), "rb");
     EXPECT_EQ(p, nullptr);
     if (p) std::fclose(p);
+}
+
+// A close writes the header only where it differs from the one the file
+// holds: a pair only read is left as it was (bytes and time of change),
+// and a pair another store wrote while this one was open keeps that
+// store's header, with the records it counts.
+TEST_F(SheetFile, CloseWritesOnlyAChangedHeader) {
+    chfv::cowner owner{4, 2, 0};
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t a("alpha"), b(2.25);
+    ASSERT_EQ(store.set(0, &a), 0);
+    ASSERT_EQ(store.set(1, &b), 0);
+    ASSERT_EQ(store.close(&owner), 0);
+    const std::string before = mxtest::TempDir::read(f);
+    // Times of change a second apart, so that a write in between shows.
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    const timespec old[2] = {{st.st_atime - 10, 0}, {st.st_mtime - 10, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), old, 0), 0);
+    chfv::cowner back;
+    ASSERT_EQ(store.open(&back), 0);
+    kv_t out;
+    ASSERT_EQ(store.get(&out, 1), 0);
+    ASSERT_EQ(store.close(&back), 0);
+    EXPECT_EQ(mxtest::TempDir::read(f), before);
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, old[1].tv_sec);
+    // Other rows and columns on the close: the header is written.
+    ASSERT_EQ(store.open(&back), 0);
+    chfv::cowner wider{9, 2, 0};
+    ASSERT_EQ(store.close(&wider), 0);
+    EXPECT_EQ(word(mxtest::TempDir::read(f), 8), 9);
+    // Two stores open on the pair; the other adds a record and closes
+    // first. This one's close leaves the other's header.
+    ASSERT_EQ(store.open(&back), 0);
+    {
+        cffvf other(f.c_str(), v.c_str());
+        chfv::cowner o;
+        ASSERT_EQ(other.open(&o), 0);
+        kv_t c(7);
+        ASSERT_EQ(other.set(2, &c), 0);
+        ASSERT_EQ(other.close(&o), 0);
+    }
+    ASSERT_EQ(store.close(&back), 0);
+    ASSERT_EQ(store.open(&back), 0);
+    EXPECT_EQ(store.fnel(), 3);
+    ASSERT_EQ(store.get(&out, 2), 0);
+    EXPECT_EQ(out.payload.sn, 7);
 }
 
 TEST_F(SheetFile, OpenAndCloseFailures) {
