@@ -1,6 +1,7 @@
 // crcod::crcodchart: the point lines of the route ("xyadd s mark date v"),
 // written and sent, or handed to the chart as the values they read back as
 // while no one sees them.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -72,6 +73,14 @@ bool crcod::crcodchart::readsback(double v, double* out) noexcept {
     if (!(a < 4e9)) return false;
     const double p = a * 1e6;
     const double f = std::floor(p);
+    // A significand of at most 33 bits (the low 20 of the stored 52 zero)
+    // times 10^6 (15625 * 2^6) needs at most 47: the product is exact. A
+    // whole one is n itself, and n / 10^6 is |v| exactly: v reads back as
+    // itself, without the division (whole volumes, prices in quarters).
+    if ((std::bit_cast<std::uint64_t>(a) & 0xFFFFF) == 0 && p == f) {
+        *out = v;
+        return true;
+    }
     const double r = p - f;
     double n = r > 0.5 ? f + 1 : f;
     if (r == 0.5) [[unlikely]] {
