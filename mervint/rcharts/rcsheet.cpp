@@ -21,9 +21,10 @@ pair::~pair() {
 int pair::open() noexcept {
     const char* f = f_.fpath();
     const char* v = f_.vpath();
+    // Either part there lets the load try (it refuses a pair with a part
+    // missing): the second is asked for only when the first is missing.
     const bool hasf = f && *f && win32::access(f, 0) == 0;
-    const bool hasv = v && *v && win32::access(v, 0) == 0;
-    if (!hasf && !hasv) return -1;
+    if (!hasf && !(v && *v && win32::access(v, 0) == 0)) return -1;
     if (w_.load() != 0) return -1;
     open_ = true;
     return 0;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,15 @@ TEST_F(StockChart, OptionsAndBlockCounts) {
         crcscht chart(&window);
         EXPECT_EQ(chart.setopts(c.options), c.want) << c.options;
     }
+    // A pair with one part, either one, or none: refused, and no part made.
+    std::filesystem::copy_file(dir.file("s.v"), dir.file("y.v"));
+    std::filesystem::copy_file(dir.file("s.f"), dir.file("z.f"));
+    for (const char* paths : {"x.f|x.v", "y.f|y.v", "z.f|z.v"}) {
+        crcscht chart(&window);
+        EXPECT_EQ(chart.setopts((std::string("-cocode{|100} -rcspath{") + paths + "}").c_str()), -1) << paths;
+    }
+    for (const char* made : {"x.f", "x.v", "y.f", "z.v"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(made))) << made;
     crcscht chart(&window, "-cocode{,100,200,7} -rcspath{s.f|s.v} -shexdt{1} -islive{1} -level1{1}");
     EXPECT_EQ(chart.codecount(), 3);
     EXPECT_EQ(chart.code(2), 7);
