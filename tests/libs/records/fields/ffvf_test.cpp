@@ -88,6 +88,15 @@ protected:
         store.flush();
         return mxtest::TempDir::read(v);
     }
+    // A pair of two elements, "alpha" and 2.25, closed with owner's rows
+    // and columns.
+    void writetwo(chfv::cowner owner) {
+        ASSERT_EQ(store.open(nullptr), 0);
+        kv_t a("alpha"), b(2.25);
+        ASSERT_EQ(store.set(0, &a), 0);
+        ASSERT_EQ(store.set(1, &b), 0);
+        ASSERT_EQ(store.close(&owner), 0);
+    }
     void TearDown() override { store.close(nullptr); }
 };
 
@@ -406,11 +415,7 @@ TEST_F(SheetFile, EnsureAndTruncate) {
 
 TEST_F(SheetFile, ReopenRestoresEverything) {
     chfv::cowner owner{7, 3, 0};
-    ASSERT_EQ(store.open(nullptr), 0);
-    kv_t a("alpha"), b(2.25);
-    ASSERT_EQ(store.set(0, &a), 0);
-    ASSERT_EQ(store.set(1, &b), 0);
-    ASSERT_EQ(store.close(&owner), 0);
+    ASSERT_NO_FATAL_FAILURE(writetwo(owner));
     EXPECT_EQ(store.fnel(), 0);
     chfv::cowner back;
     ASSERT_EQ(store.open(&back), 0);
@@ -434,12 +439,7 @@ TEST_F(SheetFile, ReopenRestoresEverything) {
 // and a pair another store wrote while this one was open keeps that
 // store's header, with the records it counts.
 TEST_F(SheetFile, CloseWritesOnlyAChangedHeader) {
-    chfv::cowner owner{4, 2, 0};
-    ASSERT_EQ(store.open(nullptr), 0);
-    kv_t a("alpha"), b(2.25);
-    ASSERT_EQ(store.set(0, &a), 0);
-    ASSERT_EQ(store.set(1, &b), 0);
-    ASSERT_EQ(store.close(&owner), 0);
+    ASSERT_NO_FATAL_FAILURE(writetwo({4, 2, 0}));
     const std::string before = mxtest::TempDir::read(f);
     // Times of change a second apart, so that a write in between shows.
     struct stat st {};
