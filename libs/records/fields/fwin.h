@@ -16,8 +16,7 @@ public:
     // A pass that reads on past the end of its run reads twice as much the
     // next time, up to this: a pass over a sheet of a few megabytes then
     // makes a few large calls in place of a hundred small ones (each call
-    // costs more than the copy of a small run, and the copy of a run this
-    // size still stays in the core's own cache).
+    // costs more than the copy of a small run).
     static constexpr int kMost = 512 * 1024;
 
     cwindow() noexcept = default;
