@@ -88,6 +88,7 @@ void crcscht::setmd5step(md5step step) noexcept { g_md5step = step; }
 // ---- options ------------------------------------------------------------
 
 int crcscht::setopts(const char* text) {
+    kept_.reset();
     if (!text) return -1;
     char buf[kOptions];
     strncpyz(buf, text);
@@ -138,9 +139,14 @@ int crcscht::setopts(const char* text) {
             codes_[i] = static_cast<int>(std::strtol(word ? word : "", nullptr, 10));
         }
     }
-    rcsheet::pair sheet(fpath_, vpath_);
-    if (sheet.open() != 0) return -1;
-    return readranges(sheet.sheet());
+    // The draw passes over the whole sheet once more: the pair stays open
+    // for it, its fixed part read into memory once for both passes.
+    auto sheet = std::make_unique<rcsheet::pair>(fpath_, vpath_);
+    if (sheet->open() != 0) return -1;
+    const bool held = sheet->hold() == 0;
+    const int rc = readranges(sheet->sheet());
+    if (rc == 0 && held) kept_ = std::move(sheet);
+    return rc;
 }
 
 int crcscht::adddataseries(const char* line) {

@@ -33,6 +33,9 @@ struct line;
 
 class cwrcs;
 class CTCHTChart;
+namespace rcsheet {
+class pair;
+}
 
 class crcscht : public cchart {
 public:
@@ -335,6 +338,9 @@ private:
     company companies_[kCodes];
     char fpath_[kPath] = {};
     char vpath_[kPath] = {};
+    // The sheet pair setopts found the ranges in, its fixed part held, for
+    // the draw that follows while its files stay as they were.
+    std::unique_ptr<rcsheet::pair> kept_;
 
     static int ndata_;
     static int nfunc_;

@@ -445,9 +445,14 @@ int crcscht::drawevents(cwrcs& w, int i) {
 // ---- the whole drawing ----------------------------------------------------
 
 int crcscht::draw() {
-    rcsheet::pair sheet(fpath_, vpath_);
-    if (sheet.open() != 0) return -1;
-    cwrcs& w = sheet.sheet();
+    // The pair setopts kept, while its files are as it found them; else
+    // the pair opened again.
+    std::unique_ptr<rcsheet::pair> sheet = std::move(kept_);
+    if (!sheet || !sheet->unchanged()) {
+        sheet = std::make_unique<rcsheet::pair>(fpath_, vpath_);
+        if (sheet->open() != 0) return -1;
+    }
+    cwrcs& w = sheet->sheet();
     const int fr = w.getfixedrows();
     if (fr < 0 || fr >= w.nrows()) return -1;
     buildaxes();

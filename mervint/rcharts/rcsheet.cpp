@@ -1,6 +1,8 @@
 // The sheet pair of the charts and its bounded cell readers.
 #include "rcharts/rcsheet.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "textutil/strings.h"
 #include "values/kv.h"
+#include "win32/changes.h"
 #include "win32/files.h"
 
 namespace rcsheet {
@@ -28,6 +31,32 @@ int pair::open() noexcept {
     if (w_.load() != 0) return -1;
     open_ = true;
     return 0;
+}
+
+bool pair::take(const char* path, stamp* out) noexcept {
+    struct ::stat st {};
+    if (!path || !*path || win32::stat(path, &st) != 0) return false;
+    *out = stamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                 static_cast<long long>(st.st_size),         static_cast<long long>(st.st_mtim.tv_sec),
+                 static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+                 static_cast<long long>(st.st_ctim.tv_nsec)};
+    return true;
+}
+
+int pair::hold() noexcept {
+    held_ = false;
+    if (!open_ || !take(f_.fpath(), &stamps_[0]) || !take(f_.vpath(), &stamps_[1])) return -1;
+    if (f_.holdfixed() != 0) return -1;
+    changes_ = win32::changes();
+    held_ = true;
+    return 0;
+}
+
+bool pair::unchanged() const noexcept {
+    if (!held_ || win32::changes() != changes_) return false;
+    stamp now[2];
+    return take(f_.fpath(), &now[0]) && take(f_.vpath(), &now[1]) && now[0] == stamps_[0] &&
+           now[1] == stamps_[1];
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // coordinates and answers -1 for a cell outside the sheet, so a row or
 // column the server's sheet does not have is missing data.
 #include <cmath>
+#include <cstdint>
 
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
@@ -21,11 +22,32 @@ public:
     pair& operator=(const pair&) = delete;
     int open() noexcept;
     cwrcs& sheet() noexcept { return w_; }
+    // For an open pair that is read whole more than once (a chart's
+    // options, then its draw): reads the fixed part into memory once
+    // (cffvf::holdfixed) and notes both files as they are. 0, or -1 when
+    // it was not held (reads then go to the files as before).
+    int hold() noexcept;
+    // True for a held pair while both paths name the files hold noted, as
+    // they were (same file, size and times of change), and this program
+    // has changed no file since (its own writes are seen whatever the
+    // clock says). Anything else wants the pair opened again.
+    bool unchanged() const noexcept;
 
 private:
+    // A file as stat finds it.
+    struct stamp {
+        unsigned long long dev = 0, ino = 0;
+        long long size = 0, msec = 0, mnsec = 0, csec = 0, cnsec = 0;
+        bool operator==(const stamp&) const = default;
+    };
+    static bool take(const char* path, stamp* out) noexcept;
+
     chfvkv::cffvf f_;
     cwrcs w_;
     bool open_ = false;
+    bool held_ = false;
+    stamp stamps_[2];
+    std::uint64_t changes_ = 0;
 };
 
 // 1 when (row, col) lies inside the sheet.

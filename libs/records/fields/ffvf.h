@@ -94,6 +94,10 @@ public:
     int shut(int deletefiles) noexcept;
     // Closes whatever is open and deletes both files.
     int remove() noexcept;
+    // Reads the whole fixed part into memory for several passes over it
+    // (cwindow::hold): 0, or -1 when it is not open, writes wait in memory
+    // or it is larger than cwindow::kHoldMost.
+    int holdfixed() noexcept;
     // The attached number of an element (its value is not touched).
     int setn0(int index, int number) noexcept;
     int getn0(int* out, int index) noexcept;

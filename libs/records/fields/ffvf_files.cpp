@@ -240,6 +240,11 @@ int cffvfbase::flush() noexcept {
     return 0;
 }
 
+int cffvfbase::holdfixed() noexcept {
+    if (fhf_ < 0 || hdrdirty_ || buff_.pending() || hdr_.nf < 0) return -1;
+    return winf_.hold(fhf_, recoff(hdr_.nf));
+}
+
 int cffvfbase::readf(void* dst, int n, std::int64_t off) noexcept {
     if ((hdrdirty_ && off < 16) || buff_.holds(off, n)) {
         if (flush() != 0) return -1;

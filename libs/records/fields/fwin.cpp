@@ -27,13 +27,14 @@ int preadall(int fh, void* dst, int n, std::int64_t off) noexcept {
 
 // The memory of windows released on this thread, kept for the next
 // windows: a sheet pair is opened and closed for every operation on it,
-// and a fresh block each time would be fresh pages each time. Two blocks:
-// a pair's two files.
+// and a fresh block each time would be fresh pages each time. Two blocks
+// of runs (a pair's two files), and the block of a whole file held, which
+// only the next hold takes.
 struct spares {
     struct block {
         unsigned char* mem = nullptr;
         int size = 0;
-    } block[2];
+    } block[2], whole;
     ~spares();
 };
 // Set once the thread's spares are gone (at its exit): windows released
@@ -46,6 +47,8 @@ spares::~spares() {
         delete[] b.mem;
         b = {};
     }
+    delete[] whole.mem;
+    whole = {};
     t_sparesgone = true;
 }
 
@@ -63,9 +66,17 @@ unsigned char* takespare(int size, int* got) noexcept {
 }
 
 // Keeps the block for the next window; when both places are taken, the
-// larger blocks stay. False: the caller frees it.
+// larger blocks stay. A block larger than any run waits for the next hold,
+// in place of a smaller one. False: the caller frees it.
 bool keepspare(unsigned char* mem, int size) noexcept {
     if (t_sparesgone) return false;
+    if (size > cwindow::kMost) {
+        auto& w = t_spares.whole;
+        if (w.mem && w.size >= size) return false;
+        delete[] w.mem;
+        w = {mem, size};
+        return true;
+    }
     auto* low = &t_spares.block[0];
     for (auto& b : t_spares.block) {
         if (!b.mem) {
@@ -88,6 +99,38 @@ void cwindow::release() noexcept {
     cap_ = 0;
     len_ = -1;
     run_ = kSize;
+}
+
+int cwindow::hold(int fh, std::int64_t size) noexcept {
+    if (fh < 0 || size <= 0 || size > kHoldMost) return -1;
+    const int n = static_cast<int>(size);
+    unsigned char* mem = nullptr;
+    int got = 0;
+    if (cap_ >= n) {
+        mem = buf_;
+        got = cap_;
+    } else if (auto& w = t_spares.whole; !t_sparesgone && w.mem && w.size >= n) {
+        mem = w.mem;
+        got = w.size;
+        w = {};
+    } else {
+        mem = new (std::nothrow) unsigned char[static_cast<std::size_t>(n)];
+        got = n;
+        if (!mem) return -1;
+    }
+    if (mem != buf_) {
+        if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
+        buf_ = mem;
+        cap_ = got;
+    }
+    len_ = -1;
+    const int read = preadall(fh, buf_, n, 0);
+    if (read < 0) return -1;
+    // A file shorter than size: the window met its end, as a run would.
+    start_ = 0;
+    len_ = read;
+    run_ = n;
+    return 0;
 }
 
 int cwindow::nextrun(std::int64_t off) const noexcept {

@@ -18,6 +18,8 @@ public:
     // makes a few large calls in place of a hundred small ones (each call
     // costs more than the copy of a small run).
     static constexpr int kMost = 512 * 1024;
+    // The most a window holds whole (hold).
+    static constexpr int kHoldMost = 16 * 1024 * 1024;
 
     cwindow() noexcept = default;
     ~cwindow() { release(); }
@@ -26,6 +28,12 @@ public:
 
     // Like pread: the bytes read (fewer at the end of the file), or -1.
     int read(int fh, void* dst, int n, std::int64_t off) noexcept;
+    // Reads the first size bytes of the file (at most kHoldMost) as one
+    // run, for several passes over a whole file: while nothing reads
+    // outside it, every read is served from memory. 0, or -1 when size is
+    // out of bounds, the memory is short or the read fails (reads then go
+    // as before, a run at a time).
+    int hold(int fh, std::int64_t size) noexcept;
     // Reports a successful write of n bytes from src at off.
     void wrote(const void* src, int n, std::int64_t off) noexcept;
     // The cached bytes of [off, off + n) when the window holds all of them

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -199,6 +200,47 @@ TEST_F(StockChart, EmptyCellIsAGapAtTheAxisMinimum) {
     const std::string gap = tap.starting("xyadd 0 ~ 20240103 ")[0];
     EXPECT_EQ(gap.back(), 'd');
     EXPECT_LE(std::atof(gap.c_str() + 19), lo);
+}
+
+// The draw reads the sheet the options found while it stays as it was;
+// replaced by another program, or written by this one, it is read again.
+TEST_F(StockChart, DrawReadsTheSheetAgainOnceItChanged) {
+    const struct {
+        const char* name;
+        int change;  // 0 none, 1 the pair replaced, 2 a cell written here
+        const char* want;
+    } cases[] = {{"as it was", 0, "xyadd 0 * 20240101 10.000000d"},
+                 {"replaced", 1, "xyadd 0 * 20240101 77.000000d"},
+                 {"written here", 2, "xyadd 0 * 20240101 55.000000d"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        sendclear();
+        tap.lines.clear();
+        sheet = rctest::Sheet{};
+        standard(sheet);
+        writesheet();
+        rctest::Sheet other;
+        standard(other);
+        other.num(11, 4, 77);
+        other.write(dir.file("n.f"), dir.file("n.v"));
+        auto c = make("|100");
+        c->adddataseries(series("close", "Line", "Full Left", "").c_str());
+        c->setmaxidata(1);
+        if (k.change == 1) {
+            ASSERT_EQ(std::rename(dir.file("n.f").c_str(), dir.file("s.f").c_str()), 0);
+            ASSERT_EQ(std::rename(dir.file("n.v").c_str(), dir.file("s.v").c_str()), 0);
+        } else if (k.change == 2) {
+            chfvkv::cffvf f(dir.file("s.f").c_str(), dir.file("s.v").c_str());
+            cwrcs w(&f);
+            ASSERT_EQ(w.load(), 0);
+            w.sethead(0, 0);
+            w.setsd(11, 4, 55);
+            ASSERT_EQ(w.save(0), 0);
+        }
+        ASSERT_EQ(c->draw(), 0);
+        EXPECT_EQ(tap.count(k.want), 1);
+        EXPECT_EQ(tap.starting("xyadd 0 ").size(), 5u);
+    }
 }
 
 TEST_F(StockChart, CandlesAndHighLow) {

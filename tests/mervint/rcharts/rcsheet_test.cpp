@@ -6,9 +6,13 @@
 #include "rcharts/rcsheet.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -20,6 +24,7 @@
 #include "fields/fvrec.h"
 #include "tempdir.h"
 #include "values/kv.h"
+#include "win32/files.h"
 
 namespace {
 
@@ -207,6 +212,97 @@ TEST(SheetNumbers, RandomSheetsAndAClosedStore) {
         double a = 1, b = 1;
         ASSERT_EQ(rcsheet::real(w, 0, c, &a), plainreal(w, 0, c, &b));
         ASSERT_EQ(a, b);
+    }
+}
+
+// A sheet pair written with a few cells (one text), closed.
+void writepair(const std::string& f, const std::string& v, double first) {
+    std::remove(f.c_str());
+    std::remove(v.c_str());
+    chfvkv::cffvf pair(f.c_str(), v.c_str());
+    cwrcs w(&pair);
+    ASSERT_EQ(w.load(), 0);
+    w.sethead(0, 0);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 6; ++c) w.setsd(r, c, first + r * 10 + c);
+    w.setst(2, 1, "DT START");
+    ASSERT_EQ(w.save(0), 0);
+}
+
+// A held pair is unchanged while its files are as hold found them and
+// reading it changes nothing; every kind of change (this program's own
+// write, whatever the clock says, a file replaced, grown or given another
+// time) makes it changed. A pair never held is never taken as unchanged.
+TEST(SheetPair, HeldPairSeesEveryChange) {
+    mxtest::TempDir dir;
+    const std::string f = dir.file("h.f"), v = dir.file("h.v");
+    writepair(f, v, 0);
+    writepair(dir.file("o.f"), dir.file("o.v"), 500);
+    {
+        rcsheet::pair p(f.c_str(), v.c_str());
+        EXPECT_FALSE(p.unchanged());
+        EXPECT_EQ(p.hold(), -1);  // not open
+        ASSERT_EQ(p.open(), 0);
+        EXPECT_FALSE(p.unchanged());
+        ASSERT_EQ(p.hold(), 0);
+        EXPECT_TRUE(p.unchanged());
+        double d = 0;
+        ASSERT_EQ(rcsheet::real(p.sheet(), 39, 5, &d), 0);
+        EXPECT_EQ(d, 395);
+        char t[16];
+        ASSERT_EQ(rcsheet::text(p.sheet(), 2, 1, t), 0);
+        EXPECT_STREQ(t, "DT START");
+        EXPECT_TRUE(p.unchanged());
+    }
+    const struct {
+        const char* name;
+        void (*change)(const std::string& f, const std::string& v, mxtest::TempDir& dir);
+    } changes[] = {
+        {"a cell written here",
+         [](const std::string& f, const std::string& v, mxtest::TempDir&) {
+             chfvkv::cffvf pair(f.c_str(), v.c_str());
+             cwrcs w(&pair);
+             ASSERT_EQ(w.load(), 0);
+             w.sethead(0, 0);
+             w.setsd(5, 5, -1);
+             ASSERT_EQ(w.save(0), 0);
+         }},
+        {"another file written here (a change this program made, whatever the clock says)",
+         [](const std::string&, const std::string&, mxtest::TempDir& dir) {
+             std::FILE* other = win32::fopen(dir.file("other.txt").c_str(), "wb");
+             ASSERT_NE(other, nullptr);
+             std::fclose(other);
+         }},
+        {"the fixed part replaced",
+         [](const std::string& f, const std::string&, mxtest::TempDir& dir) {
+             ASSERT_EQ(std::rename(dir.file("o.f").c_str(), f.c_str()), 0);
+         }},
+        {"the text part replaced",
+         [](const std::string&, const std::string& v, mxtest::TempDir& dir) {
+             ASSERT_EQ(std::rename(dir.file("o.v").c_str(), v.c_str()), 0);
+         }},
+        {"the fixed part grown",
+         [](const std::string& f, const std::string&, mxtest::TempDir&) {
+             struct ::stat st {};
+             ASSERT_EQ(::stat(f.c_str(), &st), 0);
+             ASSERT_EQ(::truncate(f.c_str(), st.st_size + 24), 0);
+         }},
+        {"the text part given another time",
+         [](const std::string&, const std::string& v, mxtest::TempDir&) {
+             const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, v.c_str(), times, 0), 0);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        writepair(f, v, 0);
+        writepair(dir.file("o.f"), dir.file("o.v"), 500);
+        rcsheet::pair p(f.c_str(), v.c_str());
+        ASSERT_EQ(p.open(), 0);
+        ASSERT_EQ(p.hold(), 0);
+        ASSERT_TRUE(p.unchanged());
+        c.change(f, v, dir);
+        EXPECT_FALSE(p.unchanged());
     }
 }
 

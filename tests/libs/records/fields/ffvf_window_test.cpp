@@ -2,7 +2,8 @@
 // same records (getrecs goes through readf), getnumber against get, and the
 // run readers getnumbers and gettags against getnumber and the record, over
 // random mixes of writes still held, flushes, swaps, truncations and
-// reopenings; and the window's held bytes against its read.
+// reopenings, with the fixed part read run by run or held whole; and the
+// window's held bytes against its read.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,6 +148,11 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
             runagrees(s, i - 14);
         } else if (op < 90) {
             ASSERT_EQ(s.flush(), 0);
+            // Every other flush, the whole fixed part is held from here on
+            // (the later writes are reported to it).
+            if (step % 2) {
+                ASSERT_EQ(s.holdfixed(), 0);
+            }
         } else if (op < 94) {
             const int j = static_cast<int>(gen() % span);
             if (i >= 0 && i + 3 < s.nf() && j + 3 < s.nf()) s.swap(i, j, 3);
@@ -166,7 +172,16 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
     }
     for (int i = -2; i < s.nf() + 2; ++i) agrees(s, i);
     for (int i = -2; i < s.nf() + 2; i += 7) runagrees(s, i);
+    // The fixed part is held whole only with nothing waiting to be written.
+    kv_t val;
+    val.setsn_si(5);
+    ASSERT_EQ(s.set(3, &val), 0);
+    EXPECT_EQ(s.holdfixed(), -1);
+    ASSERT_EQ(s.flush(), 0);
+    EXPECT_EQ(s.holdfixed(), 0);
+    agrees(s, 3);
     ASSERT_EQ(s.close(nullptr), 0);
+    EXPECT_EQ(s.holdfixed(), -1);
 }
 
 // held answers the bytes read would copy, and null exactly where read would
@@ -265,6 +280,70 @@ TEST(SheetWindow, PassReadsOnInGrowingRuns) {
     ::close(fh);
 }
 
+// A window that holds a whole file serves every read inside it from
+// memory (a change made behind its back stays unseen, one it is told of is
+// read back), answers at the file's end as a run would, and reads the file
+// again outside it. Sizes it cannot hold are refused, and the window reads
+// on as before.
+TEST(SheetWindow, HeldFileServesEveryReadInsideIt) {
+    mxtest::TempDir dir;
+    const std::string p = dir.file("whole");
+    std::string bytes(static_cast<std::size_t>(cfv::cwindow::kMost) * 3 + 999, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + (i >> 13));
+    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fh, 0);
+    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    cfv::cwindow w;
+    for (const std::int64_t bad :
+         {std::int64_t{0}, std::int64_t{-5}, static_cast<std::int64_t>(cfv::cwindow::kHoldMost) + 1}) {
+        EXPECT_EQ(w.hold(fh, bad), -1) << bad;
+        EXPECT_EQ(w.held(0, 1), nullptr) << bad;
+    }
+    EXPECT_EQ(w.hold(-1, size), -1);
+    ASSERT_EQ(w.hold(fh, size), 0);
+    std::int64_t from = -1, to = -1;
+    ASSERT_NE(w.cached(&from, &to), nullptr);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, size);
+    // Behind the window's back: reads inside it still give what it holds.
+    const std::string behind(64, 'b');
+    ASSERT_EQ(::pwrite(fh, behind.data(), behind.size(), 1000000), 64);
+    std::mt19937 gen(5);
+    for (int step = 0; step < 5000; ++step) {
+        const std::int64_t off = static_cast<std::int64_t>(gen() % static_cast<unsigned>(size - 40));
+        char got[40] = {};
+        ASSERT_EQ(w.read(fh, got, 40, off), 40) << off;
+        ASSERT_EQ(std::memcmp(got, bytes.data() + off, 40), 0) << off;
+        ASSERT_NE(w.held(off, 40), nullptr) << off;
+    }
+    ASSERT_EQ(::pwrite(fh, bytes.data() + 1000000, 64, 1000000), 64);
+    // A write it is told of is read back.
+    const std::string told(50, 't');
+    ASSERT_EQ(::pwrite(fh, told.data(), told.size(), 700000), 50);
+    w.wrote(told.data(), 50, 700000);
+    char got[64] = {};
+    ASSERT_EQ(w.read(fh, got, 50, 700000), 50);
+    EXPECT_EQ(std::string(got, 50), told);
+    bytes.replace(700000, 50, told);
+    // Past the end of the file: nothing there, read again from the file.
+    EXPECT_EQ(w.read(fh, got, 20, size + 100), 0);
+    ASSERT_EQ(w.read(fh, got, 30, size - 10), 10);
+    EXPECT_EQ(std::memcmp(got, bytes.data() + size - 10, 10), 0);
+    // A hold longer than the file meets its end as a run would: reads up to
+    // the size asked answer short without the file.
+    ASSERT_EQ(w.hold(fh, size + 5000), 0);
+    ASSERT_EQ(w.read(fh, got, 30, size - 10), 10);
+    EXPECT_EQ(std::memcmp(got, bytes.data() + size - 10, 10), 0);
+    EXPECT_EQ(w.read(fh, got, 30, size + 100), 0);
+    // The file grew past what was held: a read there goes to the file.
+    const std::string tail(9000, 'g');
+    ASSERT_EQ(::pwrite(fh, tail.data(), tail.size(), size), 9000);
+    ASSERT_EQ(w.read(fh, got, 30, size + 6000), 30);
+    EXPECT_EQ(std::string(got, 30), tail.substr(0, 30));
+    ::close(fh);
+}
+
 // Windows made one after another on a thread, and on several threads at
 // once, each read their own file: memory a released window leaves for the
 // next one never shows the bytes it held.
@@ -295,7 +374,10 @@ TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
         auto w = std::make_unique<cfv::cwindow>();
         const std::string& b = bytes[static_cast<std::size_t>(k)];
         // A pass over the whole file first, so that the windows take and
-        // leave blocks of both sizes.
+        // leave blocks of both sizes; every other window holds its file
+        // whole, a size no run reaches.
+        if (seed % 2 && w->hold(fhs[static_cast<std::size_t>(k)], cfv::cwindow::kMost + 4096 * k) != 0)
+            return false;
         for (std::size_t off = 0; off < b.size(); off += 1000) {
             char got[16] = {};
             const int want = off + 16 <= b.size() ? 16 : static_cast<int>(b.size() - off);
