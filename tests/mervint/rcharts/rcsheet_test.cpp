@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fields/fvrec.h"
+#include "rchartfix.h"
 #include "tempdir.h"
 #include "values/kv.h"
 #include "win32/files.h"
@@ -217,16 +218,11 @@ TEST(SheetNumbers, RandomSheetsAndAClosedStore) {
 
 // A sheet pair written with a few cells (one text), closed.
 void writepair(const std::string& f, const std::string& v, double first) {
-    std::remove(f.c_str());
-    std::remove(v.c_str());
-    chfvkv::cffvf pair(f.c_str(), v.c_str());
-    cwrcs w(&pair);
-    ASSERT_EQ(w.load(), 0);
-    w.sethead(0, 0);
+    rctest::Sheet s;
     for (int r = 0; r < 40; ++r)
-        for (int c = 0; c < 6; ++c) w.setsd(r, c, first + r * 10 + c);
-    w.setst(2, 1, "DT START");
-    ASSERT_EQ(w.save(0), 0);
+        for (int c = 0; c < 6; ++c) s.num(r, c, first + r * 10 + c);
+    s.text(2, 1, "DT START");
+    s.write(f, v);
 }
 
 // A held pair is unchanged while its files are as hold found them and
