@@ -1,6 +1,7 @@
 // The write-through read window of the sheet file pair.
 #include "fields/fwin.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,24 @@ int preadall(int fh, void* dst, int n, std::int64_t off) noexcept {
     return got;
 }
 
+// A block for a window. One larger than any run (a file held whole) is
+// mapped with all its pages made in one call: page by page, the faults of
+// a few megabytes cost more than the read they serve.
+unsigned char* newblock(int size) noexcept {
+    if (size <= cwindow::kMost) return new (std::nothrow) unsigned char[static_cast<std::size_t>(size)];
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+
+void freeblock(unsigned char* mem, int size) noexcept {
+    if (!mem) return;
+    if (size > cwindow::kMost)
+        ::munmap(mem, static_cast<std::size_t>(size));
+    else
+        delete[] mem;
+}
+
 // The memory of windows released on this thread, kept for the next
 // windows: a sheet pair is opened and closed for every operation on it,
 // and a fresh block each time would be fresh pages each time. Two blocks
@@ -44,10 +63,10 @@ thread_local spares t_spares;
 
 spares::~spares() {
     for (auto& b : block) {
-        delete[] b.mem;
+        freeblock(b.mem, b.size);
         b = {};
     }
-    delete[] whole.mem;
+    freeblock(whole.mem, whole.size);
     whole = {};
     t_sparesgone = true;
 }
@@ -73,7 +92,7 @@ bool keepspare(unsigned char* mem, int size) noexcept {
     if (size > cwindow::kMost) {
         auto& w = t_spares.whole;
         if (w.mem && w.size >= size) return false;
-        delete[] w.mem;
+        freeblock(w.mem, w.size);
         w = {mem, size};
         return true;
     }
@@ -86,7 +105,7 @@ bool keepspare(unsigned char* mem, int size) noexcept {
         if (b.size < low->size) low = &b;
     }
     if (low->size >= size) return false;
-    delete[] low->mem;
+    freeblock(low->mem, low->size);
     *low = {mem, size};
     return true;
 }
@@ -94,7 +113,7 @@ bool keepspare(unsigned char* mem, int size) noexcept {
 }  // namespace
 
 void cwindow::release() noexcept {
-    if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
+    if (buf_ && !keepspare(buf_, cap_)) freeblock(buf_, cap_);
     buf_ = nullptr;
     cap_ = 0;
     len_ = -1;
@@ -114,12 +133,12 @@ int cwindow::hold(int fh, std::int64_t size) noexcept {
         got = w.size;
         w = {};
     } else {
-        mem = new (std::nothrow) unsigned char[static_cast<std::size_t>(n)];
+        mem = newblock(n);
         got = n;
         if (!mem) return -1;
     }
     if (mem != buf_) {
-        if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
+        if (buf_ && !keepspare(buf_, cap_)) freeblock(buf_, cap_);
         buf_ = mem;
         cap_ = got;
     }
@@ -170,11 +189,11 @@ int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
         int got = 0;
         unsigned char* mem = takespare(size, &got);
         if (!mem) {
-            mem = new (std::nothrow) unsigned char[static_cast<std::size_t>(size)];
+            mem = newblock(size);
             got = size;
         }
         if (mem) {
-            if (buf_ && !keepspare(buf_, cap_)) delete[] buf_;
+            if (buf_ && !keepspare(buf_, cap_)) freeblock(buf_, cap_);
             buf_ = mem;
             cap_ = got;
         } else if (!buf_) {
