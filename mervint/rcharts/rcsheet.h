@@ -1,8 +1,9 @@
 #pragma once
 // rcsheet (report chart sheet): the sheet pair the charts read, opened for
-// one operation, and bounded cell readers. Every reader takes absolute
-// coordinates and answers -1 for a cell outside the sheet, so a row or
-// column the server's sheet does not have is missing data.
+// one operation (or held from a chart's options to its draw), and bounded
+// cell readers. Every reader takes absolute coordinates and answers -1 for
+// a cell outside the sheet, so a row or column the server's sheet does
+// not have is missing data.
 #include <cmath>
 #include <cstdint>
 
