@@ -1,8 +1,6 @@
 // The sheet pair of the charts and its bounded cell readers.
 #include "rcharts/rcsheet.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,19 +31,10 @@ int pair::open() noexcept {
     return 0;
 }
 
-bool pair::take(const char* path, stamp* out) noexcept {
-    struct ::stat st {};
-    if (!path || !*path || win32::stat(path, &st) != 0) return false;
-    *out = stamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                 static_cast<long long>(st.st_size),         static_cast<long long>(st.st_mtim.tv_sec),
-                 static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
-                 static_cast<long long>(st.st_ctim.tv_nsec)};
-    return true;
-}
-
 int pair::hold() noexcept {
     held_ = false;
-    if (!open_ || !take(f_.fpath(), &stamps_[0]) || !take(f_.vpath(), &stamps_[1])) return -1;
+    if (!open_ || !win32::stampof(f_.fpath(), &stamps_[0]) || !win32::stampof(f_.vpath(), &stamps_[1]))
+        return -1;
     if (f_.holdfixed() != 0) return -1;
     changes_ = win32::changes();
     held_ = true;
@@ -54,9 +43,9 @@ int pair::hold() noexcept {
 
 bool pair::unchanged() const noexcept {
     if (!held_ || win32::changes() != changes_) return false;
-    stamp now[2];
-    return take(f_.fpath(), &now[0]) && take(f_.vpath(), &now[1]) && now[0] == stamps_[0] &&
-           now[1] == stamps_[1];
+    win32::filestamp now[2];
+    return win32::stampof(f_.fpath(), &now[0]) && win32::stampof(f_.vpath(), &now[1]) &&
+           now[0] == stamps_[0] && now[1] == stamps_[1];
 }
 
 namespace {

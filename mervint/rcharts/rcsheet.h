@@ -9,6 +9,7 @@
 
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
+#include "win32/filestamp.h"
 
 namespace rcsheet {
 
@@ -35,19 +36,11 @@ public:
     bool unchanged() const noexcept;
 
 private:
-    // A file as stat finds it.
-    struct stamp {
-        unsigned long long dev = 0, ino = 0;
-        long long size = 0, msec = 0, mnsec = 0, csec = 0, cnsec = 0;
-        bool operator==(const stamp&) const = default;
-    };
-    static bool take(const char* path, stamp* out) noexcept;
-
     chfvkv::cffvf f_;
     cwrcs w_;
     bool open_ = false;
     bool held_ = false;
-    stamp stamps_[2];
+    win32::filestamp stamps_[2];
     std::uint64_t changes_ = 0;
 };
 

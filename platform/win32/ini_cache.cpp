@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "win32/changes.h"
+#include "win32/filestamp.h"
 #include "win32/ini_store.h"
 #include "win32/path.h"
 
@@ -47,22 +48,7 @@ int with_folded(const char* name, F f) {
     return f(std::string_view(out, v.size()));
 }
 
-// What tells one state of a file from another.
-struct stamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{}, ctime{};
-
-    stamp() = default;
-    explicit stamp(const struct stat& st)
-        : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim), ctime(st.st_ctim) {}
-    bool operator==(const stamp& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
+using stamp = win32::filestamp;
 
 // The kernel stamps a change with the coarse clock. A file whose change time
 // lies at least a tick before the moment `before` (taken before the file was
