@@ -90,6 +90,19 @@ public:
     // the chart's xyadd (cchartbase::runxyadd) with the very values the
     // line's words scan to, without the line being written and split.
     static int sendxyadd(cchart* chart, int s, char mark, int date, double v, bool withd);
+    // The labelled point line of "addxy", "xyadd s * x y \"label\" colour",
+    // already written into line by the caller (x with "%d" when xwhole: a
+    // whole number in the int range; else with "%f"; y with "%f"; s and
+    // colour with "%d"), through the route as send sends it. While no tap
+    // is set and the chart sink is lxlnull, for an x and a y that the line
+    // reads back exactly or as readsback works out, a label without the
+    // quote and escape characters of the line's splitter ('"', '\\') and a
+    // line shorter than the text of a log line (255 characters), the point
+    // goes to the chart's xyadd (cchartbase::runxyadd) with the very values
+    // the line's words scan to, without the line being split; a ChartError
+    // is logged with line, as runcmd logs it.
+    static int sendxyadd(cchart* chart, const char* line, int s, double x, bool xwhole, double y,
+                         const char* label, int colour);
     // The double the chart language reads back (strto_sd) from v written
     // with "%f" (six decimals, v's exact value rounded half to even) into
     // *out: true, or false for the values not worked out here (not finite,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/chart.h"
 #include "rcod/rcodchart.h"
@@ -56,6 +57,21 @@ void writeline(const void* ctx, char* buf, int size) {
     if (l.withd) ch('d');
     *p = 0;
 }
+
+// The line of a point handed over without it, for a log line: the caller's
+// text (shorter than a log line's buffer, so written whole).
+void linetext(const void* ctx, char* buf, int size) {
+    if (size < 1) return;
+    const char* line = static_cast<const char*>(ctx);
+    std::size_t n = std::strlen(line);
+    if (n > static_cast<std::size_t>(size - 1)) n = static_cast<std::size_t>(size - 1);
+    std::memcpy(buf, line, n);
+    buf[n] = 0;
+}
+
+// The characters of a log line's text that runxyadd writes (its buffer of
+// 256 bytes, terminated).
+constexpr std::size_t kLogLine = 255;
 
 }  // namespace
 
@@ -112,5 +128,31 @@ int crcod::crcodchart::sendxyadd(cchart* chart, int s, char mark, int date, doub
     // Room for every digit printf writes of the largest double.
     char line[512];
     writeline(&l, line, sizeof line);
+    return send(chart, line);
+}
+
+int crcod::crcodchart::sendxyadd(cchart* chart, const char* line, int s, double x, bool xwhole, double y,
+                                 const char* label, int colour) {
+    if (!chart || !line) return -1;
+    if (!tapped() && chartsink() == &lxlnull && label) {
+        chartargs::xyadd_args a;
+        // A whole x in the int range is written with "%d" and read back as
+        // itself; a y (and another x) as readsback works it out.
+        a.sx = x;
+        const bool values = (xwhole || readsback(x, &a.sx)) && readsback(y, &a.sy);
+        // Inside the line's double quotes only the closing quote and the
+        // escape character are read as anything but themselves.
+        const std::size_t n = std::strcspn(label, "\"\\");
+        if (values && !label[n] && n < sizeof a.label.s && std::strlen(line) <= kLogLine) {
+            // "%d" is read back exactly, the mark is the text of one
+            // character and the label the text between the quotes.
+            a.js = s;
+            a.snull.s[0] = '*';
+            a.snull.s[1] = 0;
+            std::memcpy(a.label.s, label, n + 1);
+            a.color = colour;
+            return chart->runxyadd(a, linetext, line);
+        }
+    }
     return send(chart, line);
 }

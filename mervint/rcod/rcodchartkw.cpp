@@ -193,7 +193,9 @@ int kw_addxy(crcodchart& t, const char* o) {
         // truncates to none (not a number, or outside the int range) makes
         // no date, and no line is sent.
         if (!(x > kBeforeInts && x < kAfterInts)) return -1;
-        b.num(static_cast<int>(x));
+        const int day = static_cast<int>(x);
+        x = day;
+        b.num(day);
     } else {
         b.fixed(x);
     }
@@ -207,7 +209,10 @@ int kw_addxy(crcodchart& t, const char* o) {
     else
         b.num(col);
     if (!b.finish()) return -1;
-    crcodchart::send(c, line);
+    // While no one sees the line, the point goes to the chart as the values
+    // it reads back as (crcodchart::sendxyadd).
+    static_assert(kLine <= 256, "a point line is logged whole");
+    crcodchart::sendxyadd(c, line, n, x, isdate != 0, y, title, col);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -14,7 +15,9 @@
 
 #include "chart/chart.h"
 #include "chart/model/tcchart.h"
+#include "chart/model/tcerror.h"
 #include "chart/view/tchtchart.h"
+#include "dlogfile.h"
 #include "mervint/chart/samepoints.h"
 #include "rcod/rcodchart.h"
 #include "textutil/logsink.h"
@@ -224,6 +227,209 @@ TEST_F(ChartPoints, ListenersStillSeeEveryLine) {
     const std::vector<std::string> want = {"xyadd 1 * 20091231 152.500000d", "xyadd 0 ~ 3 -0.000000",
                                            "xyadd 0 * 4 infd"};
     EXPECT_EQ(seen, want);
+}
+
+// The labelled points of "addxy": two report targets on two charts, one
+// run while no one listens (its points handed to the chart as values), the
+// other through a tap (its lines written and split). Both must answer the
+// same, log the same and leave the same points, labels and colours.
+struct AddxyPoints : ::testing::Test {
+    CTCHTChart straightwnd, linewnd;
+    cchart straight{&straightwnd};
+    cchart lines{&linewnd};
+    crcod::crcodchart straighttarget, linetarget;
+    clxl::cbase* oldsink = nullptr;
+    void SetUp() override {
+        oldsink = setchartsink(&lxlnull);
+        for (cchart* c : {&straight, &lines}) {
+            c->runcmd("sertype def \"Line\"");
+            c->runcmd("sertype def \"Volume\"");
+            c->runcmd("bxscaletype 1 date");
+        }
+        straighttarget.setdefchart(&straight);
+        linetarget.setdefchart(&lines);
+    }
+    void TearDown() override {
+        route::settap(nullptr, nullptr);
+        setchartsink(oldsink);
+    }
+    // Runs the report line on both targets.
+    void both(const std::string& line) {
+        int a = 12345, b = 12345;
+        const int ra = straighttarget.exec(a, line.c_str());
+        route::settap([](void*, const cchart*, const char*) {}, nullptr);
+        const int rb = linetarget.exec(b, line.c_str());
+        route::settap(nullptr, nullptr);
+        EXPECT_EQ(ra, rb) << line;
+        EXPECT_EQ(a, b) << line;
+    }
+    void same() { charttest::expectsamepoints(straightwnd.chart(), linewnd.chart()); }
+};
+
+// A real as the report line's option text holds it, read back whole.
+std::string reportreal(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+TEST_F(AddxyPoints, StraightLeavesTheModelTheLinesLeave) {
+    const char* const kTitles[] = {
+        "",
+        "t",
+        "Net sales",
+        "a\tb",
+        "\xe9t\xe9 \x80\xff",
+        "~",
+        "*",
+        "a'b",  // (the report line's own quote, read away there)
+        // The line's closing quote and escape character: by its line.
+        "a\"b",
+        "a\\b",
+        "a\\",  // an escaped closing quote
+        "a\\\\",
+        "\\\"",
+        "$x /* c */ // d",
+        "-color(1:2:3)",
+    };
+    const char* const kColours[] = {"", "-color{255:0:0}", "-color{-1:0:0}", "-color{1:2}", "-color{0:0:0}"};
+    const int kSeries[] = {0, 1, -1, 2};
+    const double kXs[] = {3.7,
+                          20091231,
+                          20000229,
+                          19000101,
+                          0,
+                          -0.0,
+                          20091340,
+                          2147483647.9,
+                          -2147483648.9,
+                          2147483648.0,
+                          -2147483649.0,
+                          5e9,
+                          1e300,
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    int i = 0;
+    for (const int s : kSeries)
+        for (const double x : kXs)
+            for (const int isdate : {0, 1}) {
+                const double y = kValues[i % (sizeof kValues / sizeof kValues[0])];
+                const char* title = kTitles[i % (sizeof kTitles / sizeof kTitles[0])];
+                const char* colour = kColours[i % (sizeof kColours / sizeof kColours[0])];
+                ++i;
+                // In single quotes, so that a title's double quote reaches
+                // the option text.
+                both("addxy '-chartobj{TheChart}-seriesix{" + std::to_string(s) + "}-isdate{" +
+                     std::to_string(isdate) + "}-xdata{" + reportreal(x) + "}-ydata{" + reportreal(y) +
+                     "}-title{" + title + "}" + colour + "'");
+            }
+    // Every value of the list as x and y, with every title.
+    for (const double v : kValues)
+        for (const char* title : kTitles)
+            for (const int s : {0, 1}) {
+                both("addxy '-chartobj{TheChart}-seriesix{" + std::to_string(s) + "}-xdata{" + reportreal(v) +
+                     "}-ydata{" + reportreal(v) + "}-title{" + title + "}-color{4:5:6}'");
+                both("addxy '-chartobj{TheChart}-seriesix{" + std::to_string(s) + "}-isdate{1}-xdata{" +
+                     reportreal(20000101 + v) + "}-ydata{" + reportreal(-v) + "}-title{" + title + "}'");
+            }
+    // Titles up to and past the line's room.
+    for (int len = 150; len < 200; ++len)
+        both("addxy -chartobj{TheChart}-seriesix{0}-xdata{1.5}-ydata{-2.25}-title{" + std::string(len, 't') +
+             "}-color{7:8:9}");
+    // The points of the benchmark.
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> scale(-8, 9);
+    for (int k = 0; k < 5000; ++k) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "addxy -chartobj{TheChart}-seriesix{%d}-isdate{%d}-xdata{%d}-ydata{%f}", k % 2,
+                      k % 3 == 0 ? 0 : 1, 200000 + k, k % 97 * 0.5);
+        both(buf);
+        both("addxy -chartobj{TheChart}-seriesix{" + std::to_string(k % 2) + "}-xdata{" +
+             reportreal(unit(rng) * std::pow(10.0, scale(rng))) + "}-ydata{" +
+             reportreal(unit(rng) * std::pow(10.0, scale(rng))) + "}");
+    }
+    same();
+}
+
+TEST_F(AddxyPoints, ASinkListeningStillGetsEveryLine) {
+    std::vector<std::string> traced;
+    clxl::cback sink(
+        [](void* ctx, const char* text) {
+            static_cast<std::vector<std::string>*>(ctx)->emplace_back(text);
+            return 0;
+        },
+        &traced);
+    setchartsink(&sink);
+    int r = 0;
+    EXPECT_EQ(
+        straighttarget.exec(r, "addxy -chartobj{TheChart}-seriesix{0}-isdate{1}-xdata{200000}-ydata{12.5}"),
+        0);
+    EXPECT_EQ(straighttarget.exec(
+                  r, "addxy -chartobj{TheChart}-seriesix{0}-xdata{1.5}-ydata{2}-title{t}-color{1:2:3}"),
+              0);
+    setchartsink(&lxlnull);
+    const std::vector<std::string> want = {
+        "s: getseriescount ", "maxv: 1 ", "s: xyadd 0 * 200000 12.500000 \"\" 536870912 ", "maxv: 7 ",
+        "s: getseriescount ", "maxv: 1 ", "s: xyadd 0 * 1.500000 2.000000 \"t\" 197121 ",  "maxv: 7 ",
+    };
+    EXPECT_EQ(traced, want);
+    EXPECT_EQ(straightwnd.chart().series(0).count(), 2);
+}
+
+// A chart whose points fail with a ChartError at some places.
+struct RefusingChart : cchart {
+    using cchart::cchart;
+    int xyadd(std::int32_t js, const char* snull, double sx, double sy, const char* label,
+              std::int32_t color) override {
+        if (static_cast<long long>(sx) % 3 == 0) throw tchart::ChartError("no room");
+        return cchart::xyadd(js, snull, sx, sy, label, color);
+    }
+};
+
+TEST_F(AddxyPoints, AChartErrorIsLoggedWithItsLine) {
+    CTCHTChart onewnd, twownd;
+    RefusingChart one{&onewnd}, two{&twownd};
+    for (cchart* c : {static_cast<cchart*>(&one), static_cast<cchart*>(&two)})
+        c->runcmd("sertype def \"Line\"");
+    straighttarget.setdefchart(&one);
+    linetarget.setdefchart(&two);
+    std::vector<std::string> report;
+    for (int x = 1; x <= 12; ++x)
+        report.push_back("addxy -chartobj{TheChart}-seriesix{0}-xdata{" + std::to_string(x) + ".25}-ydata{" +
+                         std::to_string(x) + "}-title{p" + std::to_string(x) + "}-color{1:2:3}");
+    // With the debug log on, the chart sink set to lxlnull keeps the trace
+    // lines out: only the ChartErrors are logged.
+    std::vector<int> a, b;
+    std::string byvalue, byline;
+    {
+        mxtest::DlogFile log;
+        for (const std::string& l : report) {
+            int r = 0;
+            a.push_back(straighttarget.exec(r, l.c_str()));
+        }
+        byvalue = log.text();
+    }
+    {
+        mxtest::DlogFile log;
+        route::settap([](void*, const cchart*, const char*) {}, nullptr);
+        for (const std::string& l : report) {
+            int r = 0;
+            b.push_back(linetarget.exec(r, l.c_str()));
+        }
+        route::settap(nullptr, nullptr);
+        byline = log.text();
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(byvalue, byline);
+    // The points of x 3, 6, 9 and 12 were refused, each logged with its line.
+    EXPECT_NE(byvalue.find("xyadd 0 * 3.250000 3.000000 "), std::string::npos) << byvalue;
+    EXPECT_NE(byvalue.find("no room"), std::string::npos) << byvalue;
+    charttest::expectsamepoints(onewnd.chart(), twownd.chart());
+    EXPECT_EQ(onewnd.chart().series(0).count(), 8);
+    straighttarget.setdefchart(&straight);
+    linetarget.setdefchart(&lines);
 }
 
 }  // namespace
