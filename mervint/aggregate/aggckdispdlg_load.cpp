@@ -1,7 +1,10 @@
 // caggckdispdlg::crcsrcod: the loader of a sheet pair into the grid, the
 // per-kind cell texts and the option text (widths, colours, values).
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "aggregate/aggckdispdlg.h"
 #include "settings/cwini.h"
@@ -64,23 +67,29 @@ int caggckdispdlg::crcsrcod::fmter(char* buf, const ckv::kv_t& v) {
     return marker(buf, v.kind == KV_KER ? "(ER)" : "INVALID TYPE");
 }
 
+// The numbers are written by to_chars, which gives printf's "%ld" and
+// "%.2f" in the program's C numeric locale without the cost of a format
+// string (a sheet holds a value per cell); reals that are no number go
+// through snprintf.
 int caggckdispdlg::crcsrcod::fmtsn(char* buf, const ckv::kv_t& v) {
-    std::snprintf(buf, kcell, "%ld", static_cast<long>(v.payload.sn));
+    *std::to_chars(buf, buf + kcell - 1, static_cast<long>(v.payload.sn)).ptr = '\0';
     return 0;
 }
 
 int caggckdispdlg::crcsrcod::fmtsr(char* buf, const ckv::kv_t& v) {
-    if (v.payload.sr == -2147483648.0) {
+    const double d = v.payload.sr;
+    if (d == -2147483648.0) {
         strncpyz(buf, "N.A.", kcell);
         return 0;
     }
-    // The format is built here with its fixed two decimals: "%.2lf".
-    char format[20];
-    std::snprintf(format, sizeof format, "%%.%ldlf", 2L);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buf, kcell, format, v.payload.sr);
-#pragma GCC diagnostic pop
+    if (std::isfinite(d)) {
+        const std::to_chars_result r = std::to_chars(buf, buf + kcell - 1, d, std::chars_format::fixed, 2);
+        if (r.ec == std::errc()) {
+            *r.ptr = '\0';
+            return 0;
+        }
+    }
+    std::snprintf(buf, kcell, "%.2f", d);
     return 0;
 }
 

@@ -1,10 +1,17 @@
 // The display sheet's loading: load commands, cell texts by kind and
 // setting, layout (hidden, frozen, numbering, count caption), widths,
 // colours, the sheet names the window owns and its close.
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "aggdispfix.h"
 #include "core/cglob.h"
+#include "values/kv.h"
 
 namespace aggdisp {
 namespace {
@@ -70,6 +77,35 @@ TEST_F(DispLoad, PointerKindsAndOthersByFormatter) {
     EXPECT_STREQ(buf, "");
     v.kind = KV_KNA;
     v.payload.pc = nullptr;
+}
+
+// Integers and reals read as printf writes them with "%ld" and "%.2f":
+// halves of a cent both ways, signs of zero, the ends of the range, values
+// that are no number.
+TEST_F(DispLoad, NumberTextsAsPrintf) {
+    char buf[caggckdispdlg::kcell], want[caggckdispdlg::kcell];
+    ckv::kv_t v;
+    v.kind = KV_KSN;
+    for (std::int32_t n : {0, 1, -1, 7, 10, -10, 99999, 123456789, std::numeric_limits<std::int32_t>::max(),
+                           std::numeric_limits<std::int32_t>::min()}) {
+        v.payload.sn = n;
+        dlg->grid.celltext(buf, v);
+        std::snprintf(want, sizeof want, "%ld", static_cast<long>(n));
+        EXPECT_STREQ(buf, want) << n;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    v.kind = KV_KSR;
+    for (double d :
+         {0.0,     -0.0,          0.004,        -0.004, 0.005,      0.015,  0.025,     0.125,    0.375,
+          1.005,   2.675,         -2.675,       9.995,  999999.995, 1234.5, -1234.565, 20001.25, 2.5e-7,
+          5e-324,  -2147483647.0, 2147483648.0, 1e16,   9.99e16,    1e17,   -1e17,     1e22,     1e300,
+          DBL_MAX, -DBL_MAX,      nan,          -nan,   inf,        -inf}) {
+        v.payload.sr = d;
+        dlg->grid.celltext(buf, v);
+        std::snprintf(want, sizeof want, "%.2f", d);
+        EXPECT_STREQ(buf, want) << d;
+    }
 }
 
 TEST_F(DispLoad, LayoutNumberingCaptionAndColours) {
