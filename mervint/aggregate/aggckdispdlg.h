@@ -123,7 +123,9 @@ public:
         DECLARE_MESSAGE_MAP()
 
     private:
-        int fillcells(void* store, int R, int C);
+        // The cells of the store's first R rows and C columns; numbered
+        // also writes each data row's number into its row header.
+        int fillcells(void* store, int R, int C, bool numbered);
     };
 
     caggckdispdlg(const char* command = nullptr, CWnd* parent = nullptr, int load = 0);

@@ -136,7 +136,7 @@ int caggckdispdlg::crcsrcod::celltext(char* buf, const ckv::kv_t& v) {
 
 // ---- the loader -----------------------------------------------------------------------------
 
-int caggckdispdlg::crcsrcod::fillcells(void* pstore, int R, int C) {
+int caggckdispdlg::crcsrcod::fillcells(void* pstore, int R, int C, bool numbered) {
     cwrcs& store = *static_cast<cwrcs*>(pstore);
     char text[kcell];
     // Two style objects for all cells, only their values change: a plain
@@ -146,6 +146,11 @@ int caggckdispdlg::crcsrcod::fillcells(void* pstore, int R, int C) {
     CGXStyle plain, right;
     right.SetHorizontalAlignment(DT_RIGHT);
     for (int i = 0; i < R; ++i) {
+        // A data row's number goes in first, so the row is not moved up
+        // for it once its cells are in.
+        if (numbered && i >= FR)
+            SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), static_cast<long>(i - FR + 1), gxOverride,
+                          0, 0);
         for (int j = 0; j < C; ++j) {
             ckv::kv_t v;
             text[0] = '\0';
@@ -194,10 +199,15 @@ int caggckdispdlg::crcsrcod::loadrcs(const char* options) {
         SetRowCount(0, 0);
         SetColCount(0, 0);
         const bool data = R > FR;
+        // The data rows are numbered as they are filled, unless undo steps
+        // are recorded: a number's step keeps its row as it was before, so
+        // there the numbers follow the filled rows, as steps of their own.
+        bool numbered = false;
         if (data) {
             SetRowCount(static_cast<ROWCOL>(R), 0);
             SetColCount(static_cast<ROWCOL>(C), 0);
-            fillcells(&store, R, C);
+            numbered = C > 0 && !GetParam()->IsEnableUndo();
+            fillcells(&store, R, C, numbered);
         } else {
             SetRowCount(1, 0);
             SetColCount(1, 0);
@@ -212,8 +222,9 @@ int caggckdispdlg::crcsrcod::loadrcs(const char* options) {
             const ROWCOL rows = GetRowCount(), cols = GetColCount();
             if (static_cast<ROWCOL>(HR) + 1 <= rows) HideRows(static_cast<ROWCOL>(HR) + 1, rows, FALSE, 0);
             long n = 0;
-            for (ROWCOL r = static_cast<ROWCOL>(FR) + 1; r <= rows; ++r)
-                SetValueRange(CGXRange(r, 0), ++n, gxOverride, 0, 0);
+            if (!numbered)
+                for (ROWCOL r = static_cast<ROWCOL>(FR) + 1; r <= rows; ++r)
+                    SetValueRange(CGXRange(r, 0), ++n, gxOverride, 0, 0);
             n = 0;
             for (ROWCOL c = static_cast<ROWCOL>(FC) + 1; c <= cols; ++c)
                 SetValueRange(CGXRange(0, c), ++n, gxOverride, 0, 0);

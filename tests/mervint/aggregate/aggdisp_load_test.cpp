@@ -157,6 +157,44 @@ TEST_F(DispLoad, LayoutNumberingCaptionAndColours) {
     render(dlg->m_hWnd, "aggdisp_sheet.png");
 }
 
+// With undo on, the data rows are numbered after the load (a step each);
+// without, as the rows are filled: both give the same grid.
+TEST_F(DispLoad, RowNumbersWithAndWithoutUndo) {
+    caggckdispdlg::crcsrcod& g = dlg->grid;
+    // Every cell's composed text, kind and alignment, headers included, and
+    // the hidden rows.
+    const auto shown = [&g] {
+        std::vector<std::string> out;
+        for (ROWCOL r = 0; r <= g.GetRowCount(); ++r) {
+            out.push_back(g.IsRowHidden(r) ? "hidden" : "shown");
+            for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
+                CGXStyle s;
+                g.ComposeStyleRowCol(r, c, &s);
+                out.push_back(std::string(s.GetValue().GetString()) + "|" + std::to_string(s.GetValueType()) +
+                              "|" + std::to_string(s.GetHorizontalAlignment()));
+            }
+        }
+        return out;
+    };
+    const table cells = {{"", "x", "n:1", "r:2.5"},
+                         {"", "Cement", "n:3", "r:1.5"},
+                         {"", "Steel", "na", "abc"},
+                         {"", "Oil", "r:-0.125", "n:-7"}};
+    for (const char* spec :
+         {kaggspec, "RT(aggeyi) FR0 FC0 HR0 HC0", "RT(aggiye) FR1 FC1 HR1 HC0", "RT(eyi) FR3 FC1 HR2 HC1"}) {
+        g.GetParam()->EnableUndo(FALSE);
+        write("s1", cells, spec);
+        ASSERT_EQ(dlg->loadcmd("rcs,s1"), 0) << spec;
+        const std::vector<std::string> fast = shown();
+        EXPECT_EQ(cell(static_cast<ROWCOL>(g.FR) + 1, 0), "1") << spec;
+        g.GetParam()->EnableUndo(TRUE);
+        write("s1", cells, spec);
+        ASSERT_EQ(dlg->loadcmd("rcs,s1"), 0) << spec;
+        EXPECT_EQ(shown(), fast) << spec;
+        g.GetParam()->EnableUndo(FALSE);
+    }
+}
+
 TEST_F(DispLoad, CountLabelByLayoutWord) {
     struct row {
         const char* rt;
