@@ -233,25 +233,16 @@ TEST_F(ChartPoints, ListenersStillSeeEveryLine) {
 // run while no one listens (its points handed to the chart as values), the
 // other through a tap (its lines written and split). Both must answer the
 // same, log the same and leave the same points, labels and colours.
-struct AddxyPoints : ::testing::Test {
-    CTCHTChart straightwnd, linewnd;
-    cchart straight{&straightwnd};
-    cchart lines{&linewnd};
+struct AddxyPoints : ChartPoints {
     crcod::crcodchart straighttarget, linetarget;
-    clxl::cbase* oldsink = nullptr;
     void SetUp() override {
-        oldsink = setchartsink(&lxlnull);
-        for (cchart* c : {&straight, &lines}) {
-            c->runcmd("sertype def \"Line\"");
-            c->runcmd("sertype def \"Volume\"");
-            c->runcmd("bxscaletype 1 date");
-        }
+        ChartPoints::SetUp();
         straighttarget.setdefchart(&straight);
         linetarget.setdefchart(&lines);
     }
     void TearDown() override {
         route::settap(nullptr, nullptr);
-        setchartsink(oldsink);
+        ChartPoints::TearDown();
     }
     // Runs the report line on both targets.
     void both(const std::string& line) {
@@ -263,7 +254,6 @@ struct AddxyPoints : ::testing::Test {
         EXPECT_EQ(ra, rb) << line;
         EXPECT_EQ(a, b) << line;
     }
-    void same() { charttest::expectsamepoints(straightwnd.chart(), linewnd.chart()); }
 };
 
 // A real as the report line's option text holds it, read back whole.
