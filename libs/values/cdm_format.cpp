@@ -168,8 +168,9 @@ void srshow(tsink& s, double v, const char* opts) noexcept {
     }
 }
 
-// A 32-bit number in decimal after a letter (no printf: words run by the
-// million through the expression language).
+// A 32-bit number in decimal as "%d" writes it, after a letter unless
+// that is 0 (no printf: words run by the million through the expression
+// language).
 void putletternum(tsink& s, char letter, std::int32_t n) noexcept {
     char buf[16];
     char* p = buf + sizeof buf;
@@ -179,7 +180,7 @@ void putletternum(tsink& s, char letter, std::int32_t n) noexcept {
         u /= 10;
     } while (u);
     if (n < 0) *--p = '-';
-    *--p = letter;
+    if (letter) *--p = letter;
     s.put(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
@@ -217,11 +218,11 @@ bool word(tsink& s, int kind, const void* p) noexcept {
     case KV_KNA: s.put("NAV"); break;
     case KV_KNU: s.put("NUL"); break;
     case KV_KER: s.put("ERR"); break;
-    case KV_KSN: s.printf("%" PRId32, v ? v->sn : 0); break;
+    case KV_KSN: putletternum(s, 0, v ? v->sn : 0); break;
     case KV_KSR: srword(s, v ? v->sr : 0.0); break;
     case KV_KPD: s.printf("%" PRIXPTR, v ? addr(v->pd) : 0); break;
     case KV_KPC: s.printf("%" PRIXPTR, v ? reinterpret_cast<std::uintptr_t>(v->pc) : 0); break;
-    case KV_KDA: s.printf("%" PRId32, v ? v->da : 0); break;
+    case KV_KDA: putletternum(s, 0, v ? v->da : 0); break;
     case KV_KST: stword(s, v ? &v->st : nullptr); break;
     case KV_KMB: {
         static const vmb_t kNone{nullptr, 0, 0};

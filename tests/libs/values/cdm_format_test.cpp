@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -79,6 +80,30 @@ TEST(CdmFormat, WordsAndShows) {
         EXPECT_LE(static_cast<int>(std::strlen(buf)) + 1, wordsize(c.kind, &c.p));
         EXPECT_STREQ(kindshow(buf, sizeof buf, c.kind, &c.p, ""), c.show);
         EXPECT_LE(static_cast<int>(std::strlen(buf)) + 1, showsize(c.kind, &c.p));
+    }
+}
+
+// Integer and date words are "%d" of their number, whole or nothing.
+TEST(CdmFormat, NumberWordsArePrintfs) {
+    const std::int32_t values[] = {0, 7, -7, 99, -100, 123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    for (int kind : {KV_KSN, KV_KDA}) {
+        for (std::int32_t v : values) {
+            ckv::payload_t p{};
+            if (kind == KV_KSN)
+                p.sn = v;
+            else
+                p.da = v;
+            char want[16];
+            std::snprintf(want, sizeof want, "%d", v);
+            const int n = static_cast<int>(std::strlen(want));
+            SCOPED_TRACE(want);
+            char buf[16];
+            EXPECT_EQ(kindword(buf, n + 1, kind, &p), 0);
+            EXPECT_STREQ(buf, want);
+            std::memset(buf, '#', sizeof buf);
+            EXPECT_EQ(kindword(buf, n, kind, &p), -1);
+            EXPECT_STREQ(buf, "");
+        }
     }
 }
 
