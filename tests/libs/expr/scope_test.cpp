@@ -1,6 +1,7 @@
 // Name scopes: layout, search order, declaration letters, limits and texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "expr/scope.h"
@@ -93,6 +94,45 @@ TEST(Scopes, LinePairs) {
         s.asmpair(ref, val);
         EXPECT_STREQ(ref, s.refasm(r)) << letter;
         EXPECT_STREQ(val, s.valasm(v)) << letter;
+    }
+}
+
+// The lines of the four plain scopes are put together apart from vis: each
+// must still be its mnemonic, its slot and vis's text, for any numbers and
+// names, a name cut to its field and a length that is not the name's.
+TEST(Scopes, LinesEndWithTheEntryText) {
+    struct linecase {
+        const char* name;
+        std::int32_t val1, val2, val3, len;  // len -1: as setname left it
+    };
+    const std::string longname(200, 'n');
+    const linecase cases[] = {
+        {"a", 0, 1, -1, -1},
+        {"price", 12, 3, 7, -1},
+        {"x_9", -5, -7, INT32_MIN, -1},
+        {"big", INT32_MAX, INT32_MIN, INT32_MAX, -1},
+        {longname.c_str(), 1, 2, 3, -1},
+        {"short", 4, 5, 6, 9},
+        {"neg", 4, 5, 6, -77},
+    };
+    for (char letter : {'g', 'l', 'p', 'x'}) {
+        for (const linecase& c : cases) {
+            cev::sym_t s;
+            s.clear(letter);
+            s.setname(c.name);
+            s.val1 = c.val1;
+            s.val2 = c.val2;
+            s.val3 = c.val3;
+            if (c.len != -1) s.len = c.len;
+            char vis[260], ref[400], val[400], pr[400], pv[400];
+            const std::string tail = std::to_string(c.val1) + " ; " + s.vis(vis);
+            SCOPED_TRACE(std::string(1, letter) + " " + tail);
+            EXPECT_EQ(s.refasm(ref), std::string("$g") + letter + "r " + tail);
+            EXPECT_EQ(s.valasm(val), std::string("$g") + letter + "v " + tail);
+            s.asmpair(pr, pv);
+            EXPECT_STREQ(pr, ref);
+            EXPECT_STREQ(pv, val);
+        }
     }
 }
 
