@@ -2,6 +2,7 @@
 // tree, named constants, name scopes, in this order.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "expr/ccg.h"
@@ -62,16 +63,24 @@ public:
         }
         // The first search seals the tree; so does every later one.
         kitseal();
-        auto it = hits_.find(key_.assign(name));
+        auto it = hits_.find(std::string_view(name));
         if (it != hits_.end()) return it->second;
         const cbr* node = kitfind(name);
         if (hits_.size() >= kMemoWords) hits_.clear();
-        hits_.emplace(key_, node);
+        hits_.emplace(name, node);
         return node;
     }
 
 private:
     static constexpr std::size_t kMemoWords = 4096;
+
+    // Looked up by the word itself, without making a string of it. A hash
+    // of its own also keeps the table from comparing the word with every
+    // key while it holds only a few.
+    struct wordhash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view w) const noexcept { return std::hash<std::string_view>{}(w); }
+    };
 
     // The top directory of each root slot.
     template <class F>
@@ -101,8 +110,7 @@ private:
     const cbr* tops_[kKitSlots] = {};
     bool valid_ = false;
     unsigned gen_ = 0;
-    std::string key_;
-    std::unordered_map<std::string, const cbr*> hits_;
+    std::unordered_map<std::string, const cbr*, wordhash, std::equal_to<>> hits_;
 };
 
 const cbr* treefind(const char* name) noexcept {
