@@ -1,5 +1,6 @@
 // Literal recognisers: numbers, dates, months, number pairs, strings and
 // operators, and the token value operations.
+#include <cstdint>
 #include <cstring>
 
 #include "expr/ccg.h"
@@ -37,6 +38,30 @@ constexpr opent kOpTable[] = {
     {",", T_BOP_COMMA},  {"+", T_BOP_ADD},    {"-", T_BOP_SUB},     {"*", T_BOP_MUL},     {"/", T_BOP_DIV},
     {"%", T_BOP_MOD},    {"%%", T_BOP_PGE},   {"%%%", T_BOP_PCE},   {"**", T_BOP_PWR},    {"#$", 0},
 };
+
+constexpr int kOpEntries = static_cast<int>(sizeof kOpTable / sizeof kOpTable[0]);
+
+// The entries of each first character, from the last to the first, so
+// that an operator is compared only with those that can be it.
+struct opfirst_t {
+    std::uint8_t from[128] = {};
+    std::uint8_t n[128] = {};
+    std::uint8_t ops[kOpEntries] = {};
+};
+
+constexpr opfirst_t buildopfirst() {
+    opfirst_t g;
+    int k = 0;
+    for (int c = 0; c < 128; ++c) {
+        g.from[c] = static_cast<std::uint8_t>(k);
+        for (int i = kOpEntries - 1; i >= 0; --i)
+            if (static_cast<unsigned char>(kOpTable[i].text[0]) == c)
+                g.ops[k++] = static_cast<std::uint8_t>(i);
+        g.n[c] = static_cast<std::uint8_t>(k - g.from[c]);
+    }
+    return g;
+}
+constexpr opfirst_t kOpFirst = buildopfirst();
 
 void keeptext(tok_t* v, const char* text) noexcept {
     strncpyl(v->text, text ? text : "", static_cast<int>(sizeof v->text));
@@ -294,11 +319,13 @@ int ccg::litstr(tok_t* v, const char* text, int cls, std::intptr_t extra) noexce
 }
 
 int ccg::litop(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
-    constexpr int n = static_cast<int>(sizeof kOpTable / sizeof kOpTable[0]);
-    for (int i = n - 1; i >= 0; --i) {
-        if (kOpTable[i].text[0] == text[0] && std::strcmp(kOpTable[i].text, text) == 0 &&
-            kOpTable[i].code != 0) {
-            settoken(v, kOpTable[i].code, TK_OP);
+    const auto first = static_cast<unsigned char>(text[0]);
+    const int from = first < 128 ? kOpFirst.from[first] : 0;
+    const int to = first < 128 ? from + kOpFirst.n[first] : 0;
+    for (int k = from; k < to; ++k) {
+        const opent& e = kOpTable[kOpFirst.ops[k]];
+        if (std::strcmp(e.text, text) == 0 && e.code != 0) {
+            settoken(v, e.code, TK_OP);
             keeptext(v, text);
             return 0;
         }

@@ -73,6 +73,14 @@ constexpr std::string_view kMonths[] = {"january",   "february", "march",    "ap
                                         "may",       "june",     "july",     "august",
                                         "september", "october",  "november", "december"};
 
+// The first letters of the months, one bit each from "a".
+constexpr std::uint32_t monthinitials() {
+    std::uint32_t bits = 0;
+    for (const std::string_view m : kMonths) bits |= 1u << (m[0] - 'a');
+    return bits;
+}
+constexpr std::uint32_t kMonthInitials = monthinitials();
+
 int isdig(int c) noexcept { return c >= '0' && c <= '9'; }
 int isoct(int c) noexcept { return c >= '0' && c <= '7'; }
 int ishex(int c) noexcept { return isdig(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -181,12 +189,15 @@ template <class F>
 void monthwords(reader& r, int i, F&& f) noexcept {
     char w[10];
     int n = 0;
-    while (n < 9 && isalph(r.at(i + n))) {
+    // Every length matches the first three letters of a month: words that
+    // do not begin as one are done at once, most of them at their first
+    // letter, before the rest of the word is read.
+    const int first = r.at(i);
+    if (!isalph(first) || !(kMonthInitials & (1u << (tu::tolower(first) - 'a')))) return;
+    while (n < 3 && isalph(r.at(i + n))) {
         w[n] = static_cast<char>(r.at(i + n));
         ++n;
     }
-    // Every length matches the first three letters of a month: words that
-    // do not begin as one are done at once.
     if (n < 3) return;
     bool begins = false;
     for (const std::string_view m : kMonths)
@@ -195,6 +206,10 @@ void monthwords(reader& r, int i, F&& f) noexcept {
             break;
         }
     if (!begins) return;
+    while (n < 9 && isalph(r.at(i + n))) {
+        w[n] = static_cast<char>(r.at(i + n));
+        ++n;
+    }
     for (int len = 3; len <= n; ++len) {
         int lower = 1, upper = 1, cap = tu::isupper(w[0]) ? 1 : 0;
         for (int k = 0; k < len; ++k) {

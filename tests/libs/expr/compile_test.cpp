@@ -191,10 +191,13 @@ class Scanner : public KitTest, public ::testing::WithParamInterface<scancase> {
 
 TEST_P(Scanner, Tokens) { EXPECT_EQ(tokens(GetParam().src), GetParam().codes) << GetParam().src; }
 
-using cev::T_BOP_ADD, cev::T_BOP_AND, cev::T_BOP_APCE, cev::T_BOP_CAT, cev::T_BOP_CMP, cev::T_BOP_COE,
-    cev::T_BOP_DIV, cev::T_BOP_IOR, cev::T_BOP_SUB, cev::T_BOP_XOR, cev::T_KEY_VAR, cev::T_KONST_DA,
-    cev::T_KONST_NN, cev::T_KONST_SN, cev::T_KONST_SR, cev::T_KONST_ST, cev::T_PARC, cev::T_STRAY,
-    cev::T_TOP_COLON, cev::T_TOP_DOTDOT, cev::T_UOP_INC, cev::T_UOP_NOT, cev::T_UOP_YES;
+using cev::T_BOP_ADD, cev::T_BOP_AMOD, cev::T_BOP_AND, cev::T_BOP_APCE, cev::T_BOP_APWR, cev::T_BOP_ASHL,
+    cev::T_BOP_ASHR, cev::T_BOP_ASUB, cev::T_BOP_CAT, cev::T_BOP_CMP, cev::T_BOP_CNE, cev::T_BOP_COE,
+    cev::T_BOP_DIV, cev::T_BOP_PGE, cev::T_BOP_PWR, cev::T_QOP_COLON, cev::T_QOP_QMARK, cev::T_TOP_QMARK,
+    cev::T_UOP_DEC, cev::T_UOP_INV, cev::T_BOP_IOR, cev::T_BOP_SUB, cev::T_BOP_XOR, cev::T_KEY_VAR,
+    cev::T_KONST_DA, cev::T_KONST_NN, cev::T_KONST_SN, cev::T_KONST_SR, cev::T_KONST_ST, cev::T_LXPR,
+    cev::T_PARC, cev::T_STRAY, cev::T_TOP_COLON, cev::T_TOP_DOTDOT, cev::T_UOP_INC, cev::T_UOP_NOT,
+    cev::T_UOP_YES;
 INSTANTIATE_TEST_SUITE_P(
     Compiler, Scanner,
     ::testing::Values(
@@ -204,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         scancase{"2020/12/31", {T_KONST_SN, T_BOP_DIV, T_KONST_SN, T_BOP_DIV, T_KONST_SN}},
         scancase{"31-12-2020", {T_KONST_SN, T_BOP_SUB, T_KONST_SN, T_BOP_SUB, T_KONST_SN}},
         scancase{"Jan2020 jan20 JANUARY2020", {T_KONST_SN, T_KONST_SN, T_KONST_SN}},
+        // Words that begin as a month only in part, or not at all.
+        scancase{"Ju2020 Jux2020 mayor2020 price2020 Sep2020x", {T_LXPR, T_LXPR, T_LXPR, T_LXPR, T_LXPR}},
         scancase{"12:30:40", {T_KONST_NN, T_TOP_COLON, T_KONST_SN}},
         scancase{"1.5e-3 1. .5 1e5", {T_KONST_SR, T_KONST_SR, T_KONST_SR, T_KONST_SR}},
         scancase{"1.5.2", {T_KONST_SR, T_KONST_SR}},
@@ -216,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {T_BOP_CAT, T_BOP_COE, T_UOP_NOT, T_BOP_XOR, T_BOP_IOR, T_BOP_AND, T_UOP_YES}},
         scancase{"+++ ... %%%= <=> $# #",
                  {T_UOP_INC, T_BOP_ADD, T_TOP_DOTDOT, T_STRAY, T_BOP_APCE, T_BOP_CMP, T_PARC, T_KEY_VAR}},
+        scancase{"<<= >>= ** **= ! != !! :: ? ?? || && & | ^ ~ -- -= %% %= ..",
+                 {T_BOP_ASHL,  T_BOP_ASHR,  T_BOP_PWR,   T_BOP_APWR, T_UOP_NOT, T_BOP_CNE,  T_UOP_YES,
+                  T_QOP_COLON, T_TOP_QMARK, T_QOP_QMARK, T_BOP_COE,  T_BOP_CAT, T_BOP_AND,  T_BOP_IOR,
+                  T_BOP_XOR,   T_UOP_INV,   T_UOP_DEC,   T_BOP_ASUB, T_BOP_PGE, T_BOP_AMOD, T_TOP_DOTDOT}},
         scancase{"'a' '\\n' '\\x41' '\\0101' '\\<A>'",
                  {T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN}},
         scancase{"\"ab\" \"c\\\"d\"m2", {T_KONST_ST, T_KONST_ST}}, scancase{"1 \"open", {T_KONST_SN}},
@@ -394,6 +403,18 @@ TEST_F(KitTest, RefusedTokenFails) {
     ASSERT_FALSE(c.msgs.lines.empty());
     EXPECT_NE(c.msgs.lines[0].find("syntax error"), std::string::npos);
     EXPECT_EQ(c.cg.compiletext("1 + 3"), 0);
+}
+
+// Texts that are no operator, or whose entry has no token, are refused
+// with a message; the longest operator of its first character is found.
+TEST_F(KitTest, OperatorTexts) {
+    ctx c;
+    cev::tok_t v;
+    for (const char* t : {"#$", "\xC3\xA9", "@", ""}) EXPECT_EQ(c.cg.litop(&v, t, '*', 0), -1) << t;
+    EXPECT_EQ(c.msgs.lines.size(), 4u);
+    EXPECT_EQ(c.cg.litop(&v, "%%%", '*', 0), 0);
+    EXPECT_EQ(v.token, cev::T_BOP_PCE);
+    EXPECT_STREQ(v.text, "%%%");
 }
 
 TEST_F(KitTest, InnerBlockLocalEndsWithOutermostBlock) {
