@@ -325,48 +325,62 @@ private:
 
     // ---- operators ------------------------------------------------------------------
     std::string binary(int minlev) noexcept {
-        std::string left = unary();
+        std::string s;
+        binaryto(s, minlev);
+        if (bad_) return {};
+        return s;
+    }
+
+    // binary(minlev)'s code appended to out, so that an operand's code is
+    // written where it stays instead of being copied there (what it
+    // appended is of no use once bad_ is set).
+    void binaryto(std::string& out, int minlev) noexcept {
+        const std::size_t from = out.size();
+        unaryto(out);
         for (;;) {
-            if (bad_) return {};
+            if (bad_) return;
             const int t = peek();
             const int lev = level(t);
-            if (lev == 0 || lev < minlev) return left;
+            if (lev == 0 || lev < minlev) return;
             take();
             hold h(*this, 2);
             if (t == T_TOP_QMARK) {
                 std::string a = expr();
-                if (!expect(T_TOP_COLON)) return {};
+                if (!expect(T_TOP_COLON)) return;
                 hold h2(*this, 2);
                 std::string b = binary(3);
-                if (bad_) return {};
+                if (bad_) return;
                 const int A = cg_->newlabels();
-                ln(left, "$mft");
-                ln(left, "$jrf :%d", A);
-                left += a;
-                ln(left, "$jr :%d", A + 1);
-                ln(left, ":%d", A);
-                left += b;
-                ln(left, ":%d", A + 1);
+                ln(out, "$mft");
+                ln(out, "$jrf :%d", A);
+                out += a;
+                ln(out, "$jr :%d", A + 1);
+                ln(out, ":%d", A);
+                out += b;
+                ln(out, ":%d", A + 1);
             } else if (t == T_QOP_QMARK) {
-                left = nzp(std::move(left));
+                std::string left = out.substr(from);
+                out.resize(from);
+                out += nzp(std::move(left));
             } else if (t == T_BOP_COE || t == T_BOP_CAT) {
                 std::string y = binary(lev + 1);
-                if (bad_) return {};
+                if (bad_) return;
                 const int A = cg_->newlabel();
-                ln(left, "$mft");
-                ln(left, "$dup");
-                ln(left, "%s :%d", t == T_BOP_COE ? "$jrt" : "$jrf", A);
-                ln(left, "$pop");
-                left += y;
-                ln(left, "$mft");
-                ln(left, ":%d", A);
+                ln(out, "$mft");
+                ln(out, "$dup");
+                ln(out, "%s :%d", t == T_BOP_COE ? "$jrt" : "$jrf", A);
+                ln(out, "$pop");
+                out += y;
+                ln(out, "$mft");
+                ln(out, ":%d", A);
             } else if (iscmp(t) && peek() == T_BOP_IOR) {
-                left = range(std::move(left), t);
+                std::string left = out.substr(from);
+                out.resize(from);
+                out += range(std::move(left), t);
             } else {
-                std::string y = binary(t == T_BOP_PWR ? 13 : lev + 1);
-                if (bad_) return {};
-                left += y;
-                ln(left, "%s", mnemonic(t));
+                binaryto(out, t == T_BOP_PWR ? 13 : lev + 1);
+                if (bad_) return;
+                ln(out, "%s", mnemonic(t));
             }
         }
     }
@@ -450,6 +464,16 @@ private:
         ln(out, ":%d", G);
         ln(out, ";---------- nzp %s :%d", dl, G);
         return out;
+    }
+
+    // unary()'s code appended to out; a variable goes straight in.
+    void unaryto(std::string& out) noexcept {
+        if (peek() == T_LXPR)
+            variableto(out);
+        else if (out.empty())
+            out = unary();
+        else
+            out += unary();
     }
 
     std::string unary() noexcept {
@@ -741,28 +765,38 @@ private:
     }
 
     std::string variable() noexcept {
-        // The reference and value lines (each terminated in its field).
-        std::string ref(la_.ref), val(la_.val);
+        std::string s;
+        variableto(s);
+        return s;
+    }
+
+    // The variable's code appended to out.
+    void variableto(std::string& out) noexcept {
+        // The reference and value lines (each terminated in its field),
+        // kept before the next token takes their place.
+        char ref[sizeof la_.ref], val[sizeof la_.val];
+        const std::size_t nref = std::strlen(la_.ref), nval = std::strlen(la_.val);
+        std::memcpy(ref, la_.ref, nref);
+        std::memcpy(val, la_.val, nval);
         take();
         const int t = peek();
-        std::string s;
         if (t == T_UOP_INC || t == T_UOP_DEC) {
             take();
-            s = std::move(ref);
-            ln(s, "%s", t == T_UOP_INC ? "$rinc" : "$rdec");
-            return s;
+            out.append(ref, nref);
+            ln(out, "%s", t == T_UOP_INC ? "$rinc" : "$rdec");
+            return;
         }
         if (t >= T_BOP_ASGN && t <= T_BOP_APWR) {
             take();
             hold h(*this, 2);
             std::string x = expr();
-            if (bad_) return {};
-            s = std::move(ref);
-            s += x;
-            ln(s, "%s", mnemonic(t));
-            return s;
+            if (bad_) return;
+            out.append(ref, nref);
+            out += x;
+            ln(out, "%s", mnemonic(t));
+            return;
         }
-        return val;
+        out.append(val, nval);
     }
 
     std::string namedconst() noexcept {

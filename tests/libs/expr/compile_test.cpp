@@ -113,7 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
         golden{"tnum3", "$sci 103|$pope|$stop|"}, golden{"tconst", "$nmc tconst|$pope|$stop|"},
         golden{"gvar x; x += 2", "$ggr 0 ; x:g:0:1|$sci 2|$aadd|$pope|$stop|"},
         golden{"gvar x; ++x, x--", "$ggr 0 ; x:g:0:1|$linc|$pop|$ggr 0 ; x:g:0:1|$rdec|$pope|$stop|"},
-        golden{"1 ? 2 : 3", "$pone|$mft|$jrf :0|$sci 2|$jr :1|:0|$sci 3|:1|$pope|$stop|"}));
+        golden{"1 ? 2 : 3", "$pone|$mft|$jrf :0|$sci 2|$jr :1|:0|$sci 3|:1|$pope|$stop|"},
+        // Operands whose code goes after code already written: a range, a
+        // step, an assignment and a parameter as right operands.
+        golden{"1 & 3 >= | <= 1 .. 5",
+               "$pone|$sci 3|$dup|$pone|$cge|$mft|$jrf :0|$sci 5|$cle|$mft|$jr :1|:0|$pop|$false|:1|$and|"
+               "$pope|$stop|"},
+        golden{"gvar k; 2 * k++ + k",
+               "$sci 2|$ggr 0 ; k:g:0:1|$rinc|$mul|$ggv 0 ; k:g:0:1|$add|$pope|$stop|"},
+        golden{"gvar k; 1 + k = 2 * k",
+               "$pone|$ggr 0 ; k:g:0:1|$sci 2|$ggv 0 ; k:g:0:1|$mul|$asgn|$add|$pope|$stop|"},
+        golden{"gvar k, m; k - m * k ? m : -k",
+               "$ggv 0 ; k:g:0:1|$ggv 1 ; m:g:1:1|$ggv 0 ; k:g:0:1|$mul|$sub|$mft|$jrf :0|$ggv 1 ; m:g:1:1|"
+               "$jr :1|:0|$ggv 0 ; k:g:0:1|$neg|:1|$pope|$stop|"},
+        golden{"param q; 1 - q", "$pone|$gpv 0 ; q:p:0|$sub|$pope|$stop|"}));
 
 // ---- syntax -------------------------------------------------------------------------
 
