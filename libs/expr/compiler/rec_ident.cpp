@@ -8,6 +8,7 @@
 #include "expr/ccg.h"
 #include "expr/cdbi.h"
 #include "expr/kit.h"
+#include "expr/shorttext.h"
 #include "textutil/strings.h"
 #include "values/kvconst.h"
 
@@ -126,7 +127,7 @@ const cbr* treefind(const char* name) noexcept {
 // 3. A keyword (searched from the last entry); false for any other word.
 bool askeyword(ccg& cg, tok_t* v, const char* text) noexcept {
     for (int i = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1; i >= 0; --i) {
-        if (kKeywords[i].text[0] == text[0] && std::strcmp(kKeywords[i].text, text) == 0) {
+        if (shorteq(kKeywords[i].text, text)) {
             cg.settoken(v, kKeywords[i].code, TK_KW);
             keeptext(v, text);
             return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "expr/ccg.h"
+#include "expr/shorttext.h"
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "textutil/datetext.h"
@@ -324,7 +325,7 @@ int ccg::litop(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcep
     const int to = first < 128 ? from + kOpFirst.n[first] : 0;
     for (int k = from; k < to; ++k) {
         const opent& e = kOpTable[kOpFirst.ops[k]];
-        if (std::strcmp(e.text, text) == 0 && e.code != 0) {
+        if (shorteq(e.text, text) && e.code != 0) {
             settoken(v, e.code, TK_OP);
             keeptext(v, text);
             return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "expr/scope.h"
+#include "expr/shorttext.h"
 #include "expr/textbuf.h"
 #include "textutil/dates.h"
 #include "textutil/strings.h"
@@ -47,7 +48,7 @@ int sym_t::cmp(const sym_t& o) const noexcept {
 int sym_t::named(const char* n) const noexcept {
     // A name longer than 119 characters was cut on entry and no longer
     // matches its full form.
-    return n && name[0] == n[0] && std::strcmp(name, n) == 0;
+    return n && shorteq(name, n);
 }
 
 namespace {

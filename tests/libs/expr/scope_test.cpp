@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "expr/scope.h"
+#include "expr/shorttext.h"
 #include "textutil/strwarn.h"
 
 namespace {
@@ -134,6 +136,15 @@ TEST(Scopes, LinesEndWithTheEntryText) {
             EXPECT_STREQ(pv, val);
         }
     }
+}
+
+// Names, keywords and operators are compared inline: the same answers as
+// strcmp, on empty texts, prefixes and bytes above 127 too.
+TEST(ShortText, SameAsStrcmp) {
+    const char* const texts[] = {"",     "a",  "A",    "ab",    "abc", "b",  "sub",
+                                 "subx", "su", "\xE9", "a\xE9", "+",   "+=", "++"};
+    for (const char* a : texts)
+        for (const char* b : texts) EXPECT_EQ(cev::shorteq(a, b), std::strcmp(a, b) == 0) << a << "|" << b;
 }
 
 }  // namespace
