@@ -112,11 +112,13 @@ private:
 
     // ---- text helpers ----------------------------------------------------------
     // One code line of at most 599 characters. Most lines are a bare
-    // mnemonic or "%s" of one: those are copied without formatting, which
-    // is much of the compile's time otherwise.
+    // mnemonic, "%s" of one or a mnemonic and "%s" of its operand: those
+    // are copied without formatting, which is much of the compile's time
+    // otherwise.
     static void ln(std::string& s, const char* fmt, ...) noexcept __attribute__((format(printf, 2, 3))) {
         constexpr std::size_t kMax = 599;
-        if (!std::strchr(fmt, '%')) {
+        const char* pct = std::strchr(fmt, '%');
+        if (!pct) {
             s.append(fmt, std::min(std::strlen(fmt), kMax));
             s.push_back('\n');
             return;
@@ -124,11 +126,13 @@ private:
         char buf[kMax + 1];
         va_list ap;
         va_start(ap, fmt);
-        if (fmt[0] == '%' && fmt[1] == 's' && fmt[2] == '\0') {
+        const std::size_t pre = static_cast<std::size_t>(pct - fmt);
+        if (pct[1] == 's' && pct[2] == '\0' && pre <= kMax) {
             const char* a = va_arg(ap, const char*);
             va_end(ap);
             if (!a) a = "(null)";
-            s.append(a, std::min(std::strlen(a), kMax));
+            s.append(fmt, pre);
+            s.append(a, std::min(std::strlen(a), kMax - pre));
             s.push_back('\n');
             return;
         }
