@@ -29,11 +29,16 @@ constexpr kwent kKeywords[] = {
     {"while", T_KEY_WHILE},
 };
 
-void keeptext(tok_t* v, const char* text) noexcept {
-    strncpyl(v->text, text ? text : "", static_cast<int>(sizeof v->text));
-}
+void keeptext(tok_t* v, const char* text) noexcept { shortcopy(v->text, text ? text : ""); }
 
 constexpr std::uint32_t kConstKinds = CBR_KSN | CBR_KSR | CBR_KPD | CBR_KPC | CBR_KST | CBR_KKV;
+
+// A newline after the line in its field.
+void endline(char* line) noexcept {
+    const std::size_t n = std::strlen(line);
+    line[n] = '\n';
+    line[n + 1] = '\0';
+}
 
 // The line and a newline into a fixed field.
 void setline(char* dst, int size, const char* line) noexcept {
@@ -253,9 +258,15 @@ int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noex
     int index = -1;
     char letter = '?';
     if (scopes && scopes->find(text, nullptr, &index, &entry, &letter) && entry) {
-        char ref[400], val[400];
-        entry->asmpair(ref, val);
-        asvariable(*this, v, text, ref, val, letter, index);
+        // The lines (at most 399 characters) are made in the token's
+        // fields, and their newlines put after them there.
+        settoken(v, T_LXPR, TK_ID);
+        keeptext(v, text);
+        entry->asmpair(v->ref, v->val);
+        endline(v->ref);
+        endline(v->val);
+        v->scope = letter;
+        v->index = index;
         return 0;
     }
     // 7. Unknown: reported; the parser still gets a variable so that it

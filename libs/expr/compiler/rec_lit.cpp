@@ -64,9 +64,7 @@ constexpr opfirst_t buildopfirst() {
 }
 constexpr opfirst_t kOpFirst = buildopfirst();
 
-void keeptext(tok_t* v, const char* text) noexcept {
-    strncpyl(v->text, text ? text : "", static_cast<int>(sizeof v->text));
-}
+void keeptext(tok_t* v, const char* text) noexcept { shortcopy(v->text, text ? text : ""); }
 
 // Character i of a string value.
 std::uint32_t stchar(const tok_t* v, int i) noexcept {
