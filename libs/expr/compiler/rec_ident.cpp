@@ -1,5 +1,6 @@
 // Name resolution of a word: declaration, host column, keyword, name
 // tree, named constants, name scopes, in this order.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -85,7 +86,12 @@ private:
     // key while it holds only a few.
     struct wordhash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view w) const noexcept { return std::hash<std::string_view>{}(w); }
+        // FNV-1a: words are a few characters, too short for a block hash.
+        std::size_t operator()(std::string_view w) const noexcept {
+            std::uint64_t h = 0xcbf29ce484222325ull;
+            for (const char c : w) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+            return static_cast<std::size_t>(h);
+        }
     };
 
     // The top directory of each root slot.

@@ -7,6 +7,7 @@
 
 #include "expr/scope.h"
 #include "expr/shorttext.h"
+#include "textutil/strings.h"
 #include "textutil/strwarn.h"
 
 namespace {
@@ -145,6 +146,20 @@ TEST(ShortText, SameAsStrcmp) {
                                  "subx", "su", "\xE9", "a\xE9", "+",   "+=", "++"};
     for (const char* a : texts)
         for (const char* b : texts) EXPECT_EQ(cev::shorteq(a, b), std::strcmp(a, b) == 0) << a << "|" << b;
+}
+
+// A short copy is strncpyl's: every length up to past the field's end.
+TEST(ShortText, CopiesAsStrncpyl) {
+    const std::string src(12, 'q');
+    for (std::size_t len = 0; len <= src.size(); ++len) {
+        const std::string text = src.substr(0, len);
+        char want[8], got[8];
+        std::memset(want, '#', sizeof want);
+        std::memset(got, '#', sizeof got);
+        const int n = strncpyl(want, text.c_str());
+        EXPECT_EQ(cev::shortcopy(got, text.c_str()), n) << len;
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << len;
+    }
 }
 
 }  // namespace
