@@ -110,6 +110,19 @@ private:
         ~hold() { g.depth_ -= n; }
     };
 
+    // The code of "cond ? yes : no" after the condition's own code in out:
+    // yes runs when the condition holds, no otherwise.
+    void either(std::string& out, const std::string& yes, const std::string& no) noexcept {
+        const int A = cg_->newlabels();
+        ln(out, "$mft");
+        ln(out, "$jrf :%d", A);
+        out += yes;
+        ln(out, "$jr :%d", A + 1);
+        ln(out, ":%d", A);
+        out += no;
+        ln(out, ":%d", A + 1);
+    }
+
     // ---- text helpers ----------------------------------------------------------
     // One code line of at most 599 characters. Most lines are a bare
     // mnemonic, "%s" of one or a mnemonic and "%s" of its operand: those
@@ -354,14 +367,7 @@ private:
                 hold h2(*this, 2);
                 std::string b = binary(3);
                 if (bad_) return;
-                const int A = cg_->newlabels();
-                ln(out, "$mft");
-                ln(out, "$jrf :%d", A);
-                out += a;
-                ln(out, "$jr :%d", A + 1);
-                ln(out, ":%d", A);
-                out += b;
-                ln(out, ":%d", A + 1);
+                either(out, a, b);
             } else if (t == T_QOP_QMARK) {
                 std::string left = out.substr(from);
                 out.resize(from);
@@ -584,14 +590,7 @@ private:
             el = "$zero\n";
         }
         if (bad_) return {};
-        const int A = cg_->newlabels();
-        ln(k, "$mft");
-        ln(k, "$jrf :%d", A);
-        k += th;
-        ln(k, "$jr :%d", A + 1);
-        ln(k, ":%d", A);
-        k += el;
-        ln(k, ":%d", A + 1);
+        either(k, th, el);
         return k;
     }
 
