@@ -1504,6 +1504,30 @@ std::vector<std::string> sheetcodes(const std::string& base) {
     return out;
 }
 
+bool findstatementind(const std::string& name, statementind* out) {
+    for (const source& s : {annualsource(), interimsource()})
+        if (const int i = resolve(*s.inds, name); i >= 0) {
+            const demodb::indicator& x = (*s.inds)[static_cast<std::size_t>(i)];
+            *out = {x.name, x.desc, x.unit, s.inds == &demodb::interiminds()};
+            return true;
+        }
+    for (const auto& e : kAnnualExprs)
+        if (strcasecmp(name.c_str(), e[0]) == 0 || strcasecmp(name.c_str(), e[1]) == 0) {
+            *out = {e[0], e[1], e[2], false};
+            return true;
+        }
+    return false;
+}
+
+double statementvalue(const statementind& ind, std::size_t c, std::size_t k) {
+    const source s = ind.quarterly ? interimsource() : annualsource();
+    if (c >= demodb::get().companies.size() || k >= s.ends.size()) return NAN;
+    if (const int i = demodb::findind(*s.inds, ind.name); i >= 0) return s.value(c, k, i);
+    std::vector<double> v(s.inds->size());
+    for (std::size_t x = 0; x < v.size(); ++x) v[x] = s.value(c, k, static_cast<int>(x));
+    return annualexpr(ind.name, v);
+}
+
 std::string verb(const std::string& command) {
     std::size_t b = command.find_first_not_of(" \t");
     if (b == std::string::npos) return {};

@@ -14,6 +14,7 @@
 // "DeleteRows" lines work on (a tab's title and the current sheet are the
 // queue's, kept by the stand-in's brain). Nothing throws; failures come
 // back as an error text for the queue's NOTOK row.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +75,24 @@ std::string umafile(const std::string& type);
 // The company codes of the result sheet pair base: column 0 of the rows
 // below its fixed ones, as texts ("101"); empty when there is no sheet.
 std::vector<std::string> sheetcodes(const std::string& base);
+
+// An indicator of the statements as the company queries read it: an annual
+// one, a derived annual name of finc.exp (operating_margin, net_margin,
+// return_on_net_worth, debt_equity) or an interim one.
+struct statementind {
+    std::string name, desc, unit;
+    bool quarterly = false;  // its periods are the quarters, else the years
+};
+
+// The indicator of name or description (case ignored), as the annual and
+// interim queries resolve a row: false when the demo has none.
+bool findstatementind(const std::string& name, statementind* out);
+
+// The value of ind for the company at row c of the companies in period k
+// (an index into years, or quarters when quarterly), in Rs. Crore for money:
+// the figure the annual or interim query gives that cell; NaN when it has
+// none (a margin of no sales).
+double statementvalue(const statementind& ind, std::size_t c, std::size_t k);
 
 // The verb of a command (its first word).
 std::string verb(const std::string& command);

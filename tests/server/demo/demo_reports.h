@@ -80,6 +80,12 @@ answer genrep(const std::string& guide, const usersets& sets = {});
 // for genrep.
 answer genee(const std::string& guide, const usersets& sets = {});
 
+// How many units of currency (its name in the demo's currency list, as the
+// viewer sends it, or its code there, as the explorer does) make a crore
+// of rupees: 1 for Rs. Crore (also "" and "01"), 10 for Rs. Million ("02");
+// 0 for a currency the demo has no rate for.
+double perCrore(const std::string& currency);
+
 // The field number of a report's row n (from 0), as the explorer's
 // indicator list carries it: the report's place in the table times 100,
 // plus n + 1.

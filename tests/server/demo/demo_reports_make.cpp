@@ -51,15 +51,6 @@ double namedvalue(const report& rep, const std::vector<std::size_t>& cos, std::s
     return sum;
 }
 
-// How many currency units a crore of rupees is, for the currency the
-// client sends: its name in the demo's currency list (the viewer) or its
-// code there (the explorer); 0 for one the demo has no rate for.
-double perCrore(const std::string& currency) {
-    if (currency.empty() || currency == "01" || strcasecmp(currency.c_str(), "Rs. Crore") == 0) return 1;
-    if (currency == "02" || strcasecmp(currency.c_str(), "Rs. Million") == 0) return 10;
-    return 0;
-}
-
 std::string cellnumber(double v) {
     if (!std::isfinite(v)) return "NA";
     char s[64];
@@ -219,6 +210,12 @@ std::string explorerlevel(const request& q, const row& r, std::size_t k) {
 }
 
 }  // namespace
+
+double perCrore(const std::string& currency) {
+    if (currency.empty() || currency == "01" || strcasecmp(currency.c_str(), "Rs. Crore") == 0) return 1;
+    if (currency == "02" || strcasecmp(currency.c_str(), "Rs. Million") == 0) return 10;
+    return 0;
+}
 
 double value(const report& rep, const row& r, const std::vector<std::size_t>& cos, std::size_t k) {
     const democompute::lookup look = [&](const std::string& name, bool* known) {
