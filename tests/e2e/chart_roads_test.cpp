@@ -57,10 +57,15 @@ std::string addtemplates(const std::string& fixture) {
     std::string text = slurp(path);
     if (text.empty()) return "no template master " + path;
     const std::size_t at = text.find("template_type string l40");
-    const std::size_t size = text.find("!!datasize 9");
-    if (at == std::string::npos || size == std::string::npos) return "the template master changed its form";
+    if (at == std::string::npos) return "the template master changed its form";
     text.replace(at, 24, "template_type string l200");
-    text = replaced(text, "!!datasize 9", "!!datasize 11");
+    const std::size_t size = text.find("!!datasize ");
+    if (size == std::string::npos) return "the template master changed its form";
+    // The rows the master holds and the two added.
+    const std::size_t digits = size + 11, end = text.find('\n', digits);
+    const int rows = std::atoi(text.substr(digits, end - digits).c_str());
+    if (rows < 1) return "the template master changed its form";
+    text.replace(digits, end - digits, std::to_string(rows + 2));
     if (!text.empty() && text.back() != '\n') text += '\n';
     for (const char* row : kTemplates) text += std::string("!!dataline ") + row + "\n";
     if (!spill(path, text)) return "cannot write " + path;
