@@ -155,7 +155,8 @@ const std::vector<std::array<const char*, 4>>& annualexprs() {
 
 // A row of the template master: its code levels, title, kind (the
 // "template_name" the dialogs filter on: "cht" for chart templates, the
-// query's expression type else), file, chart type text and chart kind.
+// query's expression type else), file, chart type text, chart kind and,
+// for an indicator chart, the report template whose indicators it offers.
 struct tmplrow {
     std::vector<int> levels;
     const char* title;
@@ -163,7 +164,11 @@ struct tmplrow {
     const char* file;
     const char* type;
     const char* chttype;
+    const char* indfile = "";
 };
+
+// An indicator chart draws the server's answer and has no chart file.
+bool indicatorchart(const tmplrow& t) { return t.indfile[0] != 0; }
 
 const std::vector<tmplrow>& templates() {
     static const std::vector<tmplrow> rows = {
@@ -176,6 +181,30 @@ const std::vector<tmplrow>& templates() {
         {{3, 1}, "Price and Volume", "cht", "pricevol", "-t{T}", "technical"},
         {{3, 2}, "Moving Averages", "cht", "movavg", "-t{T}", "technical"},
         {{3, 3}, "Momentum (MACD)", "cht", "macd", "-t{T}", "technical"},
+        // The chart plotter's indicator charts of the report templates
+        // above: the years' (or quarters') figures of a company.
+        {{4}, "Indicator Charts", "cht", "", "-t{I}", ""},
+        {{4, 1},
+         "Key Figures",
+         "cht",
+         "keyfig",
+         "-t{I} -sc{2} -freq{Y@Y} -date{10~Y}",
+         "indicator",
+         "keyfig.tpc"},
+        {{4, 2},
+         "Profitability",
+         "cht",
+         "profit",
+         "-t{I} -sc{2} -freq{Y@Y} -date{10~Y}",
+         "indicator",
+         "profit.tpc"},
+        {{4, 3},
+         "Quarterly Key Figures",
+         "cht",
+         "quarter",
+         "-t{I} -sc{2} -freq{Q@Q} -date{8~Q}",
+         "indicator",
+         "quarter.tpc"},
     };
     return rows;
 }
@@ -423,24 +452,24 @@ std::vector<dtfile> datamasters() {
                      return master("mrown", {"owner_gp_code string l20", "owner_gp_name string l80"},
                                    "*mrowncd owner_gp_code", r);
                  }});
-    v.push_back({"zanttmpl.dt", [] {
-                     rows_t r;
-                     for (const auto& t : templates())
-                         r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" +
-                                     t.type + "|||" + t.chttype + "|" + (t.file[0] ? t.file : "") + "|0|0");
-                     // The first index orders the rows; the others keep
-                     // their order in index columns of their own.
-                     return master(
-                         "zanttmpl",
-                         {"template_code string l20", "template_description string l80",
-                          "template_name string l20", "template_filename string l60",
-                          "template_type string l40", "template_ind_filename string l60",
-                          "template_helpcode string l20", "template_chttype string l20",
-                          "template_unique_name string l60", "pos_by_name si", "pos_by_unique si"},
-                         "*zanttmk1 template_code|#zanttmk2 ^pos_by_name template_name template_code|"
-                         "#zanttmk3 ^pos_by_unique template_unique_name",
-                         r);
-                 }});
+    v.push_back(
+        {"zanttmpl.dt", [] {
+             rows_t r;
+             for (const auto& t : templates())
+                 r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" + t.type +
+                             "|" + t.indfile + "||" + t.chttype + "|" + (t.file[0] ? t.file : "") + "|0|0");
+             // The first index orders the rows; the others keep
+             // their order in index columns of their own.
+             return master("zanttmpl",
+                           {"template_code string l20", "template_description string l80",
+                            "template_name string l20", "template_filename string l60",
+                            "template_type string l40", "template_ind_filename string l60",
+                            "template_helpcode string l20", "template_chttype string l20",
+                            "template_unique_name string l60", "pos_by_name si", "pos_by_unique si"},
+                           "*zanttmk1 template_code|#zanttmk2 ^pos_by_name template_name template_code|"
+                           "#zanttmk3 ^pos_by_unique template_unique_name",
+                           r);
+         }});
     v.push_back({"hpmst.dt", [] {
                      return master(
                          "hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
@@ -982,7 +1011,7 @@ std::vector<std::pair<std::string, std::string>> files() {
     out.emplace_back("cbatch", "steelbig.bat");
     out.emplace_back("cbatch", "profit.bat");
     for (const auto& t : templates()) {
-        if (!t.file[0]) continue;
+        if (!t.file[0] || indicatorchart(t)) continue;
         if (std::string(t.kind) == "cht")
             out.emplace_back("revezov", std::string(t.file) + ".cht");
         else
@@ -1016,7 +1045,7 @@ int write(const std::string& out) {
         ok = ok && writefile(out + "/files/usermac/usermac/" + u.file, scramble(exptext(u.defs)));
     // The maker's chart templates and report templates the template master names.
     for (const auto& t : templates()) {
-        if (!t.file[0]) continue;
+        if (!t.file[0] || indicatorchart(t)) continue;
         if (std::string(t.kind) == "cht") {
             std::error_code ec;
             std::filesystem::create_directories(out + "/masters/revezov", ec);

@@ -252,19 +252,21 @@ TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
               byunique = m.findndx("zanttmk3");
     const int cname = m.findcol("template_name"), cfile = m.findcol("template_filename"),
               ccode = m.findcol("template_code"), cdesc = m.findcol("template_description"),
-              ctype = m.findcol("template_type"), cunique = m.findcol("template_unique_name");
+              ctype = m.findcol("template_type"), cunique = m.findcol("template_unique_name"),
+              cind = m.findcol("template_ind_filename");
     ASSERT_TRUE(byname >= 0 && bycode >= 0 && byunique >= 0) << byname << " " << bycode << " " << byunique;
     for (const char* col : {"template_ind_filename", "template_helpcode", "template_chttype"})
         EXPECT_GE(m.findcol(col), 0) << col;
-    ASSERT_TRUE(cname >= 0 && cfile >= 0 && ccode >= 0 && cdesc >= 0 && ctype >= 0 && cunique >= 0);
+    ASSERT_TRUE(cname >= 0 && cfile >= 0 && ccode >= 0 && cdesc >= 0 && ctype >= 0 && cunique >= 0 &&
+                cind >= 0);
     struct row {
-        std::string code, name, file, desc, type, unique;
+        std::string code, name, file, desc, type, unique, ind;
     };
     std::vector<row> rows;
     ASSERT_GE(m.openndx(byname), 0);
     for (int rc = m.first(byname); rc == 0; rc = m.next(byname))
         rows.push_back({m.getstr(ccode), m.getstr(cname), m.getstr(cfile), m.getstr(cdesc), m.getstr(ctype),
-                        m.getstr(cunique)});
+                        m.getstr(cunique), m.getstr(cind)});
     // The chart dialog starts at the first "cht" row: the index keeps the
     // rows in name order (an index column of its own), not the codes'.
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].name, rows[i].name) << rows[i].code;
@@ -275,19 +277,23 @@ TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
     ASSERT_EQ(m.findge(byunique, "pricevol"), 0);
     EXPECT_STREQ(m.getstr(cunique), "pricevol");
     m.closendx(byunique);
-    int charts = 0, reports = 0;
+    int charts = 0, reports = 0, indicators = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(r.code + " " + r.desc);
         ASSERT_GE(m.openndx(bycode), 0);
         EXPECT_EQ(m.find(bycode, r.code.c_str()), 0);
         m.closendx(bycode);
         if (r.file.empty()) continue;
-        const bool chart = r.name == "cht";
-        if (chart) {
-            EXPECT_EQ(r.type, "-t{T}");
-            EXPECT_EQ(r.unique, r.file);
-        }
-        const std::string word = chart ? "revezov" : "zanttpt", file = chart ? r.file + ".cht" : r.file;
+        // An indicator chart offers the indicators of a report template,
+        // which it names; a technical chart is a chart file.
+        const bool indicator = r.name == "cht" && r.type.rfind("-t{I} ", 0) == 0;
+        const bool chart = r.name == "cht" && !indicator;
+        if (r.name == "cht") EXPECT_EQ(r.unique, r.file);
+        if (chart) EXPECT_EQ(r.type, "-t{T}");
+        EXPECT_EQ(r.ind.empty(), !indicator);
+        const std::string word = chart ? "revezov" : "zanttpt", file = chart       ? r.file + ".cht"
+                                                                       : indicator ? r.ind
+                                                                                   : r.file;
         const std::string guide = word + " \"" + file + "\"";
         const auto md5 = gd("version", "", "txt", guide);
         EXPECT_EQ(md5.body.find("-errbuff"), std::string::npos) << md5.body;
@@ -307,12 +313,13 @@ TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
             tptreader t;
             t.setpath(local.c_str());
             ASSERT_EQ(t.read(nullptr, 0, 0), 0);
-            EXPECT_EQ(std::string(t.gettype()), r.name);
-            ++reports;
+            if (!indicator) EXPECT_EQ(std::string(t.gettype()), r.name);
+            ++(indicator ? indicators : reports);
         }
     }
     EXPECT_GE(charts, 1);
     EXPECT_GE(reports, 1);
+    EXPECT_GE(indicators, 1);
 }
 
 // Every set of the demo's set master that has companies (indproj.dt,
