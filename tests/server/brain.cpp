@@ -12,6 +12,7 @@
 
 #include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
+#include "server/demo/demo_indchart.h"
 #include "server/demo/records/records.h"
 #include "server/demo/demo_reports.h"
 #include "win32/ini.h"
@@ -138,6 +139,23 @@ std::vector<std::string> outdata_fields(const std::string& work) {
     for (std::size_t e; (e = v.find('|', b)) != std::string::npos; b = e + 1) f.push_back(v.substr(b, e - b));
     f.push_back(v.substr(b));
     return f;
+}
+
+// The command of an uploaded command file: its first non-empty line
+// between "DATA0" and "DATA2" ("" when there is none).
+std::string upload_command(const std::string& file) {
+    bool inside = false;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const std::string t = trim(line);
+        if (strcasecmp(t.c_str(), "DATA0") == 0)
+            inside = true;
+        else if (strcasecmp(t.c_str(), "DATA2") == 0)
+            inside = false;
+        else if (inside && !t.empty())
+            return t;
+    }
+    return "";
 }
 
 std::string base_name(const std::string& p) {
@@ -905,6 +923,7 @@ Reply Brain::upload_get(const Recorded& req) {
     std::string type = lower(req.field("type")), ext = req.field("ext"), guide = req.field("guide");
     if (type == "validatecmd") return validation(req);
     if (type == "techchart" && compute_) return techchart(req);
+    if (type == "indchart" && compute_) return indchart(req);
     if (type == "validateeqowners" && compute_) {
         // The holders' dialog's check of pasted names or recalled codes.
         const Part* f = req.part("filename");
@@ -936,18 +955,7 @@ Reply Brain::upload_get(const Recorded& req) {
 // database into a sheet pair, sent back as a zip of its two files.
 Reply Brain::techchart(const Recorded& req) {
     const Part* f = req.part("filename");
-    std::string command;
-    bool inside = false;
-    std::istringstream in(f ? f->data : std::string());
-    for (std::string line; std::getline(in, line);) {
-        const std::string t = trim(line);
-        if (strcasecmp(t.c_str(), "DATA0") == 0)
-            inside = true;
-        else if (strcasecmp(t.c_str(), "DATA2") == 0)
-            inside = false;
-        else if (inside && !t.empty() && command.empty())
-            command = t;
-    }
+    const std::string command = upload_command(f ? f->data : std::string());
     const std::string loginid = req.field("loginid");
     if (strcasecmp(democompute::verb(command).c_str(), "QueryOnStockForChart") != 0)
         return error_reply("The demo server does not answer this chart request", "Chart", loginid);
@@ -963,6 +971,21 @@ Reply Brain::techchart(const Recorded& req) {
     Reply r;
     r.content_type = "application/zip";
     r.body = zip_pack({{name + ".f", fbytes}, {name + ".v", vbytes}});
+    return r;
+}
+
+// The indicator chart: the command of the uploaded file (between "DATA0"
+// and "DATA2") drawn from the demo database into report code, sent back as
+// the one member of a zip. The client writes the member into its chart
+// folder and refuses a name that is there already, so each answer has a
+// name of its own.
+Reply Brain::indchart(const Recorded& req) {
+    const Part* f = req.part("filename");
+    const democompute::indchart a = democompute::indicatorchart(upload_command(f ? f->data : std::string()));
+    if (!a.ok) return error_reply(a.error, "Chart", req.field("loginid"));
+    Reply r;
+    r.content_type = "application/zip";
+    r.body = zip_pack({{"dmind" + std::to_string(++indcharts_) + ".rcod", a.code}});
     return r;
 }
 

@@ -96,6 +96,9 @@ private:
     Reply upload_get(const Recorded& req);
     Reply validation(const Recorded& req);
     Reply techchart(const Recorded& req);
+    // The chart plotter's indicator chart, answered at once: a zip of one
+    // report-code member with a name no answer had before ("dmind<n>.rcod").
+    Reply indchart(const Recorded& req);
     // The aggregate dialogs' availability check, computed when it comes:
     // the reply is the tracking file; the result record waits for its
     // download ("aggchkavbl").
@@ -144,6 +147,7 @@ private:
     std::vector<QueueRecord> normq_, aggq_;
     long last_key_ = 0;
     long charts_ = 0;          // price sheets of the technical chart answered
+    long indcharts_ = 0;       // indicator charts answered
     long avails_ = 0;          // availability checks answered
     std::string availrecord_;  // the result record of the last one
     std::string acked_, aggacked_;
