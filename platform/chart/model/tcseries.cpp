@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chart/model/tcchart.h"
+#include "chart/model/tcruns.h"
 #include "chart/model/tcstate.h"
 
 namespace tchart {
@@ -44,6 +45,33 @@ double ValueList::maximum() const noexcept {
     return e.any ? (x_ ? e.xmax : e.ymax) : 0;
 }
 
+namespace {
+
+// The runs a thread's series leave, while the thread lives: a series
+// removed as the thread ends frees its own.
+struct Kept {
+    KeptRuns<double> values;
+    KeptRuns<unsigned char> flags;
+};
+thread_local bool kept_gone = false;
+Kept* kept() noexcept {
+    if (kept_gone) return nullptr;
+    thread_local struct Holder {
+        Kept k;
+        ~Holder() { kept_gone = true; }
+    } holder;
+    return &holder.k;
+}
+
+// Room for n more values in v, in a kept run when v is full.
+template <class T>
+void room(std::vector<T>& v, std::size_t n, KeptRuns<T> Kept::*runs) {
+    if (v.size() + n <= v.capacity()) return;
+    if (Kept* k = kept()) (k->*runs).grow(v, n);
+}
+
+}  // namespace
+
 Series::Series() {
     x_.series_ = this;
     x_.x_ = true;
@@ -57,6 +85,13 @@ Series::Series() {
     candle_.s_ = this;
     highlow_.s_ = this;
     marks_.series_ = this;
+}
+
+Series::~Series() {
+    Kept* k = kept();
+    if (!k) return;
+    for (ValueList* l : {&x_, &y_, &open_, &high_, &low_}) k->values.give(l->v_);
+    k->flags.give(null_);
 }
 
 void Series::setHorizontalAxis(int a) {
@@ -245,7 +280,10 @@ int HighLowPart::add(double date, double high, double low, const std::string& la
 void Series::push_ohl(double open, double high, double low) {
     // Lists filled only by candles and high-low bars; other points pad.
     const std::size_t n = x_.v_.size();
-    for (ValueList* l : {&open_, &high_, &low_}) l->v_.resize(n, 0);
+    for (ValueList* l : {&open_, &high_, &low_}) {
+        room(l->v_, n + 1 - std::min(n, l->v_.size()), &Kept::values);
+        l->v_.resize(n, 0);
+    }
     open_.v_.push_back(open);
     high_.v_.push_back(high);
     low_.v_.push_back(low);
@@ -429,6 +467,9 @@ int Series::addXY(double x, double y, const std::string& label, COLORREF colour)
 
 int Series::push(double x, double y, const std::string& label, COLORREF colour, bool null) {
     if (!open_.v_.empty() && open_.v_.size() == x_.v_.size()) push_ohl(y, y, y);
+    room(x_.v_, 1, &Kept::values);
+    room(y_.v_, 1, &Kept::values);
+    room(null_, 1, &Kept::flags);
     x_.v_.push_back(x);
     y_.v_.push_back(y);
     null_.push_back(null ? 1 : 0);
@@ -458,6 +499,9 @@ int Series::addXYs(const double* x, const double* y, const unsigned char* null, 
         return static_cast<int>(first);
     }
     const std::size_t count = static_cast<std::size_t>(n), m = first + count;
+    room(x_.v_, count, &Kept::values);
+    room(y_.v_, count, &Kept::values);
+    room(null_, count, &Kept::flags);
     x_.v_.insert(x_.v_.end(), x, x + n);
     y_.v_.insert(y_.v_.end(), y, y + n);
     null_.resize(m, 0);

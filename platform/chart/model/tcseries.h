@@ -236,6 +236,10 @@ private:
 class Series : public Part {
 public:
     Series();
+    // Leaves its point storage to the thread's next series (tcruns.h).
+    ~Series();
+    Series(const Series&) = delete;
+    Series& operator=(const Series&) = delete;
     // The class number given at creation or change.
     int kind() const noexcept { return kind_; }
     KindInfo drawn() const noexcept { return info_; }
