@@ -68,15 +68,18 @@ class ClientRun;
 // a guide lacking one reads "? GUIDE".
 std::vector<std::string> report_options(const ClientRun& run, std::initializer_list<const char*> keys);
 // In the Select Company by Name dialog in front: Demo Steel found and
-// handed to the report windows, the Report Viewer's plotter in front with
-// its Price and Volume chart drawn. A literal, so that a drive written as
-// one constant can take it in.
+// handed to the report windows. A literal, so that a drive written as one
+// constant can take it in.
+#define E2E_HAND_OVER_DEMO_STEEL  \
+    "key 1168 \"Demo Steel\"\n"   \
+    "click 1262\n"                \
+    "wait items 1160 1 \"\" 30\n" \
+    "key 1160 \"{Down}\"\n"       \
+    "wait ready 90\n"
+// The same, then the Report Viewer's plotter in front with its Price and
+// Volume chart drawn.
 #define E2E_DEMO_STEEL_PRICE_CHART     \
-    "key 1168 \"Demo Steel\"\n"        \
-    "click 1262\n"                     \
-    "wait items 1160 1 \"\" 30\n"      \
-    "key 1160 \"{Down}\"\n"            \
-    "wait ready 90\n"                  \
+    E2E_HAND_OVER_DEMO_STEEL           \
     "tab \"Report Viewer\"\n"          \
     "wait ready 60\n"                  \
     "wait items 1159 1 \"\" 30\n"      \

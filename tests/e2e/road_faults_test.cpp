@@ -127,13 +127,7 @@ const Road kRoads[] = {
     // the pick); run again, it shows.
     {"report", "field type genrep\n",
      "open \"Select Company by Name\"\n"
-     "wait ready 90\n"
-     "key 1168 \"Demo Steel\"\n"
-     "click 1262\n"
-     "wait items 1160 1 \"\" 30\n"
-     "key 1160 \"{Down}\"\n"
-     "wait ready 90\n"
-     "tab \"Report Viewer\"\n"
+     "wait ready 90\n" E2E_HAND_OVER_DEMO_STEEL "tab \"Report Viewer\"\n"
      "wait ready 60\n"
      "command 32809\n"
      "wait ready 30\n"

@@ -58,12 +58,7 @@ const char kDrive[] =
     // A demo company found by its name in the query builder and handed to
     // the report windows.
     "open \"Select Company by Name\"\n"
-    "wait ready 90\n"
-    "key 1168 \"Demo Steel\"\n"
-    "click 1262\n"
-    "wait items 1160 1 \"\" 30\n"
-    "key 1160 \"{Down}\"\n"
-    "wait ready 90\n"
+    "wait ready 90\n" E2E_HAND_OVER_DEMO_STEEL
     // The chart plotter comes in front with the company in its list: a
     // technical chart drawn from its templates.
     "mark \"chart\"\n"
