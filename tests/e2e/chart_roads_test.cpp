@@ -30,6 +30,7 @@ using e2e::joined;
 using e2e::replaced;
 using e2e::slurp;
 using e2e::spill;
+using e2e::step_detail;
 using e2e::StepLine;
 
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/chart_roads_files/" + name; }
@@ -210,13 +211,6 @@ protected:
     }
 };
 
-// The detail of the nth step whose words start with prefix ("" none).
-std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0) {
-    for (const StepLine& s : run.steps())
-        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
-    return "";
-}
-
 // The requests of a type whose part "filename" holds text (all: "").
 std::vector<std::string> asked(const ClientRun& run, const std::string& type, const std::string& text = "") {
     std::vector<std::string> out;
@@ -234,12 +228,12 @@ std::vector<std::string> asked(const ClientRun& run, const std::string& type, co
 // its heading, one point a company, and the viewer below the main
 // window's ribbon.
 TEST_F(ChartRoads, ChartViewerNamesItsSeriesAndStaysOffTheRibbon) {
-    const std::string charts = detail(*run_, "charts all");
+    const std::string charts = step_detail(*run_, "charts all");
     EXPECT_NE(charts.find("Sales Mar 2024[4]="), std::string::npos) << charts;
     EXPECT_NE(charts.find("Sales Mar 2025[4]="), std::string::npos) << charts;
     EXPECT_EQ(charts.find("Series"), std::string::npos) << charts;
     int x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0, rw = 0, rh = 0;
-    const std::string place = detail(*run_, "place");
+    const std::string place = step_detail(*run_, "place");
     ASSERT_EQ(
         std::sscanf(place.c_str(), "%d,%d %dx%d ribbon %d,%d %dx%d", &x, &y, &w, &h, &rx, &ry, &rw, &rh), 8)
         << place;
@@ -269,10 +263,10 @@ std::string lastassets(const ClientRun& run) {
 // companies (their names and codes, never an entity without them), and a
 // report picked then runs for the current one.
 TEST_F(ChartRoads, OutputRowsAreTheViewersCompanies) {
-    EXPECT_EQ(detail(*run_, "count 1201"),
+    EXPECT_EQ(step_detail(*run_, "count 1201"),
               "4 rows \"Demo Steel Ltd\" \"Demo Power Ltd\" \"Demo Arvana Textiles Ltd\" \"Demo Himalaya "
               "Pharma Ltd\"");
-    const std::string shown = detail(*run_, "report");
+    const std::string shown = step_detail(*run_, "report");
     EXPECT_EQ(shown.rfind("\"balsheet~SA\" of \"123 ", 0), 0u) << shown;
     EXPECT_NE(shown.find("|Total Assets|"), std::string::npos) << shown;
     EXPECT_NE(shown.find("|" + lastassets(*run_)), std::string::npos) << lastassets(*run_) << " in " << shown;
@@ -284,7 +278,7 @@ TEST_F(ChartRoads, OutputRowsAreTheViewersCompanies) {
 
 // The explorer lists the report's years as years, never "0000".
 TEST_F(ChartRoads, DataDescriptionsListTheYears) {
-    EXPECT_EQ(detail(*run_, "count 1030"),
+    EXPECT_EQ(step_detail(*run_, "count 1030"),
               "5 rows \"Mar 2021\" \"Mar 2022\" \"Mar 2023\" \"Mar 2024\" \"Mar 2025\"");
 }
 
@@ -292,7 +286,7 @@ TEST_F(ChartRoads, DataDescriptionsListTheYears) {
 // longer shows the balance sheet (it is not shown under Key Ratios).
 TEST_F(ChartRoads, FailedReportShowsNoOtherReport) {
     EXPECT_FALSE(run_->lines_matching("File not found ratios").empty()) << "the failure is told";
-    const std::string shown = detail(*run_, "report", 1);
+    const std::string shown = step_detail(*run_, "report", 1);
     EXPECT_EQ(shown.find("balsheet"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Total Assets"), std::string::npos) << shown;
     EXPECT_EQ(shown.find(lastassets(*run_)), std::string::npos) << shown;
@@ -304,7 +298,7 @@ TEST_F(ChartRoads, FolderIsNoChart) {
     for (const std::string& r : asked(*run_, "revezov"))
         EXPECT_NE(r.rfind(".cht", 0), 0u) << "a chart file without a name asked: " << r;
     EXPECT_TRUE(run_->lines_matching("File not found .cht").empty());
-    const std::string folder = detail(*run_, "charts", 1);
+    const std::string folder = step_detail(*run_, "charts", 1);
     EXPECT_NE(folder.find("{Close - Bse}"), std::string::npos) << folder;
 }
 
@@ -314,7 +308,7 @@ TEST_F(ChartRoads, FolderIsNoChart) {
 // the MACD's slower average), each under its title.
 TEST_F(ChartRoads, StudiesAreDrawn) {
     // "charts all" of the Chart Viewer comes first.
-    const std::string avg = detail(*run_, "charts", 2), macd = detail(*run_, "charts", 3);
+    const std::string avg = step_detail(*run_, "charts", 2), macd = step_detail(*run_, "charts", 3);
     const struct {
         const char* title;
         int window;
@@ -358,9 +352,9 @@ std::string colourof(const std::string& look, const std::string& title) {
 // the volume's, so their labels are not drawn over each other, and every
 // series and legend text stands out from the white it is drawn on.
 TEST_F(ChartRoads, TechnicalChartsAreReadable) {
-    const std::string pricevol = detail(*run_, "look", 0);
+    const std::string pricevol = step_detail(*run_, "look", 0);
     EXPECT_NE(pricevol.find("left 0..75 c0 80..100"), std::string::npos) << pricevol;
-    const std::string avg = detail(*run_, "look", 1), macd = detail(*run_, "look", 2);
+    const std::string avg = step_detail(*run_, "look", 1), macd = step_detail(*run_, "look", 2);
     const struct {
         const std::string& look;
         const char* title;

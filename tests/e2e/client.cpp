@@ -79,6 +79,22 @@ const char kExitSteps[] =
     "mark \"still running after Exit\"\n"
     "close main\n";
 
+std::string step_detail(const ClientRun& run, const std::string& prefix, int nth) {
+    for (const StepLine& s : run.steps())
+        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
+    return "";
+}
+
+std::vector<double> chart_series(const std::string& charts, const std::string& title) {
+    std::vector<double> out;
+    const std::size_t at = charts.find(title + "[");
+    if (at == std::string::npos) return out;
+    const std::size_t eq = charts.find("]=", at);
+    std::istringstream in(charts.substr(eq + 2, charts.find_first_of(";|", eq) - eq - 2));
+    for (std::string v; std::getline(in, v, ',');) out.push_back(std::atof(v.c_str()));
+    return out;
+}
+
 std::vector<std::string> report_options(const ClientRun& run, std::initializer_list<const char*> keys) {
     std::vector<std::string> asked;
     for (const standin::Recorded& r : run.requests()) {

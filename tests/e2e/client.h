@@ -67,6 +67,11 @@ class ClientRun;
 // keys given ("-report_code{" ...), "KEY...}" joined by blanks, in order;
 // a guide lacking one reads "? GUIDE".
 std::vector<std::string> report_options(const ClientRun& run, std::initializer_list<const char*> keys);
+// The detail of the nth step whose words start with prefix ("" none;
+// "failed " before the detail of a step that failed).
+std::string step_detail(const ClientRun& run, const std::string& prefix, int nth = 0);
+// The numbers of a series in a "charts all" detail ("TITLE[N]=a,b,...").
+std::vector<double> chart_series(const std::string& charts, const std::string& title);
 // In the Select Company by Name dialog in front: Demo Steel found and
 // handed to the report windows. A literal, so that a drive written as one
 // constant can take it in.

@@ -34,6 +34,7 @@ using e2e::ClientRun;
 using e2e::joined;
 using e2e::replaced;
 using e2e::slurp;
+using e2e::step_detail;
 using e2e::StepLine;
 
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/crossroads_files/" + name; }
@@ -140,13 +141,6 @@ protected:
     }
 };
 
-// The detail of the nth step whose words start with prefix ("" none).
-std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0) {
-    for (const StepLine& s : run.steps())
-        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
-    return "";
-}
-
 // The numbers of a result sheet pair, read through the sheet store: the
 // block of rows and columns from (row, col) (the sheet's own numbering),
 // a row of numbers each; empty when the pair cannot be read or a cell of
@@ -171,26 +165,27 @@ std::vector<std::vector<double>> sheet_block(const std::string& base, int row, i
 // The output's block (rows 3 to 6, columns 3 and 4) charted: two series of
 // four points, from the block's first to its last number.
 TEST_F(CrossRoads, OutputSelectionIsChartedAndExported) {
-    const std::string first = detail(*run_, "gridcell 3 3"), last = detail(*run_, "gridcell 6 4");
+    const std::string first = step_detail(*run_, "gridcell 3 3"), last = step_detail(*run_, "gridcell 6 4");
     ASSERT_EQ(first.rfind("\"", 0), 0u) << first;
     const std::string a = first.substr(1, first.find('"', 1) - 1), b = last.substr(1, last.find('"', 1) - 1);
-    const std::string chart = detail(*run_, "charts");
+    const std::string chart = step_detail(*run_, "charts");
     // Each series named by its column's heading.
     EXPECT_EQ(chart.rfind("\"Chart Viewer\" 2 series: Sales Mar 2024[4]=" + a + ",", 0), 0u) << chart;
     EXPECT_NE(chart.find("; Sales Mar 2025[4]="), std::string::npos) << chart;
     EXPECT_NE(chart.find("," + b + " |"), std::string::npos) << chart;
     // Export to Output Sheet: a chart sheet in front of the company sheet.
-    EXPECT_EQ(detail(*run_, "outsheets"), "\"Chart\",\"Company Sheet\"");
+    EXPECT_EQ(step_detail(*run_, "outsheets"), "\"Chart\",\"Company Sheet\"");
 }
 
 // The block copied into a new worksheet holds the numbers, charts the same
 // series from the worksheet's selection, and is saved.
 TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
-    const std::string first = detail(*run_, "gridcell 3 3"), last = detail(*run_, "gridcell 6 4");
-    EXPECT_EQ(detail(*run_, "gridcell 1 1").substr(0, first.find(" of ")),
+    const std::string first = step_detail(*run_, "gridcell 3 3"), last = step_detail(*run_, "gridcell 6 4");
+    EXPECT_EQ(step_detail(*run_, "gridcell 1 1").substr(0, first.find(" of ")),
               first.substr(0, first.find(" of ")));
-    EXPECT_EQ(detail(*run_, "gridcell 4 2").substr(0, last.find(" of ")), last.substr(0, last.find(" of ")));
-    const std::string output = detail(*run_, "charts", 0), sheet = detail(*run_, "charts", 1);
+    EXPECT_EQ(step_detail(*run_, "gridcell 4 2").substr(0, last.find(" of ")),
+              last.substr(0, last.find(" of ")));
+    const std::string output = step_detail(*run_, "charts", 0), sheet = step_detail(*run_, "charts", 1);
     const std::string series = output.substr(0, output.find(" | "));
     ASSERT_NE(series.find("2 series"), std::string::npos) << output;
     // The viewer drew the worksheet's block: the same values as the
@@ -286,7 +281,7 @@ TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
     ASSERT_FALSE(found.empty());
     std::string want = std::to_string(found.size()) + " rows";
     for (std::size_t i = 0; i < found.size() && i < 20; ++i) want += " " + e2e::quoted(found[i].first);
-    EXPECT_EQ(detail(*run_, "count 1160"), want);
+    EXPECT_EQ(step_detail(*run_, "count 1160"), want);
 }
 
 // Three commands planned in plan mode (none sent then), listed in the
@@ -307,7 +302,7 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     // listed them as they went, in order.
     std::string listed = "3 rows";
     for (const std::string& c : sent) listed += " " + e2e::quoted(c);
-    EXPECT_EQ(detail(*run_, "count 1236"), listed);
+    EXPECT_EQ(step_detail(*run_, "count 1236"), listed);
     const std::string batch = slurp(work("planned.bt"));
     for (const std::string& c : sent) EXPECT_NE(batch.find(c), std::string::npos) << c;
     // The planner's queue page shows the queue the stand-in gives, each
@@ -323,7 +318,7 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
         }
         queue += " " + e2e::quoted(records[i].command) + " " + e2e::quoted(records[i].status);
     }
-    EXPECT_EQ(detail(*run_, "queue"), queue);
+    EXPECT_EQ(step_detail(*run_, "queue"), queue);
 }
 
 TEST_F(CrossRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

@@ -18,7 +18,9 @@
 
 namespace indicatorroads {
 
+using e2e::chart_series;
 using e2e::ClientRun;
+using e2e::step_detail;
 using e2e::StepLine;
 
 const char kResponder[] =
@@ -76,24 +78,6 @@ protected:
     }
 };
 
-// The detail of the nth step whose words start with prefix ("" none).
-std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0) {
-    for (const StepLine& s : run.steps())
-        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
-    return "";
-}
-
-// The numbers of a series in a "charts all" detail ("TITLE[N]=a,b,...").
-std::vector<double> series(const std::string& charts, const std::string& title) {
-    std::vector<double> out;
-    const std::size_t at = charts.find(title + "[");
-    if (at == std::string::npos) return out;
-    const std::size_t eq = charts.find("]=", at);
-    std::istringstream in(charts.substr(eq + 2, charts.find_first_of(";|", eq) - eq - 2));
-    for (std::string v; std::getline(in, v, ',');) out.push_back(std::atof(v.c_str()));
-    return out;
-}
-
 // The indicator chart commands the client uploaded.
 std::vector<std::string> asked(const ClientRun& run) {
     std::vector<std::string> out;
@@ -117,8 +101,8 @@ struct road {
 // series, the company's figures period by period as the database has them
 // (in the currency the client asked for), nothing else.
 void check(const ClientRun& run, const road& r) {
-    EXPECT_EQ(detail(run, "count 1159"), "1 rows \"Demo Steel Ltd.\"");
-    EXPECT_EQ(detail(run, "pick 1334"), "\"" + std::string(r.title) + "\"");
+    EXPECT_EQ(step_detail(run, "count 1159"), "1 rows \"Demo Steel Ltd.\"");
+    EXPECT_EQ(step_detail(run, "pick 1334"), "\"" + std::string(r.title) + "\"");
     const std::vector<std::string> commands = asked(run);
     ASSERT_FALSE(commands.empty());
     const std::string& c = commands[0];
@@ -128,10 +112,10 @@ void check(const ClientRun& run, const road& r) {
     const bool millions = c.find("-currency{Rs. Million}") != std::string::npos;
     EXPECT_TRUE(millions || c.find("-currency{Rs. Crore}") != std::string::npos) << c;
 
-    const std::string charts = detail(run, "charts all");
+    const std::string charts = step_detail(run, "charts all");
     EXPECT_NE(charts.find(" 1 series: "), std::string::npos) << charts;
     const std::vector<double> shown =
-        series(charts, std::string(r.series) + (millions ? " (Rs. Million)" : " (Rs. Crore)"));
+        chart_series(charts, std::string(r.series) + (millions ? " (Rs. Million)" : " (Rs. Crore)"));
     ASSERT_EQ(shown.size(), r.figures.size()) << charts;
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_NEAR(shown[i], r.figures[i] * (millions ? 10 : 1), 0.005) << "period " << i;
@@ -166,7 +150,7 @@ TEST_F(IndicatorRoads, AChartTheServerCannotDrawIsExplained) {
     const std::string said = e2e::joined(run_->lines_matching("No figures of"));
     EXPECT_NE(said.find("Merovanix - Chart"), std::string::npos) << said;
     EXPECT_NE(said.find("No figures of Sales from 2030-2031"), std::string::npos) << said;
-    const std::string after = detail(*run_, "charts", 1);
+    const std::string after = step_detail(*run_, "charts", 1);
     EXPECT_NE(after.find(" 0 series"), std::string::npos) << after;
 }
 

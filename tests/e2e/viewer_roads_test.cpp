@@ -29,10 +29,12 @@ namespace viewerroads {
 using demofigures::figure;
 using demofigures::fixed2;
 using demofigures::percrore;
+using e2e::chart_series;
 using e2e::ClientRun;
 using e2e::joined;
 using e2e::replaced;
 using e2e::slurp;
+using e2e::step_detail;
 using e2e::StepLine;
 
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/viewer_roads_files/" + name; }
@@ -158,13 +160,6 @@ protected:
     }
 };
 
-// The detail of the nth step whose words start with prefix ("" none).
-std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0) {
-    for (const StepLine& s : run.steps())
-        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
-    return "";
-}
-
 // The output of a shell command ("" when it cannot run).
 std::string command_output(const std::string& command) {
     std::string out;
@@ -178,17 +173,6 @@ std::string command_output(const std::string& command) {
 
 bool have(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The numbers of a series in a "charts all" detail ("TITLE[N]=a,b,...").
-std::vector<double> series(const std::string& charts, const std::string& title) {
-    std::vector<double> out;
-    const std::size_t at = charts.find(title + "[");
-    if (at == std::string::npos) return out;
-    const std::size_t eq = charts.find("]=", at);
-    std::istringstream in(charts.substr(eq + 2, charts.find_first_of(";|", eq) - eq - 2));
-    for (std::string v; std::getline(in, v, ',');) out.push_back(std::atof(v.c_str()));
-    return out;
 }
 
 // The rows of a "report" detail's grid texts, each the cells of its columns
@@ -217,23 +201,23 @@ std::vector<std::vector<std::string>> gridrows(const std::string& shown) {
 // company's prices, and the chart shows them as the demo database has
 // them.
 TEST_F(ViewerRoads, TechnicalChartShowsTheCompanysPrices) {
-    EXPECT_EQ(detail(*run_, "count 1159"), "1 rows \"Demo Steel Ltd.\"");
-    EXPECT_EQ(detail(*run_, "pick 1334"), "\"Price and Volume\"");
+    EXPECT_EQ(step_detail(*run_, "count 1159"), "1 rows \"Demo Steel Ltd.\"");
+    EXPECT_EQ(step_detail(*run_, "pick 1334"), "\"Price and Volume\"");
     std::string asked;
     for (const standin::Recorded& r : run_->requests())
         if (r.field("work") == "ug" && r.field("type") == "techchart")
             if (const standin::Part* f = r.part("filename")) asked += f->data;
     EXPECT_EQ(asked.rfind("DATA0\nQueryOnStockForChart ", 0), 0u) << asked;
     EXPECT_NE(asked.find(" -cocode{|123} "), std::string::npos) << asked;
-    const std::string charts = detail(*run_, "charts all");
+    const std::string charts = step_detail(*run_, "charts all");
     // The legends: the company's name (the head of its block) and the
     // template's titles.
     const demodb::db& d = demodb::get();
     const int c = d.coindex(123);
     ASSERT_GE(c, 0);
     const std::string name = d.companies[static_cast<std::size_t>(c)].name;
-    const std::vector<double> close = series(charts, name + "{Close - Bse}");
-    const std::vector<double> volume = series(charts, name + "{Volume - Bse}");
+    const std::vector<double> close = chart_series(charts, name + "{Close - Bse}");
+    const std::vector<double> volume = chart_series(charts, name + "{Volume - Bse}");
     ASSERT_FALSE(close.empty()) << charts;
     ASSERT_EQ(volume.size(), close.size()) << charts;
     const auto& days = d.prices[static_cast<std::size_t>(c)];
@@ -251,7 +235,7 @@ TEST_F(ViewerRoads, TechnicalChartShowsTheCompanysPrices) {
 // sheet picked in the report tree: the last five years of the company's
 // balance sheet in the viewer's grid, as the database has them.
 TEST_F(ViewerRoads, ReportOfTheHandedCompanyRuns) {
-    const std::string shown = detail(*run_, "report");
+    const std::string shown = step_detail(*run_, "report");
     EXPECT_EQ(shown.rfind("\"balsheet~SA\" of \"123 DEMO STEEL LTD.\" 11x6 ", 0), 0u) << shown;
     const auto rows = gridrows(shown);
     ASSERT_GE(rows.size(), 12u) << shown;
@@ -275,7 +259,7 @@ TEST_F(ViewerRoads, ReportOfTheHandedCompanyRuns) {
 // Key Ratios picked next in the tree runs for the same company: each ratio
 // the database's statements give, year by year.
 TEST_F(ViewerRoads, AnotherReportOfTheTreeRunsForTheCompany) {
-    const std::string shown = detail(*run_, "report", 1);
+    const std::string shown = step_detail(*run_, "report", 1);
     EXPECT_EQ(shown.rfind("\"ratios~DEF\" of \"123 DEMO STEEL LTD.\" 11x6 ", 0), 0u) << shown;
     const auto rows = gridrows(shown);
     ASSERT_GE(rows.size(), 12u) << shown;
@@ -312,7 +296,7 @@ TEST_F(ViewerRoads, AnotherReportOfTheTreeRunsForTheCompany) {
 // "Report Data Descriptions" opens the Expression Explorer on the report
 // shown: it asks the server for the report's indicators and lists them.
 TEST_F(ViewerRoads, DataDescriptionsListTheReportsIndicators) {
-    EXPECT_EQ(detail(*run_, "count 1027"),
+    EXPECT_EQ(step_detail(*run_, "count 1027"),
               "10 rows \"Share Capital\" \"Reserves and Surplus\" \"Net Worth\" \"Borrowings\" \"Current "
               "Liabilities and Provisions\" \"Total Liabilities\" \"Net Fixed Assets\" \"Investments\" "
               "\"Current Assets\" \"Total Assets\"");
@@ -381,11 +365,11 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
     EXPECT_EQ(sent.back(), add) << joined(sent);
     // The exported file held the expression, the import listed it, and it
     // is in the page's tree again.
-    EXPECT_EQ(detail(*run_, "count 1355"), "1 rows \"user_road_turnover\"");
-    EXPECT_EQ(detail(*run_, "pick 1735", 1), "\"Road turnover[user_road_turnover]\"");
+    EXPECT_EQ(step_detail(*run_, "count 1355"), "1 rows \"user_road_turnover\"");
+    EXPECT_EQ(step_detail(*run_, "pick 1735", 1), "\"Road turnover[user_road_turnover]\"");
     // The delete took the expression's display row out of the grid; the
     // import brought the expression back, not the row.
-    EXPECT_EQ(detail(*run_, "count 1331"), "0 rows");
+    EXPECT_EQ(step_detail(*run_, "count 1331"), "0 rows");
     // The demo server carried out every expression command: those the
     // program's exit came before are answered now, whatever their delay.
     run_->server()->brain().set_compute(true, 0);
