@@ -73,10 +73,10 @@ TEST(KeptRuns, GrowsIntoTheSmallestRunThatHoldsTwiceTheCapacity) {
         std::size_t capacity;  // the vector's capacity after
     };
     const step steps[] = {
-        {kLeast / 2, kLeast / 2 + 1, kLeast * 2, true, kLeast * 2},      // full at kLeast/2: wants kLeast+1
-        {kLeast, 1, kLeast * 3, true, kLeast * 3},                         // wants twice kLeast: takes 3x
-        {kLeast, kLeast * 5, kLeast * 2, false, 0},                        // no run holds 6x
-        {kLeast, 1, kLeast * 2 * Runs::spread + 8, false, 0},              // a run too large for it
+        {kLeast / 2, kLeast / 2 + 1, kLeast * 2, true, kLeast * 2},  // full at kLeast/2: wants kLeast+1
+        {kLeast, 1, kLeast * 3, true, kLeast * 3},                   // wants twice kLeast: takes 3x
+        {kLeast, kLeast * 5, kLeast * 2, false, 0},                  // no run holds 6x
+        {kLeast, 1, kLeast * 2 * Runs::spread + 8, false, 0},        // a run too large for it
         {kLeast * 3, kLeast * 3, kLeast * 6 * Runs::spread, true, kLeast * 6 * Runs::spread},
     };
     for (const step& s : steps) {
