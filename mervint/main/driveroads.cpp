@@ -36,6 +36,9 @@
 //                                 (one point twice: a right click)
 //   chartlines                    every visible chart's drawn lines: "N
 //                                 lines", " selected I" when one is
+//   axes                          every visible chart window: the range
+//                                 its left and bottom axes draw ("left
+//                                 MIN to MAX bottom MIN to MAX")
 //   clip "TEXT"                   the clipboard holds TEXT, as a copy in
 //                                 another program leaves it
 //   listmenu ID CMD "CAPTION"     the command CMD of list ID's context menu
@@ -315,6 +318,23 @@ std::string chartstates(const std::vector<std::string>& args, std::string* detai
     return "";
 }
 
+// axes: each visible chart's left and bottom ranges as drawn, " | "
+// between charts.
+std::string axes(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "axes takes nothing";
+    std::string out;
+    for (CTCHTChart* chart : visiblecharts()) {
+        const tchart::Axes& a = chart->chart().axes();
+        char text[160];
+        std::snprintf(text, sizeof text, "left %.6g to %.6g bottom %.6g to %.6g", a.left().minimum(),
+                      a.left().maximum(), a.bottom().minimum(), a.bottom().maximum());
+        out.append(out.empty() ? "" : " | ").append(text);
+    }
+    if (out.empty()) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
 // aspect: each visible chart's view, 3d or 2d, blank separated.
 std::string aspect(const std::vector<std::string>& args, std::string* detail) {
     if (!args.empty()) return "aspect takes nothing";
@@ -525,6 +545,7 @@ struct registrar {
         mxtest::drive_add_verb("chartdrag", &chartdrag);
         mxtest::drive_add_verb("chartlines", &chartlines);
         mxtest::drive_add_verb("aspect", &aspect);
+        mxtest::drive_add_verb("axes", &axes);
         mxtest::drive_add_verb("chartstate", &chartstates);
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);

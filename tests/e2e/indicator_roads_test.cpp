@@ -8,6 +8,7 @@
 // own Exit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -46,6 +47,7 @@ const char kDrive[] =
     "wait ready 60\n"
     "wait charted 1 30\n"
     "charts all\n"
+    "axes\n"
     // A range of years the database does not have: the server's reason
     // is shown, and the chart is left empty.
     "mark \"no period\"\n"
@@ -119,6 +121,15 @@ void check(const ClientRun& run, const road& r) {
     ASSERT_EQ(shown.size(), r.figures.size()) << charts;
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_NEAR(shown[i], r.figures[i] * (millions ? 10 : 1), 0.005) << "period " << i;
+
+    // The value axis spans the points, none cut off at its ends.
+    const std::string axes = step_detail(run, "axes");
+    double lo = 0, hi = 0;
+    ASSERT_EQ(std::sscanf(axes.c_str(), "left %lf to %lf", &lo, &hi), 2) << axes;
+    for (double v : shown) {
+        EXPECT_LT(lo, v) << axes;
+        EXPECT_GT(hi, v) << axes;
+    }
 }
 
 // The company's figures of an indicator in every period, oldest first.

@@ -149,7 +149,7 @@ std::string number(double v) {
 }
 
 // Report code lines of the chart: its title, then each series with its
-// points at the period ends.
+// points at the period ends, then the value axis' ends.
 std::string reportcode(const std::string& title, const std::vector<drawn>& series,
                        const std::vector<std::vector<std::size_t>>& ks, std::size_t c, double scale) {
     const demodb::db& d = demodb::get();
@@ -172,6 +172,9 @@ std::string reportcode(const std::string& title, const std::vector<drawn>& serie
                    number(v * f) + "} -title{" + demodb::monthyear(ends[k]) + "}'\n";
         }
     }
+    // The plotter leaves the value axis' ends to the chart: they are set
+    // around the points, a tenth of their span beyond them.
+    out += "setminmax '" + chart + " -percent{10}'\n";
     return out;
 }
 

@@ -37,9 +37,11 @@ std::string opt(const std::string& line, const std::string& name) {
 }
 
 // What a chart's report code draws: the chart's title, each series' plot
-// type, legend and points (day, value), and the lines no keyword reads.
+// type, legend and points (day, value), the margin of the value axis' ends
+// around the points (per cent of their span, "" unset), and the lines no
+// keyword reads.
 struct drawing {
-    std::string title;
+    std::string title, margin;
     struct plot {
         std::string type, legend;
         bool dates = false;
@@ -58,12 +60,15 @@ drawing readcode(const std::string& code) {
         const bool quoted =
             line.size() > word.size() + 2 && line[word.size() + 1] == '\'' && line.back() == '\'';
         const std::size_t n = static_cast<std::size_t>(std::atoi(opt(line, "-seriesix").c_str()));
-        const bool known = quoted && opt(line, "-chartobj") == "TheChart" &&
-                           (word == "atitle" || word == "addseries" || n < d.series.size());
+        const bool known =
+            quoted && opt(line, "-chartobj") == "TheChart" &&
+            (word == "atitle" || word == "addseries" || word == "setminmax" || n < d.series.size());
         if (!known)
             d.unread.push_back(line);
         else if (word == "atitle")
             d.title = opt(line, "-title");
+        else if (word == "setminmax")
+            d.margin = opt(line, "-percent");
         else if (word == "addseries")
             d.series.push_back({opt(line, "-stype"), "", false, {}});
         else if (word == "setdatetime")
@@ -226,6 +231,8 @@ TEST_F(DemoIndChart, TheChartHoldsTheFiguresTheQueriesGive) {
         const drawing d = readcode(members[0].second);
         EXPECT_EQ(d.unread, std::vector<std::string>{});
         EXPECT_EQ(d.title, "Key Figures: " + demo().findco(kCompany)->name);
+        // The plotter leaves the value axis to the answer.
+        EXPECT_EQ(d.margin, "10");
         ASSERT_EQ(d.series.size(), c.names.size());
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             SCOPED_TRACE(c.names[i]);
