@@ -15,15 +15,30 @@
 // - Destination and source of the trims and filters may be the same buffer.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---------------------------------------------------------------- copies
 
+// The same copy; returns the number of characters copied (0 for a null
+// source or a size of 0 or below). Inline, as the system's most-called
+// copy: a call would cost as much as copying a short name.
+inline int strncpyl(char* dst, const char* src, int size) noexcept {
+    if (size <= 0 || !dst) return 0;
+    if (!src) {
+        dst[0] = '\0';
+        return 0;
+    }
+    const std::size_t n = strnlen(src, static_cast<std::size_t>(size) - 1);
+    if (dst != src) std::memmove(dst, src, n);  // the two may overlap
+    dst[n] = '\0';
+    return static_cast<int>(n);
+}
 // Copies at most size-1 characters and always terminates; a null source
 // gives "". Returns dst. A size of 0 or below writes nothing.
-char* strncpyz(char* dst, const char* src, int size) noexcept;
-// The same copy; returns the number of characters copied (0 for a null
-// source or a size of 0 or below).
-int strncpyl(char* dst, const char* src, int size) noexcept;
+inline char* strncpyz(char* dst, const char* src, int size) noexcept {
+    strncpyl(dst, src, size);
+    return dst;
+}
 
 template <std::size_t N>
 inline char* strncpyz(char (&dst)[N], const char* src) noexcept {

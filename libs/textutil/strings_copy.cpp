@@ -1,33 +1,9 @@
-// Bounded copies: strncpyz, strncpyl, strins, strcpylen, strcpyfw/bw, strputsp.
+// Bounded copies: strins, strcpylen, strcpyfw/bw, strputsp (strncpyz and
+// strncpyl are inline in the header).
 #include "textutil/strings.h"
 
 #include <climits>
 #include <cstring>
-
-char* strncpyz(char* dst, const char* src, int size) noexcept {
-    // A size of 0 or below has no room even for the terminator: write nothing.
-    if (size <= 0 || !dst) return dst;
-    if (!src) {
-        dst[0] = '\0';
-        return dst;
-    }
-    std::size_t n = strnlen(src, static_cast<std::size_t>(size) - 1);
-    if (dst != src) std::memmove(dst, src, n);
-    dst[n] = '\0';
-    return dst;
-}
-
-int strncpyl(char* dst, const char* src, int size) noexcept {
-    if (size <= 0 || !dst) return 0;
-    if (!src) {
-        dst[0] = '\0';
-        return 0;
-    }
-    std::size_t n = strnlen(src, static_cast<std::size_t>(size) - 1);
-    if (dst != src) std::memmove(dst, src, n);
-    dst[n] = '\0';
-    return static_cast<int>(n);
-}
 
 namespace {
 

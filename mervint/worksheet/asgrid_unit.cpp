@@ -15,20 +15,27 @@ trtc<casgrid> regsheet(&rtcaws, "WS Sheet");
 constexpr DWORD kstyle = 0x50801044;  // child, visible, border and the grid's own bits
 constexpr int kmaxparts = 4;
 
+// The first len characters of src into dst, cut to its size and terminated.
+void copypart(char* dst, int size, const char* src, int len) {
+    if (size <= 0) return;
+    const int n = len < size - 1 ? len : size - 1;
+    std::memcpy(dst, src, static_cast<std::size_t>(n));
+    dst[n] = '\0';
+}
+
 // The text split at "|" into at most kmaxparts parts (the last keeps the
 // rest): the part count, the first two parts into first and second.
 int split(const char* text, char* first, int fsize, char* second, int ssize) {
     int parts = 1;
     const char* bar = std::strchr(text, '|');
     const int flen = bar ? static_cast<int>(bar - text) : static_cast<int>(std::strlen(text));
-    strncpyz(first, "", fsize);
-    std::strncat(first, text, static_cast<std::size_t>(flen < fsize - 1 ? flen : fsize - 1));
-    strncpyz(second, "", ssize);
+    copypart(first, fsize, text, flen);
+    copypart(second, ssize, "", 0);
     if (!bar) return parts;
     const char* s = bar + 1;
     const char* bar2 = std::strchr(s, '|');
     const int slen = bar2 ? static_cast<int>(bar2 - s) : static_cast<int>(std::strlen(s));
-    std::strncat(second, s, static_cast<std::size_t>(slen < ssize - 1 ? slen : ssize - 1));
+    copypart(second, ssize, s, slen);
     for (const char* p = bar; p && parts < kmaxparts; p = std::strchr(p + 1, '|')) ++parts;
     return parts;
 }
