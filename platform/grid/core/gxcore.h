@@ -394,6 +394,11 @@ public:
     ROWCOL GetScrollColCount() const;
     ROWCOL GetScrollColPos() const;
     BOOL SetScrollColPos(ROWCOL pos);
+    // A page of them: the visible lines the window shows less one (at
+    // least 1), as Page Up and Down, a click in a bar's trough and the
+    // length of its thumb count it.
+    ROWCOL GetScrollRowPage() const;
+    ROWCOL GetScrollColPage() const;
 
     // ---- the current cell ----
     // Ends an edit in progress (storing it), then moves; a covered cell

@@ -75,13 +75,7 @@ BOOL CGXGridCore::MoveCurrentCell(int direction, UINT count, BOOL) {
     auto prev_row = [this](ROWCOL k) { return GetPrevVisibleRow(k); };
     auto next_col = [this](ROWCOL k) { return GetNextVisibleCol(k); };
     auto prev_col = [this](ROWCOL k) { return GetPrevVisibleCol(k); };
-    ROWCOL page = 1;
-    if (direction == GX_PGUP || direction == GX_PGDOWN) {
-        // The visible rows of the window, less one.
-        const ROWCOL last = GetLastVisibleRow();
-        if (last != GX_INVALID && last >= top_row_)
-            page = std::max<ROWCOL>(last - top_row_ - hidden_rows_.count_in(top_row_, last), 1);
-    }
+    const ROWCOL page = direction == GX_PGUP || direction == GX_PGDOWN ? GetScrollRowPage() : 1;
     switch (direction) {
     case GX_UP: r = step(block.top, n, prev_row); break;
     case GX_DOWN: r = step(block.bottom, n, next_row); break;
@@ -91,6 +85,14 @@ BOOL CGXGridCore::MoveCurrentCell(int direction, UINT count, BOOL) {
     case GX_BOTTOM: r = GetPrevVisibleRow(rows_ + 1); break;
     case GX_MOSTLEFT: c = GetNextVisibleCol(0); break;
     case GX_MOSTRIGHT: c = GetPrevVisibleCol(cols_ + 1); break;
+    case GX_TOPLEFT:
+        r = GetNextVisibleRow(0);
+        c = GetNextVisibleCol(0);
+        break;
+    case GX_BOTTOMRIGHT:
+        r = GetPrevVisibleRow(rows_ + 1);
+        c = GetPrevVisibleCol(cols_ + 1);
+        break;
     case GX_PGUP: r = step(block.top, page, prev_row); break;
     case GX_PGDOWN: r = step(block.bottom, page, next_row); break;
     default: return FALSE;

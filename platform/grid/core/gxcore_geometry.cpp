@@ -59,6 +59,18 @@ ROWCOL CGXGridCore::GetScrollRowPos() const {
     return top_row_ - frozen_rows_ - 1 - hidden_rows_.count_in(frozen_rows_ + 1, top_row_ - 1);
 }
 
+ROWCOL CGXGridCore::GetScrollRowPage() const {
+    const ROWCOL last = GetLastVisibleRow();
+    if (last == GX_INVALID || last <= top_row_) return 1;
+    return std::max<ROWCOL>(last - top_row_ - hidden_rows_.count_in(top_row_, last), 1);
+}
+
+ROWCOL CGXGridCore::GetScrollColPage() const {
+    const ROWCOL last = GetLastVisibleCol();
+    if (last == GX_INVALID || last <= left_col_) return 1;
+    return std::max<ROWCOL>(last - left_col_ - hidden_cols_.count_in(left_col_, last), 1);
+}
+
 BOOL CGXGridCore::SetScrollRowPos(ROWCOL pos) {
     const ROWCOL n = GetScrollRowCount();
     if (n == 0) return FALSE;

@@ -134,7 +134,9 @@ enum GXDirectionType {
     GX_MOSTLEFT,
     GX_MOSTRIGHT,
     GX_PGUP,
-    GX_PGDOWN
+    GX_PGDOWN,
+    GX_TOPLEFT,     // the first visible cell (Ctrl+Home)
+    GX_BOTTOMRIGHT  // the last (Ctrl+End)
 };
 
 // Selection flags of CGXGridParam::EnableSelection: what the user may

@@ -114,12 +114,15 @@ void GridCanvas::update_bars() {
         const ROWCOL n = g->GetScrollRowCount();
         vbar->setRange(0, static_cast<int>(std::min<ROWCOL>(n > 0 ? n - 1 : 0, 0x7FFFFFFF)));
         vbar->setValue(static_cast<int>(std::min<ROWCOL>(g->GetScrollRowPos(), 0x7FFFFFFF)));
+        // A click in the trough moves by a page; the thumb's length follows it.
+        vbar->setPageStep(static_cast<int>(std::min<ROWCOL>(g->GetScrollRowPage(), 0x7FFFFFFF)));
     }
     if (need_h) {
         hbar->setGeometry(0, height() - bh, width() - (need_v ? bw : 0), bh);
         const ROWCOL n = g->GetScrollColCount();
         hbar->setRange(0, static_cast<int>(std::min<ROWCOL>(n > 0 ? n - 1 : 0, 0x7FFFFFFF)));
         hbar->setValue(static_cast<int>(std::min<ROWCOL>(g->GetScrollColPos(), 0x7FFFFFFF)));
+        hbar->setPageStep(static_cast<int>(std::min<ROWCOL>(g->GetScrollColPage(), 0x7FFFFFFF)));
     }
     syncing = false;
 }

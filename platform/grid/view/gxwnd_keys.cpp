@@ -107,9 +107,12 @@ void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen)
 }
 
 void CGXGridWnd::on_scroll(UINT msg, UINT code) {
-    sync_geometry();
     gx::GridCanvas* c = gx::canvas_of(m_hWnd);
     const bool vert = msg == WM_VSCROLL;
+    // Where the user put the bar (an arrow, the trough, the thumb), read
+    // before the bars are set again from the grid's place.
+    const int thumb = c ? (vert ? c->vbar->value() : c->hbar->value()) : 0;
+    sync_geometry();
     if (code == SB_ENDSCROLL) {
         // The thumb's drag is over: its tip goes.
         if (!scroll_tip_.IsEmpty()) QToolTip::hideText();
@@ -119,14 +122,7 @@ void CGXGridWnd::on_scroll(UINT msg, UINT code) {
     const ROWCOL count = vert ? GetScrollRowCount() : GetScrollColCount();
     if (count == 0) return;
     const long long pos = vert ? GetScrollRowPos() : GetScrollColPos();
-    long long page = 1;
-    if (vert) {
-        const ROWCOL last = GetLastVisibleRow();
-        if (last != GX_INVALID && last >= GetTopRow()) page = std::max<long long>(last - GetTopRow(), 1);
-    } else {
-        const ROWCOL last = GetLastVisibleCol();
-        if (last != GX_INVALID && last >= GetLeftCol()) page = std::max<long long>(last - GetLeftCol(), 1);
-    }
+    const long long page = vert ? GetScrollRowPage() : GetScrollColPage();
     long long to = pos;
     switch (code) {
     case SB_LINEUP: to = pos - 1; break;
@@ -137,7 +133,7 @@ void CGXGridWnd::on_scroll(UINT msg, UINT code) {
     case SB_BOTTOM: to = count - 1; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        if (c) to = vert ? c->vbar->value() : c->hbar->value();
+        if (c) to = thumb;
         break;
     default: return;
     }
@@ -252,8 +248,8 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         case VK_DOWN: move(ctrl ? GX_BOTTOM : GX_DOWN, n); return TRUE;
         case VK_LEFT: move(GX_LEFT, n); return TRUE;
         case VK_RIGHT: move(GX_RIGHT, n); return TRUE;
-        case VK_HOME: move(ctrl ? GX_TOP : GX_MOSTLEFT, 1); return TRUE;
-        case VK_END: move(ctrl ? GX_BOTTOM : GX_MOSTRIGHT, 1); return TRUE;
+        case VK_HOME: move(ctrl ? GX_TOPLEFT : GX_MOSTLEFT, 1); return TRUE;
+        case VK_END: move(ctrl ? GX_BOTTOMRIGHT : GX_MOSTRIGHT, 1); return TRUE;
         case VK_PRIOR: move(GX_PGUP, 1); return TRUE;
         case VK_NEXT: move(GX_PGDOWN, 1); return TRUE;
         case VK_F2: return has_cur && StartEditing();

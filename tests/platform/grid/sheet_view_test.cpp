@@ -8,9 +8,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPalette>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,32 @@ TEST_F(SheetViewTest, KeysReachTheHooksFirst) {
     EXPECT_STREQ(grid.GetValueRowCol(2, 2), "v") << "the read-only cell stays";
 }
 
+// The moving keys from cell 5,3 of a sheet of 40 x 5 with row 1 and
+// column 5 hidden: Home and End along the row, Ctrl+Down down the column
+// (the suite's grid keeps Ctrl+Up for its hook), Ctrl+Home and Ctrl+End to
+// the first and the last cell (once Ctrl+Home kept the column).
+TEST_F(SheetViewTest, HomeAndEndKeysMoveToTheSheetsEnds) {
+    grid.HideRows(1, 1);
+    grid.HideCols(5, 5);
+    const struct {
+        const char* what;
+        UINT vk, mods;
+        ROWCOL row, col;
+    } keys[] = {
+        {"Home", VK_HOME, 0, 5, 1},
+        {"End", VK_END, 0, 5, 4},
+        {"Ctrl+Home", VK_HOME, MK_CONTROL, 2, 1},
+        {"Ctrl+End", VK_END, MK_CONTROL, 40, 4},
+        {"Ctrl+Down", VK_DOWN, MK_CONTROL, 40, 3},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(grid.SetCurrentCell(5, 3));
+        ASSERT_TRUE(mxtest::press_key(grid.m_hWnd, k.vk, k.mods));
+        EXPECT_TRUE(grid.IsCurrentCell(k.row, k.col));
+    }
+}
+
 TEST_F(SheetViewTest, CopiedTextPastesBackIntoAnotherGrid) {
     ASSERT_TRUE(grid.SetValueRange(CGXRange(1, 1), "one"));
     ASSERT_TRUE(grid.SetValueRange(CGXRange(1, 2), "a\tb"));
@@ -565,6 +593,67 @@ TEST_F(SheetViewTest, ScrollBarsFollowTheirModes) {
     grid.SetScrollBarMode(SB_VERT, GX_SCROLLBAR_ALWAYS);
     img = mxtest::grab(grid.m_hWnd);
     EXPECT_NE(img.at(396, 25), kRed) << "a bar though all rows fit";
+}
+
+// Clicks on the bars as the user makes them (on the bar's arrows and
+// trough, the thumb dragged) move the sheet: once, every click put the
+// bar back before the grid read it, and nothing moved. The bars count
+// visible lines: rows 3 to 5 are hidden.
+TEST_F(SheetViewTest, ScrollBarClicksAndDragsMoveTheSheet) {
+    grid.SetColCount(20);
+    grid.HideRows(3, 5);
+    QWidget* w = mx::table_get(grid.m_hWnd)->widget;
+    ASSERT_NE(w, nullptr);
+    (void)mxtest::grab(grid.m_hWnd);  // painted: the bars set
+    QScrollBar *v = nullptr, *h = nullptr;
+    for (QScrollBar* b : w->findChildren<QScrollBar*>())
+        if (b->isVisible()) (b->orientation() == Qt::Vertical ? v : h) = b;
+    ASSERT_TRUE(v && h);
+    // The rows the window shows less one, the hidden ones not counted.
+    const int page = static_cast<int>(grid.GetLastVisibleRow() - grid.GetTopRow()) - 3;
+    ASSERT_GT(page, 5);
+    EXPECT_EQ(v->pageStep(), page) << "the trough pages as Page Down does";
+    enum part { less_arrow, more_arrow, more_trough };
+    const auto click = [&](QScrollBar* b, part where) {
+        const int len = b->orientation() == Qt::Vertical ? b->height() : b->width();
+        const int along = where == less_arrow ? 4 : where == more_arrow ? len - 4 : len - 24;
+        const QPoint p = b->orientation() == Qt::Vertical ? QPoint(b->width() / 2, along)
+                                                          : QPoint(along, b->height() / 2);
+        const QPoint at = b->mapTo(w, p);
+        ASSERT_TRUE(mxtest::click_inside(grid.m_hWnd, at.x(), at.y()));
+        mxtest::pump();
+    };
+    const auto drag = [&](QScrollBar* b, int to) {
+        b->setSliderDown(true);
+        b->setSliderPosition(to);
+        b->setSliderDown(false);
+        mxtest::pump();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        ROWCOL top, left;
+    } steps[] = {
+        {"down arrow", [&] { click(v, more_arrow); }, 2, 1},
+        {"down arrow past the hidden rows", [&] { click(v, more_arrow); }, 6, 1},
+        {"up arrow", [&] { click(v, less_arrow); }, 2, 1},
+        {"right arrow", [&] { click(h, more_arrow); }, 2, 2},
+        {"right arrow again", [&] { click(h, more_arrow); }, 2, 3},
+        {"left arrow", [&] { click(h, less_arrow); }, 2, 2},
+        {"thumb dragged to the 20th visible row", [&] { drag(v, 19); }, 23, 2},
+        {"thumb dragged to the 8th column", [&] { drag(h, 7); }, 23, 8},
+        {"thumb dragged home", [&] { drag(v, 0); }, 1, 8},
+        // Visible place page: past rows 1 and 2 and the hidden three.
+        {"trough below the thumb", [&] { click(v, more_trough); }, static_cast<ROWCOL>(page + 4), 8},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(grid.GetTopRow(), s.top);
+        EXPECT_EQ(grid.GetLeftCol(), s.left);
+        EXPECT_EQ(v->value(), static_cast<int>(grid.GetScrollRowPos())) << "the bar shows where the sheet is";
+        EXPECT_EQ(h->value(), static_cast<int>(grid.GetScrollColPos()));
+    }
 }
 
 TEST_F(SheetViewTest, TooltipsShowTheCellsText) {
