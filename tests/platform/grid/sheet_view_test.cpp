@@ -617,8 +617,8 @@ TEST_F(SheetViewTest, ScrollBarClicksAndDragsMoveTheSheet) {
     const auto click = [&](QScrollBar* b, part where) {
         const int len = b->orientation() == Qt::Vertical ? b->height() : b->width();
         const int along = where == less_arrow ? 4 : where == more_arrow ? len - 4 : len - 24;
-        const QPoint p = b->orientation() == Qt::Vertical ? QPoint(b->width() / 2, along)
-                                                          : QPoint(along, b->height() / 2);
+        const QPoint p =
+            b->orientation() == Qt::Vertical ? QPoint(b->width() / 2, along) : QPoint(along, b->height() / 2);
         const QPoint at = b->mapTo(w, p);
         ASSERT_TRUE(mxtest::click_inside(grid.m_hWnd, at.x(), at.y()));
         mxtest::pump();
