@@ -152,6 +152,8 @@ public:
     void remove(ROWCOL from, ROWCOL to);
     // The first number >= k outside the set.
     ROWCOL next_out(ROWCOL k) const noexcept;
+    // The first member >= k, GX_INVALID when none.
+    ROWCOL next_in(ROWCOL k) const noexcept;
     // The last number <= k outside the set, GX_INVALID when none.
     ROWCOL prev_out(ROWCOL k) const noexcept;
     // Members in [from, to].
