@@ -733,8 +733,7 @@ private:
     };
     mutable used_cache used_;
     gx::attr_pool attrs_;
-    std::map<ROWCOL, std::uint32_t> row_styles_;
-    std::map<ROWCOL, std::uint32_t> col_styles_;
+    gx::line_styles row_styles_, col_styles_;
     // Composed styles by (own, row, column, header kind) attribute ids.
     struct compose_key {
         std::uint32_t own, row, col, kind;
