@@ -119,7 +119,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     last_row_ = nullptr;
     used_.valid = false;
     shift_keys(cells_, row, count);
-    shift_keys(row_styles_, row, count);
+    shift_keys(row_styles_.edit(), row, count);
     shift_keys(row_heights_, row, count);
     hidden_rows_.insert_gap(row, count);
     covers_.insert_rows(row, count);
@@ -145,10 +145,10 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     last_row_ = nullptr;
     used_.valid = false;
     erase_keys(cells_, from, to);
-    erase_keys(row_styles_, from, to);
+    erase_keys(row_styles_.edit(), from, to);
     erase_keys(row_heights_, from, to);
     shift_keys(cells_, to + 1, -static_cast<long long>(n));
-    shift_keys(row_styles_, to + 1, -static_cast<long long>(n));
+    shift_keys(row_styles_.edit(), to + 1, -static_cast<long long>(n));
     shift_keys(row_heights_, to + 1, -static_cast<long long>(n));
     hidden_rows_.erase_range(from, to);
     covers_.remove_rows(from, to);
@@ -172,7 +172,7 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     keep_all_rows();
     used_.valid = false;
     for (auto& [r, row] : cells_) shift_row_cols(row, col, count);
-    shift_keys(col_styles_, col, count);
+    shift_keys(col_styles_.edit(), col, count);
     shift_keys(col_widths_, col, count);
     hidden_cols_.insert_gap(col, count);
     covers_.insert_cols(col, count);
@@ -202,9 +202,9 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
         shift_row_cols(it->second, to + 1, -static_cast<long long>(n));
         it = v.empty() ? cells_.erase(it) : std::next(it);
     }
-    erase_keys(col_styles_, from, to);
+    erase_keys(col_styles_.edit(), from, to);
     erase_keys(col_widths_, from, to);
-    shift_keys(col_styles_, to + 1, -static_cast<long long>(n));
+    shift_keys(col_styles_.edit(), to + 1, -static_cast<long long>(n));
     shift_keys(col_widths_, to + 1, -static_cast<long long>(n));
     hidden_cols_.erase_range(from, to);
     covers_.remove_cols(from, to);
@@ -365,7 +365,9 @@ BOOL CGXGridCore::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style
         mode = gxCopy;
     }
     if (type == -1) {
-        std::map<ROWCOL, std::uint32_t>* m = col == 0 ? &row_styles_ : row == 0 ? &col_styles_ : nullptr;
+        std::map<ROWCOL, std::uint32_t>* m = col == 0   ? &row_styles_.edit()
+                                             : row == 0 ? &col_styles_.edit()
+                                                        : nullptr;
         if (!m) return FALSE;
         const ROWCOL key = col == 0 ? row : col;
         auto it = m->find(key);
@@ -414,8 +416,8 @@ const CGXStyle& CGXGridCore::ComposedStyle(ROWCOL row, ROWCOL col) const {
     } else if (IsHeaderCol(col)) {
         k.kind = 2;
     } else {
-        if (auto it = row_styles_.find(row); it != row_styles_.end()) k.row = it->second;
-        if (auto it = col_styles_.find(col); it != col_styles_.end()) k.col = it->second;
+        k.row = row_styles_.find(row);
+        k.col = col_styles_.find(col);
     }
     auto it = composed_.find(k);
     if (it != composed_.end()) return *it->second;
@@ -451,8 +453,8 @@ BOOL CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModi
     CGXStyle src;
     bool found = false;
     if (type == -1) {
-        const std::map<ROWCOL, std::uint32_t>* m = col == 0   ? &row_styles_
-                                                   : row == 0 ? &col_styles_
+        const std::map<ROWCOL, std::uint32_t>* m = col == 0   ? &row_styles_.map()
+                                                   : row == 0 ? &col_styles_.map()
                                                               : nullptr;
         if (m) {
             auto it = m->find(col == 0 ? row : col);
@@ -523,12 +525,12 @@ bool CGXGridCore::range_touches_read_only(const CGXRange& range) const {
         for (const auto& c : row.cells)
             if (range.IsCellInRange(r, c.col()) && ComposedStyle(r, c.col()).GetReadOnly()) return true;
     if (range.IsRows() || range.IsTable())
-        for (const auto& [r, id] : row_styles_) {
+        for (const auto& [r, id] : row_styles_.map()) {
             const CGXStyle& s = attrs_.get(id);
             if (range.IsCellInRange(r, 1) && s.GetIncludeReadOnly() && s.GetReadOnly()) return true;
         }
     if (range.IsCols() || range.IsTable())
-        for (const auto& [c, id] : col_styles_) {
+        for (const auto& [c, id] : col_styles_.map()) {
             const CGXStyle& s = attrs_.get(id);
             if (range.IsCellInRange(1, c) && s.GetIncludeReadOnly() && s.GetReadOnly()) return true;
         }
@@ -674,7 +676,8 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     const bool hooks = hooked();
     auto store = [&](std::map<ROWCOL, std::uint32_t>& m, ROWCOL key) {
         if (hooks) {
-            StoreStyleRowCol(&m == &row_styles_ ? key : 0, &m == &row_styles_ ? 0 : key, &style, mode, -1);
+            StoreStyleRowCol(&m == &row_styles_.map() ? key : 0, &m == &row_styles_.map() ? 0 : key, &style,
+                             mode, -1);
             return;
         }
         auto it = m.find(key);
@@ -694,7 +697,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             if (IsHeaderRow(row)) {
                 for (ROWCOL col = 0; col <= cols_; ++col) store_cell(row, col, style, mode);
             } else {
-                store(row_styles_, row);
+                store(row_styles_.edit(), row);
             }
         }
     } else {
@@ -705,7 +708,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             if (IsHeaderCol(col)) {
                 for (ROWCOL row = 0; row <= rows_; ++row) store_cell(row, col, style, mode);
             } else {
-                store(col_styles_, col);
+                store(col_styles_.edit(), col);
             }
         }
     }

@@ -24,6 +24,7 @@
 #include "grid/core/gxarchive.h"
 #include "grid/core/gxeval.h"
 #include "grid/core/gxformat.h"
+#include "grid/core/gxpages.h"
 #include "grid/core/gxparam.h"
 #include "grid/core/gxrange.h"
 #include "grid/core/gxsort.h"
@@ -341,6 +342,12 @@ public:
     void ClearColBreaks();
     const std::set<ROWCOL>& GetRowBreaks() const noexcept { return row_breaks_; }
     const std::set<ROWCOL>& GetColBreaks() const noexcept { return col_breaks_; }
+    // The visible rows of first..last (first from 1, last cut to the
+    // count) cut into printed pages of at most avail pixels at 100 %,
+    // as gx::cut_pages cuts them: a page ends before the row that
+    // overflows it and before a shown row with a break. Columns alike.
+    gx::page_bands CutRowPages(ROWCOL first, ROWCOL last, long long avail) const;
+    gx::page_bands CutColPages(ROWCOL first, ROWCOL last, long long avail) const;
 
     // ---- float cells ----
     // Mode 1: a text wider than its cell runs on over empty cells beside
@@ -731,8 +738,7 @@ private:
     };
     mutable used_cache used_;
     gx::attr_pool attrs_;
-    std::map<ROWCOL, std::uint32_t> row_styles_;
-    std::map<ROWCOL, std::uint32_t> col_styles_;
+    gx::line_styles row_styles_, col_styles_;
     // Composed styles by (own, row, column, header kind) attribute ids.
     struct compose_key {
         std::uint32_t own, row, col, kind;

@@ -256,6 +256,16 @@ BOOL CGXGridCore::SetColBreak(ROWCOL col, BOOL on) {
     return TRUE;
 }
 
+gx::page_bands CGXGridCore::CutRowPages(ROWCOL first, ROWCOL last, long long avail) const {
+    return gx::cut_pages({rows_, default_row_height_, row_heights_, hidden_rows_, row_breaks_}, first, last,
+                         avail);
+}
+
+gx::page_bands CGXGridCore::CutColPages(ROWCOL first, ROWCOL last, long long avail) const {
+    return gx::cut_pages({cols_, default_col_width_, col_widths_, hidden_cols_, col_breaks_}, first, last,
+                         avail);
+}
+
 void CGXGridCore::ClearRowBreaks() {
     if (row_breaks_.empty()) return;
     step_bracket step_(this, "Page Break");

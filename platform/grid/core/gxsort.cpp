@@ -748,7 +748,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
 
     if (rows) {
         if (!permute_dense_rows(cells_, first, last, order)) permute_keys(cells_, first, last, to_new);
-        permute_keys(row_styles_, first, last, to_new);
+        permute_keys(row_styles_.edit(), first, last, to_new);
         permute_keys(row_heights_, first, last, to_new);
     } else {
         for (auto& [r, row] : cells_) {
@@ -763,7 +763,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
                     row.cells.begin(), row.cells.end(),
                     [](const gx::stored_cell& a, const gx::stored_cell& b) { return a.col() < b.col(); });
         }
-        permute_keys(col_styles_, first, last, to_new);
+        permute_keys(col_styles_.edit(), first, last, to_new);
         permute_keys(col_widths_, first, last, to_new);
     }
     if (eval_) eval_written(eval_->permute(rows, first, order));

@@ -62,6 +62,12 @@ ROWCOL span_set::next_out(ROWCOL k) const noexcept {
     return it->second == GX_INVALID ? GX_INVALID : it->second + 1;
 }
 
+ROWCOL span_set::next_in(ROWCOL k) const noexcept {
+    auto it = iv_.upper_bound(k);
+    if (it != iv_.begin() && k <= std::prev(it)->second) return k;
+    return it == iv_.end() ? GX_INVALID : it->first;
+}
+
 ROWCOL span_set::prev_out(ROWCOL k) const noexcept {
     auto it = iv_.upper_bound(k);
     if (it == iv_.begin()) return k;

@@ -142,6 +142,37 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> by_ids_;
 };
 
+// The attribute set ids of whole rows (or columns) by number. The last
+// lookup is kept: painting asks for one row's set cell after cell, and a
+// sheet may style thousands of rows.
+class line_styles {
+public:
+    using map_type = std::map<ROWCOL, std::uint32_t>;
+    // The id of line k's set, 0 when it has none.
+    std::uint32_t find(ROWCOL k) const noexcept {
+        if (!kept_ || kept_k_ != k) {
+            auto it = map_.find(k);
+            kept_id_ = it == map_.end() ? 0 : it->second;
+            kept_k_ = k;
+            kept_ = true;
+        }
+        return kept_id_;
+    }
+    const map_type& map() const noexcept { return map_; }
+    // The map to change; the kept lookup goes, so hold the answer only
+    // for the change.
+    map_type& edit() noexcept {
+        kept_ = false;
+        return map_;
+    }
+
+private:
+    map_type map_;
+    mutable ROWCOL kept_k_ = 0;
+    mutable std::uint32_t kept_id_ = 0;
+    mutable bool kept_ = false;
+};
+
 // A set of row (or column) numbers kept as disjoint intervals. Lookups
 // are logarithmic in the number of intervals.
 class span_set {
@@ -152,6 +183,8 @@ public:
     void remove(ROWCOL from, ROWCOL to);
     // The first number >= k outside the set.
     ROWCOL next_out(ROWCOL k) const noexcept;
+    // The first member >= k, GX_INVALID when none.
+    ROWCOL next_in(ROWCOL k) const noexcept;
     // The last number <= k outside the set, GX_INVALID when none.
     ROWCOL prev_out(ROWCOL k) const noexcept;
     // Members in [from, to].

@@ -32,8 +32,8 @@ void CGXGridCore::capture(gx::grid_state& st, bool whole_cells) const {
     st.cols = cols_;
     st.whole_cells = whole_cells;
     if (whole_cells) st.cells = cells_;
-    st.row_styles = row_styles_;
-    st.col_styles = col_styles_;
+    st.row_styles = row_styles_.map();
+    st.col_styles = col_styles_.map();
     st.row_heights = row_heights_;
     st.col_widths = col_widths_;
     st.hidden_rows = hidden_rows_;
@@ -79,8 +79,8 @@ void CGXGridCore::restore(gx::grid_state& st) {
             kept = std::move(now);
         }
     }
-    row_styles_.swap(st.row_styles);
-    col_styles_.swap(st.col_styles);
+    row_styles_.edit().swap(st.row_styles);
+    col_styles_.edit().swap(st.col_styles);
     row_heights_.swap(st.row_heights);
     col_widths_.swap(st.col_widths);
     std::swap(hidden_rows_, st.hidden_rows);

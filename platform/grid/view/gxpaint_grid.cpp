@@ -51,28 +51,34 @@ struct floater {
     QRect ext, clip;
 };
 
-// The shown texts of row r's visible columns into texts (empty[i]: the
-// cell shows nothing and may be run over), and the row's floating texts
-// into floats in column order.
-using metrics_cache = std::vector<std::pair<const CGXStyle*, QFontMetrics>>;
+// A style's font as the floating texts are measured in it, made once a
+// paint: its metrics at the zoom and the part of its texts' width keys
+// that names the font and the zoom.
+struct font_measure {
+    const CGXStyle* style;
+    QFontMetrics metrics;
+    std::string key;
+};
+using metrics_cache = std::vector<font_measure>;
 
-// The width of a text in a style's font at the zoom, kept for the next
-// paints (the same texts show again and again while the grid scrolls).
-int text_width(const QFontMetrics& fm, const CGXStyle& s, int zoom, const CString& text) {
+// The width of text in m's font, kept for the next paints (the same texts
+// show again and again while the grid scrolls).
+int text_width(const font_measure& m, const CString& text) {
     static std::unordered_map<std::string, int> widths;
-    std::string k = s.GetFont().GetDescription().str();
-    k += '\x01';
-    k += std::to_string(zoom);
-    k += '\x01';
+    static std::string k;  // the key, its room kept from call to call
+    k.assign(m.key);
     k += text.str();
     auto it = widths.find(k);
     if (it != widths.end()) return it->second;
     if (widths.size() >= 4096) widths.clear();
-    const int w = fm.horizontalAdvance(mx::to_qstring(text.GetString()));
-    widths.emplace(std::move(k), w);
+    const int w = m.metrics.horizontalAdvance(mx::to_qstring(text.GetString()));
+    widths.emplace(k, w);
     return w;
 }
 
+// The shown texts of row r's visible columns into texts (empty[i]: the
+// cell shows nothing and may be run over), and the row's floating texts
+// into floats in column order.
 void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols,
                  const std::vector<CGXRange>& blocks, int zoom, std::vector<CString>& texts,
                  std::vector<char>& empty, std::vector<floater>& floats, metrics_cache& metrics) {
@@ -106,11 +112,17 @@ void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols,
         const int own = cols[i].b - cols[i].a;
         // Composed styles are shared, so their metrics are looked up by
         // address; a text that fits even at the widest glyph is not measured.
-        auto m = std::find_if(metrics.begin(), metrics.end(), [&](const auto& e) { return e.first == &s; });
-        if (m == metrics.end())
-            m = metrics.insert(metrics.end(), {&s, QFontMetrics(CellPainter::font_of(s, zoom))});
-        if (static_cast<long long>(m->second.maxWidth()) * texts[i].GetLength() + 4 <= own) continue;
-        const int need = text_width(m->second, s, zoom, texts[i]) + 4;
+        auto m = std::find_if(metrics.begin(), metrics.end(), [&](const auto& e) { return e.style == &s; });
+        if (m == metrics.end()) {
+            std::string key = s.GetFont().GetDescription().str();
+            key += '\x01';
+            key += std::to_string(zoom);
+            key += '\x01';
+            m = metrics.insert(metrics.end(),
+                               {&s, QFontMetrics(CellPainter::font_of(s, zoom)), std::move(key)});
+        }
+        if (static_cast<long long>(m->metrics.maxWidth()) * texts[i].GetLength() + 4 <= own) continue;
+        const int need = text_width(*m, texts[i]) + 4;
         if (need <= own) continue;
         const DWORD h = s.GetHorizontalAlignment() & (DT_CENTER | DT_RIGHT);
         // A neighbour j of i may be run over: same pane, no hidden column

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "grid/view/gxpainter.h"
@@ -18,14 +17,9 @@
 
 namespace gx {
 
-struct band {
-    ROWCOL first, last;  // visible lines first..last
-    long long size;      // their pixels
-};
-
 // One printed range: its row bands (down) and column bands (across).
 struct print_part {
-    std::vector<band> rows, cols;
+    page_bands rows, cols;
     // The frozen rows and columns 1..title_rows, 1..title_cols repeated
     // on each page of a range below or right of them (0: none).
     ROWCOL title_rows = 0, title_cols = 0;
@@ -47,26 +41,6 @@ struct print_state {
 }  // namespace gx
 
 namespace {
-
-// Cuts the visible lines of first..last into bands of at most avail
-// pixels (a line bigger than a page gets a band of its own).
-// A line in breaks starts a band of its own.
-template <class Size, class Next, class Hidden>
-void cut(std::vector<gx::band>& out, ROWCOL first, ROWCOL last, long long avail, Size size, Next next,
-         Hidden hidden, const std::set<ROWCOL>& breaks) {
-    ROWCOL k = hidden(first) ? next(first) : first;
-    while (k != GX_INVALID && k <= last) {
-        gx::band b{k, k, 0};
-        while (k != GX_INVALID && k <= last) {
-            const long long s = size(k);
-            if (b.size > 0 && (b.size + s > avail || breaks.count(k) != 0)) break;
-            b.size += s;
-            b.last = k;
-            k = next(k);
-        }
-        out.push_back(b);
-    }
-}
 
 CGXGridWnd* window_grid(CGXGridCore* g) { return dynamic_cast<CGXGridWnd*>(g); }
 
@@ -223,16 +197,8 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
                 part_w -= t;
             }
         }
-        cut(
-            part.rows, r.top, r.bottom, part_h,
-            [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
-            [this](ROWCOL k) { return GetNextVisibleRow(k); },
-            [this](ROWCOL k) { return IsRowHidden(k) != FALSE; }, row_breaks_);
-        cut(
-            part.cols, r.left, r.right, part_w,
-            [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
-            [this](ROWCOL k) { return GetNextVisibleCol(k); },
-            [this](ROWCOL k) { return IsColHidden(k) != FALSE; }, col_breaks_);
+        part.rows = CutRowPages(r.top, r.bottom, part_h);
+        part.cols = CutColPages(r.left, r.right, part_w);
         if (part.pages() == 0) continue;
         part.first_page = page;
         page += part.pages();
@@ -256,8 +222,8 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
     if (!part) return;
     // Down, then across.
     const UINT index = info->m_nCurPage - part->first_page;
-    const gx::band& rb = part->rows[index % part->rows.size()];
-    const gx::band& cb = part->cols[index / part->rows.size()];
+    const gx::band rb = part->rows[index % part->rows.size()];
+    const gx::band cb = part->cols[index / part->rows.size()];
 
     CGXProperties* props = GetProperties();
     const bool black_white = props && props->GetBlackWhite();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -241,6 +242,47 @@ TEST_F(grid_fixture, CurrentCellMoves) {
     // A read-only cell can be current.
     ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetReadOnly(TRUE)));
     EXPECT_TRUE(g.SetCurrentCell(2, 2));
+}
+
+TEST_F(grid_fixture, RowAndColumnStylesReadRightAfterEachChange) {
+    // Each change follows a read of the same cell, so a lookup kept from
+    // before the change would answer the old colour.
+    g.GetParam()->EnableUndo(TRUE);
+    for (ROWCOL r = 1; r <= 10; ++r) ASSERT_TRUE(g.SetValueRange(CGXRange(r, 5), static_cast<long>(r)));
+    const CGXStyle red = CGXStyle().SetInterior(kRed), blue = CGXStyle().SetInterior(kBlue);
+    CGXSortInfoArray down;
+    down.Add({5, GX_SORT_NUMERIC, GX_SORT_DESCENDING, FALSE});
+    const struct {
+        const char* what;
+        std::function<BOOL()> change;
+        ROWCOL r, c;
+        COLORREF expect;
+    } steps[] = {
+        {"a row style", [&] { return g.SetStyleRange(CGXRange().SetRows(3), red); }, 3, 1, kRed},
+        {"stored as a row style", [&] { return g.StoreStyleRowCol(3, 0, &blue, gxOverride, -1); }, 3, 1,
+         kBlue},
+        {"a row inserted above", [&] { return g.InsertRows(3, 1); }, 3, 1, kWhite},
+        {"the row removed again", [&] { return g.RemoveRows(3, 3); }, 3, 1, kBlue},
+        {"the colour excluded", [&] { return g.SetStyleRange(CGXRange().SetRows(3), blue, gxExclude); }, 3, 1,
+         kWhite},
+        {"undone", [&] { return g.Undo(); }, 3, 1, kBlue},
+        {"redone", [&] { return g.Redo(); }, 3, 1, kWhite},
+        {"a row style sorted in",
+         [&] {
+             return g.SetStyleRange(CGXRange().SetRows(8), red) && g.SortRows(CGXRange().SetTable(), down);
+         },
+         3, 1, kRed},
+        {"a column style", [&] { return g.SetStyleRange(CGXRange().SetCols(2), blue); }, 1, 2, kBlue},
+        {"a column inserted before", [&] { return g.InsertCols(2, 1); }, 1, 2, kWhite},
+        {"the column removed again", [&] { return g.RemoveCols(2, 2); }, 1, 2, kBlue},
+        {"undone twice", [&] { return g.Undo() && g.Undo(); }, 1, 2, kBlue},
+        {"undone once more", [&] { return g.Undo(); }, 1, 2, kWhite},
+    };
+    for (const auto& s : steps) {
+        interior(s.r, s.c);
+        ASSERT_TRUE(s.change()) << s.what;
+        EXPECT_EQ(interior(s.r, s.c), s.expect) << s.what;
+    }
 }
 
 TEST_F(grid_fixture, InsertAndRemoveKeepStylesSizesAndTheCurrentCellInPlace) {
