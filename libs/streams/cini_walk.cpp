@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #ifdef __GLIBC__
 #include <stdio_ext.h>
 #endif
@@ -278,11 +280,16 @@ int cwalkbase::walkstream(cab::cbase* s) noexcept {
 }
 
 int cwalkbase::walkfile(const char* path) noexcept {
+    // A walk reads the file once from start to end: large reads. Handed no
+    // buffer, stdio keeps its own of one disk block whatever size is asked,
+    // so the walk brings its own (declared before the file: it outlives the
+    // FILE); without one it reads through stdio's. The FILE is this walk's
+    // own, so no other thread can reach it: no locking.
+    constexpr std::size_t kReadBuf = 1 << 16;
+    const std::unique_ptr<char[]> readbuf(new (std::nothrow) char[kReadBuf]);
     cab::cfd f;
     if (f.fopen(path, "rb") != 0) return -1;
-    // A walk reads the file once from start to end: large reads. The FILE
-    // is this walk's own, so no other thread can reach it: no locking.
-    std::setvbuf(f.file(), nullptr, _IOFBF, 1 << 16);
+    if (readbuf) std::setvbuf(f.file(), readbuf.get(), _IOFBF, kReadBuf);
 #ifdef __GLIBC__
     __fsetlocking(f.file(), FSETLOCKING_BYCALLER);
 #endif

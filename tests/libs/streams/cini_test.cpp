@@ -106,6 +106,24 @@ TEST(Cini, StopAndWalkFile) {
 // walks give the same events.
 class bytewalkfd : public cab::cfd {};
 
+// Lines of every kind over several of walkfile's 64 KiB reads (and many
+// of stdio's own blocks), with a carriage return as the last byte of the
+// first read and its line feed the first of the next, and no final line
+// feed.
+std::string manyblocks() {
+    std::string s;
+    for (int i = 0; s.size() < 65535 - 200; ++i) {
+        if (i % 50 == 0) s += "[sect" + std::to_string(i) + "] \xe4\xf6 head\r\n";
+        s += i % 7 == 0 ? std::string()
+                        : "key" + std::to_string(i) + " = \xc3\xa9t\xe9 " + std::string(i % 90, 'v');
+        s += i % 3 == 0 ? "\n" : "\r\n";
+    }
+    s += std::string(65535 - s.size(), 'p');
+    s += "\r\n";
+    while (s.size() < 3 * 65536 + 1000) s += "[t] x\r\n" + std::string(3000, 'q') + "\n\r\nlast";
+    return s;
+}
+
 TEST(Cini, WalkFileMatchesByteReads) {
     mxtest::TempDir dir;
     static const char kZeros[] = "[n\0ul]\nkey\0=v\r\n[c]\n\0\n";
@@ -114,6 +132,7 @@ TEST(Cini, WalkFileMatchesByteReads) {
         std::string(kZeros, sizeof kZeros - 1),
         "[s]\n" + std::string(300, 'w') + "\r\n" + std::string(25000, 'z') + "\nend",
         "  [ x ]  \t\r\n\r\r\n",
+        manyblocks(),
     };
     int n = 0;
     for (const std::string& text : texts) {

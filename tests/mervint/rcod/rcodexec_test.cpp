@@ -359,6 +359,81 @@ TEST(RcodLines, LineRule) {
         ASSERT_EQ(many.lines[static_cast<std::size_t>(k)], "setst R" + std::to_string(k) + " vvv") << k;
 }
 
+// The line rule as its header states it, a byte at a time.
+Read plainread(const std::string& text) {
+    Read r;
+    std::string cur;
+    bool any = false, stopped = false;
+    auto run = [&] {
+        const std::size_t a = cur.find_first_not_of(" \t");
+        const std::string line =
+            a == std::string::npos ? "" : cur.substr(a, cur.find_last_not_of(" \t") + 1 - a);
+        (crcod::ismetaline(line.c_str()) ? r.meta : r.lines).push_back(line);
+        cur.clear();
+        any = stopped = false;
+    };
+    for (const char c : text) {
+        if (c == '\n' || c == '\r' || c == '\f') {
+            run();
+            continue;
+        }
+        any = true;
+        if (stopped) continue;
+        if (c == 0) {
+            stopped = true;
+            continue;
+        }
+        cur += c;
+        if (cur.size() == static_cast<std::size_t>(crcod::kLineSize - 1)) stopped = true;
+    }
+    if (any) run();
+    r.count = static_cast<int>(r.lines.size());
+    return r;
+}
+
+// Both roads read as the plain reading does: every kind of line end, a zero
+// byte, blanks and bytes >= 0x80 at each place of a 16-byte scan, and at the
+// edges of the file's 64 KiB blocks (a CR ending one block with its LF
+// opening the next, a line across the edge, whole lines at and past the
+// line size inside a block).
+TEST(RcodLines, ReadsAsThePlainReading) {
+    std::vector<std::string> texts;
+    const std::string seps[] = {"\n", "\r\n", "\r", "\f", std::string(1, '\0'), " \t\r\n", "\r\r\n", "\n\r"};
+    for (const std::string& sep : seps) {
+        std::string t;
+        for (int k = 0; k < 48; ++k)
+            t += " " + std::string(static_cast<std::size_t>(k), 'x') + sep + "yearlist:" + std::to_string(k) +
+                 sep + "\xe9\xff z" + std::string(static_cast<std::size_t>(k % 17), 'q') +
+                 std::string(1, '\0') + "r" + sep + sep;
+        texts.push_back(t);
+        texts.push_back(t + "tail");
+    }
+    const std::size_t block = 1 << 16;
+    const auto upto = [](std::string t, std::size_t size) {
+        t.resize(size, 'p');
+        return t;
+    };
+    const std::string lines = manylines(2000, 30);
+    texts.push_back(upto(lines, block - 1) + "\r\nnext\r\n");
+    texts.push_back(upto(lines, block - 1) + "\n\rnext");
+    texts.push_back(upto(lines, block - 5) + "\tacross the edge \r\n" + lines);
+    const std::string max(crcod::kLineSize - 1, 'm');
+    texts.push_back("a\n" + max + "\r\n" + max + "m\r\n" + max + "mm  \n" + std::string(3000, ' ') + max +
+                    "\nz");
+    texts.push_back("a\n" + std::string(100, 'b') + std::string(1, '\0') + "hidden\r\n" +
+                    upto(lines, block + 10));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Read want = plainread(texts[i]);
+        const Read t = readtext(texts[i]), f = readfile(texts[i]);
+        EXPECT_EQ(t.lines, want.lines) << "text " << i;
+        EXPECT_EQ(t.meta, want.meta) << "text " << i;
+        EXPECT_EQ(t.count, want.count) << "text " << i;
+        EXPECT_EQ(f.lines, want.lines) << "text " << i;
+        EXPECT_EQ(f.meta, want.meta) << "text " << i;
+        EXPECT_EQ(f.count, want.count) << "text " << i;
+    }
+}
+
 // A target that answers fixed counts and counts the operations it gets.
 struct CountTarget : crcod::crcodbase {
     int rows;
