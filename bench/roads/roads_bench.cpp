@@ -95,7 +95,22 @@ roadtimes clientrun(int round, int nrows) {
     const e2e::StepLine* shown = run.step("mark shown");
     const e2e::StepLine* offered = run.step("wait dialog");
     const e2e::StepLine* open = run.step("open ");
-    if (!started || !cont || !shown || !offered || !open) mxbench::fail("the transcript lacks steps");
+    if (!started || !cont || !shown || !offered || !open) {
+        // How the client ended and what it wrote last, to tell a crash or
+        // a stall from a drive that went another way.
+        const auto tail = [](const std::string& text) {
+            return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
+        };
+        std::fprintf(stderr, "client status %d%s\n-- transcript (end):\n%s\n-- client output (end):\n%s\n",
+                     run.status(), run.timed_out() ? " (timed out)" : "", tail(run.transcript()).c_str(),
+                     tail(run.output()).c_str());
+        mxbench::fail("the transcript lacks the step %s",
+                      !started ? "\"mark started\""
+                      : !offered ? "\"wait dialog\""
+                      : !cont ? "\"mark continue\""
+                      : !shown ? "\"mark shown\""
+                               : "\"open\"");
+    }
     roadtimes t;
     t.start = started->at / 1000.0;
     t.ready = (offered->at - started->at) / 1000.0;
