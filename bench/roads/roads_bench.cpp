@@ -104,12 +104,11 @@ roadtimes clientrun(int round, int nrows) {
         std::fprintf(stderr, "client status %d%s\n-- transcript (end):\n%s\n-- client output (end):\n%s\n",
                      run.status(), run.timed_out() ? " (timed out)" : "", tail(run.transcript()).c_str(),
                      tail(run.output()).c_str());
-        mxbench::fail("the transcript lacks the step %s",
-                      !started ? "\"mark started\""
-                      : !offered ? "\"wait dialog\""
-                      : !cont ? "\"mark continue\""
-                      : !shown ? "\"mark shown\""
-                               : "\"open\"");
+        mxbench::fail("the transcript lacks the step %s", !started   ? "\"mark started\""
+                                                          : !offered ? "\"wait dialog\""
+                                                          : !cont    ? "\"mark continue\""
+                                                          : !shown   ? "\"mark shown\""
+                                                                     : "\"open\"");
     }
     roadtimes t;
     t.start = started->at / 1000.0;
