@@ -30,12 +30,15 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,12 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--bare-window") return showbare(argc, argv);
     const bool check = mxbench::takeflag(argc, argv, "--check");
     const int rounds = static_cast<int>(mxbench::envsize("MX_ROADS_ROUNDS", 3));
+    // The client runs live in folders named by their round: a second
+    // program run at the same time (two benchmark runs side by side) would
+    // wipe them under this one's clients, so it waits for this one to end.
+    std::filesystem::create_directories(MX_E2E_WORK);
+    const int lock = ::open(MX_E2E_WORK "/.roads-lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) mxbench::fail("cannot lock %s", MX_E2E_WORK);
     mxbench::scratch dir("roads");
     const std::string base = dir.path("big100k");
     if (!e2e::write_big_pair(base, rows())) mxbench::fail("cannot write %s", base.c_str());
