@@ -5,6 +5,10 @@
 //                                 drag over them would
 //   gridcell ROW COL              the text of a cell of the grid holding
 //                                 the focus ("TEXT" of ROWSxCOLS)
+//   gridbar vert|horz less|more|trough  a click on that part of a scroll
+//                                 bar of the grid holding the focus; the
+//                                 place the grid then shows ("top ROW
+//                                 left COL")
 //   charts [all]                  every visible chart window: the caption
 //                                 of the nearest window above it, then
 //                                 each series as
@@ -71,6 +75,7 @@
 #include "drivefind.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -142,6 +147,20 @@ std::string gridcell(const std::vector<std::string>& args, std::string* detail) 
     const CString text = g->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
     *detail = mxtest::black_box_quote(static_cast<const char*>(text)) + " of " + std::to_string(rows) + "x" +
               std::to_string(cols);
+    return "";
+}
+
+std::string gridbar(const std::vector<std::string>& args, std::string* detail) {
+    static const char* const kparts[] = {"less", "more", "trough"};
+    if (args.size() != 2 || (args[0] != "vert" && args[0] != "horz"))
+        return "gridbar needs vert or horz and a part";
+    const auto part = std::find(std::begin(kparts), std::end(kparts), args[1]);
+    if (part == std::end(kparts)) return "no part " + args[1];
+    CGXGridWnd* g = dynamic_cast<CGXGridWnd*>(focusedgrid());
+    if (!g) return "no grid holds the focus";
+    if (!mxtest::drive_click_bar(g->m_hWnd, args[0] == "vert", static_cast<int>(part - std::begin(kparts))))
+        return "the grid shows no such bar";
+    *detail = "top " + std::to_string(g->GetTopRow()) + " left " + std::to_string(g->GetLeftCol());
     return "";
 }
 
@@ -545,6 +564,7 @@ struct registrar {
         mxtest::drive_add_verb("chartdrag", &chartdrag);
         mxtest::drive_add_verb("chartlines", &chartlines);
         mxtest::drive_add_verb("aspect", &aspect);
+        mxtest::drive_add_verb("gridbar", &gridbar);
         mxtest::drive_add_verb("axes", &axes);
         mxtest::drive_add_verb("chartstate", &chartstates);
         mxtest::drive_add_verb("outsheets", &outsheets);

@@ -76,6 +76,11 @@ const char kDrive[] =
     // The new worksheet is activated after the events of the moment.
     "wait front \"WS Sheet\" 30\n"
     "focus\n"
+    // Its scroll bars clicked: an arrow each way, the trough, back an arrow.
+    "gridbar horz more\n"
+    "gridbar vert more\n"
+    "gridbar vert trough\n"
+    "gridbar vert less\n"
     "command 0xE125\n"  // Paste
     "gridcell 1 1\n"
     "gridcell 4 2\n"
@@ -232,6 +237,23 @@ std::vector<std::string> csv_fields(const std::string& line) {
 // the number of the output's cell (the demo's waiting output, rows 3 to 6
 // and columns 3 and 4 of the view: the result's rows 2 to 5 and columns 2
 // and 3), as far as the cell shows its digits.
+// A click on a scroll bar moves the sheet: once every click was put back
+// before the grid read it. The trough moves by the rows the window shows.
+TEST_F(CrossRoads, WorksheetScrollBarsMoveTheSheet) {
+    const auto place = [&](const char* words) {
+        unsigned top = 0, left = 0;
+        const std::string d = step_detail(*run_, words);
+        EXPECT_EQ(std::sscanf(d.c_str(), "top %u left %u", &top, &left), 2) << words << ": " << d;
+        return std::make_pair(top, left);
+    };
+    EXPECT_EQ(place("gridbar horz more"), std::make_pair(1u, 2u));
+    EXPECT_EQ(place("gridbar vert more"), std::make_pair(2u, 2u));
+    const auto paged = place("gridbar vert trough");
+    EXPECT_GT(paged.first, 10u) << "a page of rows";
+    EXPECT_EQ(paged.second, 2u);
+    EXPECT_EQ(place("gridbar vert less"), std::make_pair(paged.first - 1, 2u));
+}
+
 TEST_F(CrossRoads, WorksheetSavedAsExcelHoldsTheOutputsNumbers) {
     if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
     const std::vector<std::vector<double>> want =

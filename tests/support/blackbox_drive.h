@@ -88,6 +88,11 @@ bool drive_right_click_at(HWND w, int x, int y);
 // the middle to the end, released (the same point twice: a right click
 // without a menu's pointer move). False when the window has no widget.
 bool drive_right_drag(HWND w, int x0, int y0, int x1, int y1);
+// A left click on a part of the window's own visible scroll bar (vertical
+// or horizontal): part 0 its "less" arrow, 1 its "more" arrow, 2 its
+// trough just before the "more" arrow. Delivered to the bar under the
+// point as the mouse gives it. False without such a bar.
+bool drive_click_bar(HWND w, bool vertical, int part);
 // n left clicks at x, y of the window's own coordinates queued as the
 // window system queues a user's quick clicks: every press and release is
 // posted first, then they are delivered in order, the later ones waiting

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -733,6 +734,29 @@ bool drive_right_drag(HWND w, int x0, int y0, int x1, int y1) {
                    Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &up);
     return true;
+}
+
+bool drive_click_bar(HWND w, bool vertical, int part) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || !r->widget || part < 0 || part > 2) return false;
+    const Qt::Orientation want = vertical ? Qt::Vertical : Qt::Horizontal;
+    for (QScrollBar* bar : r->widget->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible() || bar->orientation() != want) continue;
+        const int length = vertical ? bar->height() : bar->width();
+        const int thick = vertical ? bar->width() : bar->height();
+        // The arrows are about as long as the bar is thick.
+        const int along = part == 0 ? thick / 2 : part == 1 ? length - thick / 2 : length - thick * 2;
+        const QPoint in = vertical ? QPoint(thick / 2, along) : QPoint(along, thick / 2);
+        const QPointF global = bar->mapToGlobal(QPointF(in));
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(in), global, Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(in), global, Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &up);
+        return true;
+    }
+    return false;
 }
 
 bool drive_queue_clicks(HWND w, int x, int y, int n) {
