@@ -60,8 +60,9 @@
 //                                 grid=G marks=MARKS labels=AXES back=BACK";
 //                                 KINDS each series' class (line bar
 //                                 horizbar area point pie fastline candle
-//                                 volume highlow, else its number), comma
-//                                 separated, or none; SIDE as legend gives
+//                                 volume highlow, else its number) with
+//                                 +each when it colours each point apart,
+//                                 comma separated, or none; SIDE as legend gives
 //                                 it; G h and v for the horizontal and
 //                                 vertical grid lines shown, or none; MARKS
 //                                 each series' marks (value percent label,
@@ -293,6 +294,7 @@ std::string chartstate(const tchart::Chart& c) {
     for (int i = 0; i < c.seriesCount(); ++i) {
         const tchart::Series& s = c.series(i);
         kinds.append(i ? "," : "").append(kindname(s.kind()));
+        if (s.colorEachPoint()) kinds += "+each";
         const int style = s.marks().style();
         marks.append(i ? "," : "")
             .append(!s.marks().visible()      ? "-"

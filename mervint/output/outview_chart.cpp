@@ -2,8 +2,6 @@
 // Grid Line, Standard Plot, Extended Plot, Marks, Axis Labels, BackGround)
 // on the chart of the sheet in front. One table names each item's command,
 // what it does to the chart, when it is enabled and when it shows checked.
-// "Bar" under Change Type carries the 3D command of the command table and
-// is not here.
 #include <cstdio>
 
 #include "chart/model/tckinds.h"
@@ -185,7 +183,8 @@ struct menuitem {
 
 using tchart::AxisId;
 const menuitem kitems[] = {
-    // Change Type ("Bar" is the 3D command).
+    // Change Type
+    {ID_CHTYPE_BAR, &changetype<tchart::kBar>, &hasseries, &istype<tchart::kBar>},
     {ID_CHTYPE_LINE, &changetype<tchart::kLine>, &hasseries, &istype<tchart::kLine>},
     {ID_CHTYPE_AREA, &changetype<tchart::kArea>, &hasseries, &istype<tchart::kArea>},
     {ID_CHTYPE_PIE, &changetype<tchart::kPie>, &hasseries, &istype<tchart::kPie>},

@@ -278,16 +278,19 @@ struct menuitem {
     const char* after;
 };
 const menuitem kMenuItems[] = {
+    {32855, "Bar", "enabled checked", "type=bar legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32847, "Line", "enabled checked", "type=line legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32848, "Area", "enabled checked", "type=area legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
-    {32849, "Pie", "enabled checked", "type=pie legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    // A pie colours its slices apart; the point after it takes one colour.
+    {32849, "Pie", "enabled checked", "type=pie+each legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32850, "Point", "enabled checked", "type=point legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32860, "Line Plot", "enabled checked",
      "type=line legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32961, "Bar Plot", "enabled checked", "type=bar legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32962, "Area Plot", "enabled checked",
      "type=area legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
-    {32963, "Pie Plot", "enabled checked", "type=pie legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
+    {32963, "Pie Plot", "enabled checked",
+     "type=pie+each legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32968, "Volume", "enabled checked", "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
     {32964, "Candle", "disabled unchecked",
      "type=volume legend=bottom grid=h marks=- labels=lbrt back=#FFFFFF"},
@@ -685,8 +688,7 @@ TEST_F(RibbonMore, MultiPrintAndExportWriteTheReports) {
 
 // A chart exported to the output view is its chart sheet in front: 3D
 // Chart turns that chart (and no other) to three dimensions and back.
-// "Change Type" and its items are enabled with the chart sheet in front
-// ("Bar" is the 3D command).
+// "Change Type" and its items are enabled with the chart sheet in front.
 TEST_F(RibbonMore, ThreeDimensionalChartTogglesTheSheetsChart) {
     using words = std::vector<std::string>;
     EXPECT_EQ(details("chart export", "cmdstate 33067"), words{"enabled"});

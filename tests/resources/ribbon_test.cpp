@@ -121,7 +121,7 @@ const element_row kCatalogue[] = {
     {2, ID_CHART_EDITOR, btn, "Chart Editor", "CE", 0},
     {2, ID_CHART_DELSERIES, btn, "Delete Series", "DE", 0},
     {2, ID_CHART_TYPE, menu, "Change Type", "CT", 0},
-    {2, ID_CHART_3D, btn, "Bar", "B", ID_CHART_TYPE},
+    {2, 32855, btn, "Bar", "B", ID_CHART_TYPE},
     {2, 32847, btn, "Line", "L", ID_CHART_TYPE},
     {2, 32848, btn, "Area", "A", ID_CHART_TYPE},
     {2, 32849, btn, "Pie", "P", ID_CHART_TYPE},

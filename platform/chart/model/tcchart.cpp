@@ -173,8 +173,14 @@ void Chart::removeAllSeries() noexcept {
 
 void Chart::changeSeriesType(int i, int kind) {
     Series& s = series(i);
+    // A series turned into a pie colours its slices as a new pie does, and
+    // one turned from a pie into another kind takes one colour again: a pie
+    // of one colour shows no slice apart from the next.
+    const bool waspie = s.info_.drawn == Drawn::pie;
     s.kind_ = kind;
     s.info_ = kind_info(kind);
+    const bool ispie = s.info_.drawn == Drawn::pie;
+    if (waspie != ispie) s.each_ = ispie;
     touch();
     note_kind(i, kind);
 }

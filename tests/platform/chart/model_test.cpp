@@ -118,6 +118,22 @@ TEST(ChartModel, SeriesListChangeTypeAndBadIndex) {
     EXPECT_EQ(line.yValues().maximum(), 7);
     EXPECT_EQ(line.yValues().minimum(), 5) << "null points are gaps, not values";
 
+    // Retyped into a pie, the series colours its slices one by one as a
+    // new pie does; back into a line, it takes its one colour again. A
+    // series coloured by point on purpose keeps that between other kinds.
+    EXPECT_FALSE(line.colorEachPoint());
+    chart.changeSeriesType(s, 5);
+    EXPECT_TRUE(line.colorEachPoint());
+    chart.changeSeriesType(s, 25);  // a pie with a hole
+    EXPECT_TRUE(line.colorEachPoint());
+    chart.changeSeriesType(s, 0);
+    EXPECT_FALSE(line.colorEachPoint());
+    line.setColorEachPoint(true);
+    chart.changeSeriesType(s, 1);
+    EXPECT_TRUE(line.colorEachPoint());
+    line.setColorEachPoint(false);
+    chart.changeSeriesType(s, 17);
+
     EXPECT_THROW(chart.series(5), ChartError);
     EXPECT_THROW(chart.changeSeriesType(1, 0), ChartError);
     EXPECT_THROW(line.xValues().value(3), ChartError);

@@ -29,11 +29,11 @@ TEST_F(ChartMenus, ChangeTypeKeepsTheViewAndStandardPlotDrawsFlat) {
         bool flat;  // Standard Plot: the 3D view goes
     };
     const row rows[] = {
-        {32847, "Line", tchart::kLine, false},     {32848, "Area", tchart::kArea, false},
-        {32849, "Pie", tchart::kPie, false},       {32850, "Point", tchart::kPoint, false},
-        {32860, "Line Plot", tchart::kLine, true}, {32961, "Bar Plot", tchart::kBar, true},
-        {32962, "Area Plot", tchart::kArea, true}, {32963, "Pie Plot", tchart::kPie, true},
-        {32968, "Volume", tchart::kVolume, false},
+        {32855, "Bar", tchart::kBar, false},     {32847, "Line", tchart::kLine, false},
+        {32848, "Area", tchart::kArea, false},   {32849, "Pie", tchart::kPie, false},
+        {32850, "Point", tchart::kPoint, false}, {32860, "Line Plot", tchart::kLine, true},
+        {32961, "Bar Plot", tchart::kBar, true}, {32962, "Area Plot", tchart::kArea, true},
+        {32963, "Pie Plot", tchart::kPie, true}, {32968, "Volume", tchart::kVolume, false},
     };
     chartsheet* c = addchart({tchart::kBar, tchart::kPoint});
     ASSERT_NE(c, nullptr);

@@ -61,7 +61,7 @@ const availrow kavailable[] = {
     {ID_VIEW_ZOOMIN, "Zoom In", {0, 1, 1, 0}},
     {ID_VIEW_ZOOMOUT, "Zoom Out", {0, 1, 1, 0}},
     {ID_VIEW_ZOOMNO, "Zoom Normal", {0, 1, 1, 0}},
-    {ID_CHART_3D, "3D Chart and Bar", {0, 1, 0, 0}},
+    {ID_CHART_3D, "3D Chart", {0, 1, 0, 0}},
     {ID_CHART_EDITOR, "Chart Editor", {0, 1, 0, 0}},
     {ID_CHART_DELSERIES, "Delete Series", {0, 1, 0, 0}},
     {ID_CHART_TYPE, "Change Type", {0, 1, 0, 0}},
@@ -127,13 +127,17 @@ TEST_F(Commands, AvailabilityByTheSheetInFront) {
     }
 }
 
-TEST_F(Commands, ThreeDTogglesAndBarSharesItsCheck) {
-    // "Bar" under "Change Type" carries the 3D command itself.
+TEST_F(Commands, ThreeDToggles) {
+    // "Bar" under "Change Type" makes bars: the 3D command is the check
+    // "3D Chart" alone.
     std::vector<CMFCRibbonBaseElement*> items;
     frame->getribbon()->GetElementsByID(ID_CHART_3D, items);
-    int bars = 0;
-    for (CMFCRibbonBaseElement* e : items) bars += std::strcmp(e->GetText(), "Bar") == 0;
-    EXPECT_EQ(bars, 1);
+    int threeds = 0;
+    for (CMFCRibbonBaseElement* e : items) {
+        EXPECT_STRNE(e->GetText(), "Bar");
+        threeds += std::strcmp(e->GetText(), "3D Chart") == 0;
+    }
+    EXPECT_EQ(threeds, 1);
 
     chartsheet* c = addchart();
     ASSERT_NE(c, nullptr);
