@@ -5,11 +5,13 @@
 // sheets (how many there are, a cell and the current cell of the one in
 // front), the rows of a dialog's grid, the planner's queue (how many
 // commands, all of them done), the page of the ticker bar's queue box, the
-// text its ticker shows, and what is in front (the ribbon's tab, the
+// text its ticker shows, whether the notifier's new-outputs marker is
+// there, and what is in front (the ribbon's tab, the
 // active window, the focused view) once a window is active and its view
 // holds the focus, or once the window in front is the one named; and
 // whether the output's selection has reached the report view; a transfer
 // under way, and the query send file emptied.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -354,6 +356,17 @@ bool queuebox(const std::vector<std::string>& args) {
     return text.str().find(args[0]) != std::string::npos;
 }
 
+// newoutputs: "lit" while the notifier's new-outputs marker is there (the
+// ticker bar's NEW OUTPUTS button blinks for it), else "off".
+std::string newoutputs(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "newoutputs takes nothing";
+    char marker[cglob::kfolder + 20];
+    std::snprintf(marker, sizeof marker, "%s/%s", glob.tmpdir, glob.progfile);
+    std::ifstream f(marker);
+    *detail = f ? "lit" : "off";
+    return "";
+}
+
 // ticker: the text the ticker shows now (its page's and its marquee's).
 std::string ticker(const std::vector<std::string>& args, std::string* detail) {
     ctickbardlg* bar = ctickbardlg::current();
@@ -435,5 +448,6 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("querysent", &querysent);
     mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("ticker", &ticker);
+    mxtest::drive_add_verb("newoutputs", &newoutputs);
     mxtest::drive_add_verb("queue", &queue);
 }

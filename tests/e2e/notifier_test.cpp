@@ -3,7 +3,10 @@
 // asks the same server over https (the client's CA file, peer checks on)
 // and its counts reach the ticker bar's queue box. Two queries are sent
 // and stay queued (the demo answers them only after ten minutes); the
-// demo's waiting output is left in the downloader, so it is new.
+// demo's waiting output is left in the downloader, so it is new and the
+// NEW OUTPUTS button blinks. Then the output is taken, and a third query
+// sent: the notifier's next count, after the output was acknowledged,
+// finds nothing new, and the button stays still.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,10 +28,16 @@ std::string lines(const std::vector<std::string>& all) {
 const char kNotifierResponder[] =
     // The notifier's hidden dialog runs as it does for a user.
     "dialog 102 \"Merovanix Notification\" -> show\n"
+    "dialog 332 \"\" -> show\n"
     "dialog 333 \"\" -> show\n";
 
 const char kNotifierDrive[] =
     "mark \"started\"\n"
+    // The downloader of start-up closed: the output stays new.
+    "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "close \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
     "wait ready 150\n"
     "open \"Dividend Declarations\"\n"
     "wait ready 90\n"
@@ -43,6 +52,24 @@ const char kNotifierDrive[] =
     // line, so no other count holds it.
     "wait queuebox \"Queued: 2, Processing: 0</font>\" 100\n"
     "mark \"counted\"\n"
+    "newoutputs\n"
+    // The output taken: the client acknowledges it.
+    "command 32870\n"
+    "wait dialog \"Output Downloader\" 60\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 90\n"
+    "wait sheets 1 60\n"
+    "mark \"taken\"\n"
+    "newoutputs\n"
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "wait ready 90\n"
+    "wait queuebox \"Queued: 3, Processing: 0</font>\" 100\n"
+    "mark \"recounted\"\n"
+    "newoutputs\n"
     "exit\n"
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
@@ -66,9 +93,18 @@ protected:
 // notifier's check of the server's queue can have made: they are the
 // stand-in's own, the records still waiting and those being worked on.
 TEST_F(NotifierRoad, QueueBoxShowsTheNotifiersCounts) {
-    const StepLine* wait = run_->step("wait queuebox");
+    // The last count, after the third query.
+    const std::vector<const StepLine*> taken = e2e::road_steps(*run_, "taken");
+    ASSERT_FALSE(taken.empty()) << run_->failed_steps();
+    const StepLine* wait = nullptr;
+    for (const StepLine* s : taken)
+        if (s->words.rfind("wait queuebox", 0) == 0) wait = s;
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->ok) << wait->detail << "\n" << lines(run_->lines_matching("102"));
+    const StepLine* first = run_->step("wait queuebox");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->words, "wait queuebox \"Queued: 2, Processing: 0</font>\" 100");
+    EXPECT_TRUE(first->ok) << first->detail;
     int queued = 0, processing = 0;
     std::string records;
     for (const standin::QueueRecord& r : run_->server()->brain().queue()) {
@@ -79,17 +115,27 @@ TEST_F(NotifierRoad, QueueBoxShowsTheNotifiersCounts) {
     const std::string shown =
         "Queued: " + std::to_string(queued) + ", Processing: " + std::to_string(processing) + "</font>";
     EXPECT_EQ(wait->words, "wait queuebox " + e2e::quoted(shown) + " 100") << records;
-    // Those are the two queries sent, each once, in the order sent.
+    // Those are the three queries sent, each once, in the order sent.
     int queries = 0;
     for (const auto& r : run_->requests())
         if (r.field("work") == "up" && r.field("type") == "query") ++queries;
-    EXPECT_EQ(queries, 2);
+    EXPECT_EQ(queries, 3);
     std::vector<std::string> waiting;
     for (const standin::QueueRecord& r : run_->server()->brain().queue())
         if (r.status == "IN_QUEUE") waiting.push_back(r.command.substr(0, r.command.find(' ')));
-    EXPECT_EQ(waiting,
-              (std::vector<std::string>{"QueryOnDividendDeclarations", "QueryOnMergerAndAcquisition"}))
+    EXPECT_EQ(waiting, (std::vector<std::string>{"QueryOnDividendDeclarations", "QueryOnMergerAndAcquisition",
+                                                 "QueryOnDividendDeclarations"}))
         << records;
+}
+
+// The NEW OUTPUTS button blinks while the notifier counts an output that
+// was never taken, stops when the client takes it, and stays still after
+// the notifier's next count: an output acknowledged is not new again.
+TEST_F(NotifierRoad, NewOutputsLightOnlyUntilTheOutputIsTaken) {
+    EXPECT_EQ(e2e::road_details(*run_, "counted", "newoutputs"), std::vector<std::string>{"lit"});
+    EXPECT_EQ(e2e::road_details(*run_, "taken", "newoutputs"), std::vector<std::string>{"off"});
+    EXPECT_EQ(e2e::road_details(*run_, "recounted", "newoutputs"), std::vector<std::string>{"off"})
+        << run_->failed_steps();
 }
 
 // The notifier ran as the client's child and ended by itself.

@@ -150,7 +150,10 @@ private:
     long indcharts_ = 0;       // indicator charts answered
     long avails_ = 0;          // availability checks answered
     std::string availrecord_;  // the result record of the last one
-    std::string acked_, aggacked_;
+    // The keys acknowledged last; "0" before the first, as for a user who
+    // has acknowledged nothing: an empty key reads as none, and a client
+    // that sends no key then counts every finished output as new.
+    std::string acked_ = "0", aggacked_ = "0";
     std::map<std::string, bool> pending_;
     std::vector<std::pair<std::string, std::string>> rejects_;  // text, message
     std::vector<std::string> client_data_;

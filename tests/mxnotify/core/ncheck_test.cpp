@@ -148,14 +148,14 @@ TEST_F(NotifyCheckServer, QueuedAndFinishedCounted) {
     EXPECT_EQ(mxtest::TempDir::read(t.file("qpage")), notify::statuspage(2, 0));
     EXPECT_TRUE(exists(t.file("newout")));
     EXPECT_FALSE(exists(t.file("noqtask")));
-    // Two key requests, then the archive; no key was acknowledged, so the
-    // guide is empty.
+    // Two key requests, then the archive; no key was acknowledged yet, so
+    // the guide asks for everything after key 0 of either queue.
     const auto reqs = srv->requests();
     ASSERT_EQ(reqs.size(), 3u);
     EXPECT_EQ(reqs[0].field("type"), "cmdkey");
     EXPECT_EQ(reqs[1].field("type"), "aggcmdkey");
     EXPECT_EQ(reqs[2].field("type"), "alloutqf");
-    EXPECT_EQ(reqs[2].field("guide"), "");
+    EXPECT_EQ(reqs[2].field("guide"), "-cmdkey[0]~-aggcmdkey[0]");
     for (const auto& q : reqs) {
         EXPECT_EQ(q.listener, "https");
         EXPECT_EQ(q.field("loginid"), "ann");

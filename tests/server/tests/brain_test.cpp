@@ -83,7 +83,9 @@ TEST_F(BrainFixture, SessionQueueAndKeysInSequence) {
     EXPECT_EQ(q[0].status, "IN_QUEUE");
     EXPECT_TRUE(srv->brain().complete(q[0].cmdkey, {"-work{w} -outdata{o.f} -awsdata{} -txtdata{}"}));
 
-    EXPECT_TRUE(has(gd("cmdkey", "", "txt", " ").body, "CMDKEY="));
+    // Nothing acknowledged yet: both keys are 0.
+    EXPECT_TRUE(has(gd("cmdkey", "", "txt", " ").body, "CMDKEY=0"));
+    EXPECT_TRUE(has(gd("aggcmdkey", "", "txt", " ").body, "CMDKEY=0"));
     auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
     EXPECT_EQ(all.content_type, "application/zip");
     auto m = sttest::zip_members(all.body);
