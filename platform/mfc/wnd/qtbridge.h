@@ -138,6 +138,12 @@ struct frame_scope {
 // true with *result when it did.
 bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* result);
 bool g_key_down_state(int vk);
+// Notes a key press or release (QKeyEvent) wherever it goes, for
+// GetKeyState: the key itself, and the modifiers another key carries.
+void note_key_event(const QEvent* e);
+// Has every key of the application noted, whichever widget it goes to
+// (once per application; the first window asks).
+void watch_keys();
 
 // A widget whose events go through the window procedure.
 struct hosted_base {

@@ -4,6 +4,7 @@
 // the next key, whose own modifiers tell which are down.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,33 @@ TEST(KeyState, AModifierReleasedElsewhereIsNotHeldByTheNextKey) {
         EXPECT_EQ(GetKeyState(VK_SHIFT) < 0, r.shift);
         send(top.m_hWnd, QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
     }
+    top.DestroyWindow();
+}
+
+// A Qt edit of the window's own (the ribbon's trigger field) passes Ctrl's
+// press on to the window but keeps its release: the release still counts,
+// so the next letter typed there is a letter, not Ctrl and the letter (an
+// accelerator that swallowed every "n" after a Ctrl+A).
+TEST(KeyState, AModifierReleasedInAnEditOfQtsOwnIsLetGo) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "keys", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    top.ShowWindow(SW_SHOW);
+    auto* edit = new QLineEdit(widget(top.m_hWnd));
+    edit->show();
+    edit->setFocus();
+    const auto key = [edit](QEvent::Type type, int k, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        QKeyEvent e(type, k, mods, text);
+        QApplication::sendEvent(edit, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(edit->text(), "n");
+    key(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier, "n");
     top.DestroyWindow();
 }
 

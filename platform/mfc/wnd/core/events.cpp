@@ -58,6 +58,43 @@ UINT vk_of(int key) {
 bool g_key_down[256];
 }  // namespace
 bool g_key_down_state(int vk) { return vk > 0 && vk < 256 && g_key_down[vk]; }
+void note_key_event(const QEvent* e) {
+    const auto* ke = static_cast<const QKeyEvent*>(e);
+    const UINT vk = vk_of(ke->key());
+    if (vk < 256) g_key_down[vk] = e->type() == QEvent::KeyPress;
+    // A modifier released while a window outside the table had the
+    // keyboard (a popup menu opened by Alt+F) never came here: another
+    // key's own modifiers tell which are held now.
+    if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
+        const Qt::KeyboardModifiers held = ke->modifiers();
+        g_key_down[VK_SHIFT] = (held & Qt::ShiftModifier) != 0;
+        g_key_down[VK_CONTROL] = (held & Qt::ControlModifier) != 0;
+        g_key_down[VK_MENU] = (held & Qt::AltModifier) != 0;
+    }
+}
+
+namespace {
+// Sees every key before its widget does: an edit of Qt's own inside a
+// window (the ribbon's trigger field) passes Ctrl's press on to the
+// window but keeps its release, which would leave Ctrl held for good.
+class key_watch : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) note_key_event(e);
+        return false;
+    }
+};
+}  // namespace
+
+void watch_keys() {
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    auto* watch = new key_watch;
+    watch->setParent(app);  // goes with the application
+    app->installEventFilter(watch);
+}
 namespace {
 
 struct pending_msg {
@@ -175,16 +212,7 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         auto* ke = static_cast<QKeyEvent*>(e);
         UINT vk = vk_of(ke->key());
         bool press = e->type() == QEvent::KeyPress;
-        if (vk < 256) g_key_down[vk] = press;
-        // A modifier released while a window outside the table had the
-        // keyboard (a popup menu opened by Alt+F) never came here: another
-        // key's own modifiers tell which are held now.
-        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
-            const Qt::KeyboardModifiers held = ke->modifiers();
-            g_key_down[VK_SHIFT] = (held & Qt::ShiftModifier) != 0;
-            g_key_down[VK_CONTROL] = (held & Qt::ControlModifier) != 0;
-            g_key_down[VK_MENU] = (held & Qt::AltModifier) != 0;
-        }
+        note_key_event(e);
         bool alt = (ke->modifiers() & Qt::AltModifier) != 0 || vk == VK_F10;
         if (!vk && ke->text().isEmpty()) return false;
         LPARAM lp = 1 | (press ? 0 : (1 << 30) | (1u << 31));

@@ -47,6 +47,7 @@ std::string from_qstring(const QString& s) { return s.toUtf8().toStdString(); }
 
 HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent,
                HWND owner) {
+    watch_keys();
     auto& s = slot_table();
     unsigned index;
     if (!free_slots().empty()) {
