@@ -8,6 +8,9 @@
 //                   click on it would
 //   shown CLASS     how many windows of class CLASS show in the main
 //                   window (a pane hidden by a command counts no more)
+//   focuslist       the selected row of the list that holds the keyboard
+//                   focus, its first column quoted ("none" when no row is
+//                   selected); fails when the focus is in no list
 // and the condition
 //   focus [CLASS]   the keyboard focus is in that window (the keys reach
 //                   it)
@@ -17,6 +20,8 @@
 #include "grid/view/gxwnd.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/listctrl.h"
+#include "support/blackbox.h"
 #include "support/blackbox_drive.h"
 
 namespace {
@@ -105,8 +110,18 @@ std::string shown(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string focuslist(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "focuslist takes nothing";
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetFocus()));
+    if (!list) return "the focus is in no list";
+    const int row = list->GetNextItem(-1, LVNI_SELECTED);
+    *detail = row < 0 ? "none" : mxtest::black_box_quote(list->GetItemText(row, 0).GetString());
+    return "";
+}
+
 struct registrar {
     registrar() {
+        mxtest::drive_add_verb("focuslist", &focuslist);
         mxtest::drive_add_verb("focus", &focus);
         mxtest::drive_add_verb("shown", &shown);
         mxtest::drive_add_condition("focus", &focusheld);

@@ -187,7 +187,6 @@ void cqdview::onsearch() {
     while (lead < text.size() && blank(text[lead])) ++lead;
     text.erase(0, lead);
     if (text.empty()) return;
-    const int wildcard = text.find_first_of("*?") != std::string::npos ? 1 : 0;
     cmfcoutlookbar& bar = frame->navbar;
     const int n = bar.GetUnderlyingWindow()->GetTabsNum();
     if (n <= 0) return;
@@ -198,7 +197,10 @@ void cqdview::onsearch() {
         cpanedlg* pane = i < cmfcoutlookbar::kpanes ? bar.panes[i] : nullptr;
         if (pane && pane->list().GetSafeHwnd()) {
             if (i != s) bar.setcurrentpage(i);
-            const int row = pane->list().search(text.c_str(), 0, 1, 0, wildcard);
+            // Titles are found without regard to case: the list's pattern
+            // match takes a plain text as a part of the title, case
+            // ignored, and a text with "*" or "?" as a pattern.
+            const int row = pane->list().search(text.c_str(), 0, 1, 0, 1);
             if (row >= 0) {
                 if (i != s) bar.showpage(i);
                 pane->list().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -61,6 +61,13 @@ const char kDeskDrive[] =
     "key 0 \"Steel\"\n"
     "trigger\n"
     "mark \"key tips\"\n"
+    // The title search, typed in lower case: Search finds the title in the
+    // navigator whatever its case.
+    "key 0 \"{Ctrl+A}dividend\"\n"
+    "trigger\n"
+    "command 9\n"  // Search
+    "focuslist\n"
+    "mark \"title search\"\n"
     // Undo of typed entries: one typed into a new sheet is the first step
     // Undo offers; the ribbon's Undo takes it back.
     "tab \"Work Sheet\"\n"
@@ -181,6 +188,13 @@ TEST_F(Desk, KeyTipsReachTheTriggerField) {
     EXPECT_EQ((" " + tab + " ").find(" B "), std::string::npos) << tab;
     EXPECT_EQ(detail_after("", "keytips", 2), "none");
     EXPECT_EQ(detail_after("", "trigger"), "\"Steel\"");
+}
+
+// The trigger field's search, typed in lower case, selects the title that
+// holds it in the navigator and hands the list the focus.
+TEST_F(Desk, TitleSearchIgnoresCase) {
+    EXPECT_EQ(detail_after("key tips", "trigger"), "\"dividend\"");
+    EXPECT_EQ(detail_after("key tips", "focuslist"), "\"Dividend Declarations\"");
 }
 
 // Ctrl+N in a worksheet makes a new sheet, as the ribbon's New does.

@@ -277,7 +277,8 @@ TEST_F(NavigatorTest, ShowNavigatorFollowsTheSetting) {
 }
 
 TEST_F(NavigatorTest, SearchWalksThePagesOnce) {
-    frame->gettrigger()->SetEditText("  Statements\t");
+    // Case is ignored: "statements" finds what "Statements" names.
+    frame->gettrigger()->SetEditText("  statements\t");
     // From page 0: the first title holding the text, then the next ones,
     // across pages, round again.
     const char* expected[] = {"Annual Financial Statements",
@@ -291,6 +292,13 @@ TEST_F(NavigatorTest, SearchWalksThePagesOnce) {
         view()->onsearch();
         ASSERT_EQ(child->navbar.currentpage, 3) << title;
         EXPECT_EQ(pane(3)->list().getselected(), row(3, title)) << title;
+    }
+    // A title in upper case, and a pattern, ignore case too.
+    for (const char* text : {"ADDRESS", "*ADD?ESS*"}) {
+        frame->gettrigger()->SetEditText(text);
+        view()->onsearch();
+        EXPECT_EQ(pane(1)->list().getselected(), row(1, "Address")) << text;
+        pane(1)->list().clearselection();
     }
     // Not found anywhere: nothing selected, the search ends.
     frame->gettrigger()->SetEditText("no such title");
