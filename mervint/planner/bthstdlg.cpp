@@ -2,8 +2,10 @@
 // history file and the text export.
 #include "planner/bthstdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "client/client_ids.h"
 #include "core/ccaldlg.h"
@@ -316,8 +318,82 @@ void cbthstdlg::OnExportExcel() {
 
 void cbthstdlg::OnSize(UINT type, int cx, int cy) {
     CDialogEx::OnSize(type, cx, cy);
-    if (m_hWnd) resizer_.onsize(cx, cy);
+    if (m_hWnd) {
+        resizer_.onsize(cx, cy);
+        fitrow(cx);
+    }
     Invalidate();
+}
+
+void cbthstdlg::fitrow(int cx) {
+    // The anchors centre a row of some 1,150 pixels on the page: wider
+    // than a 1024-pixel screen leaves the page, and the fixed widths they
+    // give the radio buttons and the "OR" cut their texts.
+    constexpr int kmargin = 6, kgap = 4, kbox = 22, kpad = 12, kdatebox = 80;
+    struct item {
+        CWnd* w;
+        CRect r;
+        int want;   // the anchors' width, or more where the text needs it
+        int least;  // the width it may narrow to when the row is too wide
+    };
+    std::vector<item> row;
+    for (const auto& a : kanchors) {
+        CWnd* w = GetDlgItem(a.id);
+        if (!w) continue;
+        item it{w, {}, 0, 0};
+        w->GetWindowRect(&it.r);
+        ScreenToClient(&it.r);
+        it.want = it.least = it.r.Width();
+        if (a.id == kfrom || a.id == kto || a.id == kperiods) {
+            it.least = std::min(it.want, kdatebox);
+        } else if (a.id != kfromcal && a.id != ktocal) {
+            CString text;
+            w->GetWindowText(text);
+            CClientDC dc(w);
+            CFont* was = dc.SelectObject(w->GetFont());
+            const int extent = static_cast<int>(dc.GetTextExtent(text).cx);
+            dc.SelectObject(was);
+            it.least = extent + (a.id == krange || a.id == kperiod ? kbox : a.id == 1090 ? 2 : kpad);
+            it.want = std::max(it.want, it.least);
+        }
+        row.push_back(it);
+    }
+    if (row.empty()) return;
+    bool fits = true;
+    for (const item& it : row) fits = fits && it.r.left >= 0 && it.r.right <= cx && it.r.Width() >= it.least;
+    if (fits) return;
+    // Each control at its width, after the gap the anchors left before it
+    // (a few pixels at least), the row centred where the anchors centred
+    // it as far as the page allows, from the left margin when it is wider.
+    int total = 0;
+    std::vector<int> gaps(row.size(), 0);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i) gaps[i] = std::max(kgap, static_cast<int>(row[i].r.left - row[i - 1].r.right));
+        total += gaps[i] + row[i].want;
+    }
+    // Too wide still: the gaps close up to a few pixels, then the controls
+    // narrow as far as their texts (a date, a period) allow.
+    const int room = cx - 2 * kmargin;
+    if (total > room)
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            total -= gaps[i] - kgap;
+            gaps[i] = kgap;
+        }
+    for (item& it : row) {
+        if (total <= room) break;
+        const int narrower = std::max(it.least, it.want - (total - room));
+        total -= it.want - narrower;
+        it.want = narrower;
+    }
+    const int centre = (row.front().r.left + row.back().r.right) / 2;
+    int x = std::min(centre - total / 2, cx - kmargin - total);
+    x = std::max(x, kmargin);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        x += gaps[i];
+        const CRect& r = row[i].r;
+        row[i].w->MoveWindow(x, r.top, row[i].want, r.Height());
+        x += row[i].want;
+    }
 }
 
 void cbthstdlg::OnDestroy() {

@@ -94,6 +94,10 @@ public:
     int findnext(const char* text, BOOL matchcase);
     void setcolwidths();
     void enablerange();
+    // The row of the two spans laid out again where its anchors would put
+    // a control past an edge or cut a text (a window narrower than the
+    // row, a font wider than the anchors allow).
+    void fitrow(int cx);
     void enableperiod();
 
     coutqgrid& grid() noexcept { return grid_; }

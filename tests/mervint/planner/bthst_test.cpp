@@ -115,6 +115,43 @@ TEST_F(HistoryPage, OpensOnTheRangeWithFifteenDays) {
     EXPECT_TRUE(spans().empty());
 }
 
+// The row of the spans stays on the page and shows its texts whole, on a
+// page narrower than the row its anchors centre (a 1024-pixel screen) as
+// on a wide one.
+TEST_F(HistoryPage, SpanRowFitsThePageAndShowsItsTexts) {
+    start("");
+    const int ids[] = {cbthstdlg::krange,   cbthstdlg::kfromlabel, cbthstdlg::kfrom,
+                       cbthstdlg::kfromcal, cbthstdlg::ktolabel,   cbthstdlg::kto,
+                       cbthstdlg::ktocal,   cbthstdlg::kloadrange, 1090,
+                       cbthstdlg::kperiod,  cbthstdlg::kperiods,   cbthstdlg::kloadperiod};
+    for (int width : {1000, 1300, 1900}) {
+        SCOPED_TRACE(width);
+        page->MoveWindow(0, 0, width, 400);
+        mxtest::pump();
+        int right = 0;
+        for (int id : ids) {
+            CWnd* w = page->GetDlgItem(id);
+            ASSERT_NE(w, nullptr) << id;
+            CRect r;
+            w->GetWindowRect(&r);
+            page->ScreenToClient(&r);
+            EXPECT_GE(r.left, right) << id << " overlaps the control before it";
+            EXPECT_LE(r.right, width) << id;
+            right = r.right;
+            if (id == cbthstdlg::kfrom || id == cbthstdlg::kto || id == cbthstdlg::kperiods ||
+                id == cbthstdlg::kfromcal || id == cbthstdlg::ktocal)
+                continue;
+            CString text;
+            w->GetWindowText(text);
+            CClientDC dc(w);
+            CFont* was = dc.SelectObject(w->GetFont());
+            const int extent = static_cast<int>(dc.GetTextExtent(text).cx);
+            dc.SelectObject(was);
+            EXPECT_GE(r.Width(), extent) << id << " cuts \"" << text.GetString() << "\"";
+        }
+    }
+}
+
 TEST_F(HistoryPage, PeriodsAndRangesGiveTheirSpans) {
     start(hist("GETREP -a{1}", "S1"));
     page->CheckDlgButton(cbthstdlg::krange, BST_UNCHECKED);
