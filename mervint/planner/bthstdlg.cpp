@@ -272,9 +272,10 @@ int cbthstdlg::writetext(const char* path, const char* sep) {
 }
 
 void cbthstdlg::OnExportText() {
+    // Always tab delimited, as the title says: the options stay hidden.
     cspfiledlg dlg("Save As Text (Tab Delimited format)", "Pipe Delimited", "Tab Delimited", FALSE, "txt",
                    "Text1.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Text Documents (*.txt)|*.txt||",
-                   this);
+                   this, 1);
     dlg.setchoice(2);
     dlg.m_ofn.lpstrInitialDir = glob.workdir;
     if (dlg.DoModal() != IDOK) return;
