@@ -37,6 +37,9 @@ ROWCOL CGXGridCore::GetPrevVisibleCol(ROWCOL col) const noexcept {
 void CGXGridCore::clamp_scroll() {
     auto fix = [](ROWCOL& first, ROWCOL frozen, ROWCOL count, const gx::span_set& hidden) {
         ROWCOL k = std::max(first, frozen + 1);
+        // An emptied grid starts again at its first line: the lines that
+        // come next are new ones, not the old ones scrolled to.
+        if (count == 0) k = frozen + 1;
         if (count > 0 && k > count) k = count;
         ROWCOL v = hidden.next_out(k);
         if (v == GX_INVALID || v > count) {

@@ -470,6 +470,13 @@ TEST_F(grid_fixture, GeometryAndHitTest) {
     EXPECT_EQ(g.CalcRowFromClientY(25), 5u);
     ASSERT_TRUE(g.SetCurrentCell(2, 1));
     EXPECT_EQ(g.GetTopRow(), 2u);
+    // Emptied and filled again (a list refilled), the grid shows its first
+    // rows, not the place the old rows were scrolled to.
+    ASSERT_TRUE(g.SetCurrentCell(8, 1));
+    ASSERT_TRUE(g.SetRowCount(0));
+    ASSERT_TRUE(g.SetRowCount(20));
+    EXPECT_EQ(g.GetTopRow(), 1u);
+    EXPECT_EQ(g.CalcRowFromClientY(25), 1u);
 }
 
 TEST_F(grid_fixture, RowHeightsFitTheirText) {

@@ -71,6 +71,7 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     ROWCOL rows = 0, seprows = 1;
     bool reset = true;
     int w0 = 0, w1 = 0, gridwidth = 0;
+    ROWCOL toprow = 0;
     mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
                               view v{d, w};
                               sections = v.sections();
@@ -84,6 +85,12 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
                               d.grid().GetClientRect(&client);
                               gridwidth = client.Width();
                               reset = enabled(w, cwinidlg::kresetrow);
+                              // Scrolled down, then another section: it
+                              // shows from its first setting.
+                              d.grid().SetTopRow(8);
+                              v.select(4);
+                              EXPECT_STREQ(d.section(), "Output_sheet");
+                              toprow = d.grid().GetTopRow();
                               v.select(1);  // a separator: no rows, no validation needed
                               seprows = d.grid().GetRowCount();
                               EXPECT_STREQ(d.section(), kwiniseparator);
@@ -107,6 +114,7 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     EXPECT_LE(w0 + w1, gridwidth);
     EXPECT_FALSE(reset);
     EXPECT_EQ(seprows, 0u);
+    EXPECT_EQ(toprow, 1u);
 }
 
 TEST_F(Settings, ABadPathKeepsTheSection) {
