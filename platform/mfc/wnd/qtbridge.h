@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -141,6 +142,9 @@ bool g_key_down_state(int vk);
 // Notes a key press or release (QKeyEvent) wherever it goes, for
 // GetKeyState: the key itself, and the modifiers another key carries.
 void note_key_event(const QEvent* e);
+// A file dialog's filter pairs ("Desc\0*.a;*.b\0...\0\0") as the name
+// filters of Qt's file dialog.
+QStringList file_name_filters(const char* pairs);
 // Has every key of the application noted, whichever widget it goes to
 // (once per application; the first window asks).
 void watch_keys();

@@ -6,6 +6,7 @@
 
 #include "common/tempdir.h"
 #include "mfc/wnd/commdlg.h"
+#include "mfc/wnd/qtbridge.h"
 #include "support/testkit.h"
 
 namespace {
@@ -59,6 +60,18 @@ TEST(FileDialog, AnswersThroughTheResponder) {
 
 // A name answered without a folder is taken in the dialog's initial
 // folder, as a name typed into the dialog is; a full path stays as it is.
+// Each pair shows its description with its patterns once: a description
+// that already names them in brackets is not given them again.
+TEST(FileDialog, FilterTextsNameTheirPatternsOnce) {
+    const char pairs[] =
+        "User Template Files (*.tpu)\0*.tpu\0Workbooks\0*.xls;*.xlsx\0"
+        "Sheets (*.xls;*.xlsx)\0*.xls;*.xlsx\0Data (2007)\0*.dat\0\0";
+    EXPECT_EQ(mx::file_name_filters(pairs),
+              (QStringList{"User Template Files (*.tpu)", "Workbooks (*.xls *.xlsx)", "Sheets (*.xls *.xlsx)",
+                           "Data (2007) (*.dat)"}));
+    EXPECT_TRUE(mx::file_name_filters(nullptr).isEmpty());
+}
+
 TEST(FileDialog, ANameAloneIsInTheInitialFolder) {
     mxtest::TempDir dir, other;
     dir.write("saved.aws", "x");

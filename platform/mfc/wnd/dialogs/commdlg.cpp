@@ -37,8 +37,12 @@ std::string filter_pairs(LPCSTR filter) {
     return out;
 }
 
-// The pairs as Qt name filters: "Desc (*.a *.b)".
-QStringList qt_filters(const char* pairs) {
+}  // namespace
+
+// The pairs as Qt name filters: "Desc (*.a *.b)". A description that
+// already ends with its patterns in brackets ("Text Files (*.txt)") is
+// shown as it is, not with them twice.
+QStringList mx::file_name_filters(const char* pairs) {
     QStringList out;
     if (!pairs) return out;
     while (*pairs) {
@@ -47,12 +51,19 @@ QStringList qt_filters(const char* pairs) {
         std::string pat = pairs;
         if (!*pairs) break;
         pairs += pat.size() + 1;
+        const std::string shown = "(" + pat + ")";
+        const bool has =
+            desc.size() >= shown.size() && desc.compare(desc.size() - shown.size(), shown.size(), shown) == 0;
         for (char& c : pat)
             if (c == ';') c = ' ';
-        out << mx::to_qstring(desc) + " (" + mx::to_qstring(pat) + ")";
+        out << (has ? mx::to_qstring(desc.substr(0, desc.size() - shown.size())) + "(" + mx::to_qstring(pat) +
+                          ")"
+                    : mx::to_qstring(desc) + " (" + mx::to_qstring(pat) + ")");
     }
     return out;
 }
+
+namespace {
 
 std::string extension_of(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\");
@@ -127,7 +138,7 @@ INT_PTR CFileDialog::DoModal() {
         d.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                    : QFileDialog::AnyFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-        QStringList filters = qt_filters(m_ofn.lpstrFilter);
+        QStringList filters = mx::file_name_filters(m_ofn.lpstrFilter);
         if (!filters.isEmpty()) {
             d.setNameFilters(filters);
             int i = static_cast<int>(m_ofn.nFilterIndex) - 1;
