@@ -322,6 +322,9 @@ void cbthstdlg::OnSize(UINT type, int cx, int cy) {
     if (m_hWnd) {
         resizer_.onsize(cx, cy);
         fitrow(cx);
+        // The columns share the grid's width as it is now: set only at the
+        // start, they kept the template's width and ran past the page.
+        setcolwidths();
     }
     Invalidate();
 }

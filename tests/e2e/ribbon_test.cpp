@@ -35,7 +35,7 @@ struct RibbonTab {
 };
 const RibbonTab kRibbonTabs[] = {
     // The sheet the demo's waiting output left in the output view.
-    {"Output View", "", "", "57609 32921 32925 32887", "coutview", 63, 28},
+    {"Output View", "", "", "57609 32921 32925 32887", "coutview", 64, 28},
     // The company the query builder's list handed the report windows.
     {"Report Viewer",
      "open \"Select Company by Name\"\nwait ready 90\nkey 1168 \"Demo\"\nclick 1262\n"

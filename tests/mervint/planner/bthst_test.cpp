@@ -115,9 +115,9 @@ TEST_F(HistoryPage, OpensOnTheRangeWithFifteenDays) {
     EXPECT_TRUE(spans().empty());
 }
 
-// The row of the spans stays on the page and shows its texts whole, on a
-// page narrower than the row its anchors centre (a 1024-pixel screen) as
-// on a wide one.
+// The row of the spans stays on the page and shows its texts whole, and
+// the grid shows all its columns, on a page narrower than the row its
+// anchors centre (a 1024-pixel screen) as on a wide one.
 TEST_F(HistoryPage, SpanRowFitsThePageAndShowsItsTexts) {
     start("");
     const int ids[] = {cbthstdlg::krange,   cbthstdlg::kfromlabel, cbthstdlg::kfrom,
@@ -128,6 +128,13 @@ TEST_F(HistoryPage, SpanRowFitsThePageAndShowsItsTexts) {
         SCOPED_TRACE(width);
         page->MoveWindow(0, 0, width, 400);
         mxtest::pump();
+        // The grid's columns share its width: all of them show.
+        CRect grid;
+        page->grid().GetClientRect(&grid);
+        int columns = 0;
+        for (ROWCOL c = 0; c <= page->grid().GetColCount(); ++c) columns += page->grid().GetColWidth(c);
+        EXPECT_LE(columns, grid.Width());
+        EXPECT_GE(columns, grid.Width() - 12);
         int right = 0;
         for (int id : ids) {
             CWnd* w = page->GetDlgItem(id);

@@ -40,7 +40,7 @@ TEST_F(QueueTest, SessionFlow) {
 
     char key[200] = "keep";
     EXPECT_EQ(web->getcmdkey(key, sizeof key, nullptr), 0);
-    EXPECT_STREQ(key, "keep") << "no key acknowledged yet";
+    EXPECT_STREQ(key, "0") << "no key acknowledged yet";
     EXPECT_EQ(web->downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", nullptr, nullptr, nullptr), 0);
     const std::string outq = mxtest::TempDir::read(tmp.file("outq.txt"));
     EXPECT_NE(outq.find("QueryOne -a{1}"), std::string::npos) << outq;

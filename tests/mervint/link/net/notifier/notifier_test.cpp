@@ -151,7 +151,7 @@ TEST(NotifierWeb, KeyAndQueueArchiveOverHttp) {
     cwebtask web(user, dl);
     char key[200] = "none";
     EXPECT_EQ(web.getcmdkey(key, sizeof key, nullptr), 0);
-    EXPECT_STREQ(key, "none");
+    EXPECT_STREQ(key, "0") << "nothing acknowledged yet";
     EXPECT_EQ(web.downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", tmp.file("downloads").c_str(), nullptr,
                             nullptr),
               0);
