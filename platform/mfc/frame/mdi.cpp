@@ -1,6 +1,7 @@
 // The MDI main frame (an MDI area in sub-window mode) and MDI child frames
 // (each an MDI sub-window).
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -386,10 +387,18 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
     // A failed create has already destroyed the window and this object.
     if (!ok) return FALSE;
     m_create_context = nullptr;
-    // The view fills the sub-window's content area.
+    // The view is the sub-window's widget (its focus and activation), but
+    // the frame's layout alone places it, beside the frame's bars: the
+    // sub-window's own layout would stretch it over the whole content area,
+    // under a docked pane, whenever a child of the frame shows, hides or
+    // goes (the view's return from a print preview).
     if (QMdiSubWindow* s = mx::sub_of(this))
         if (CView* v = GetActiveView())
-            if (mx::window_record* r = mx::table_get(v->m_hWnd)) s->setWidget(r->widget);
+            if (mx::window_record* r = mx::table_get(v->m_hWnd)) {
+                s->setWidget(r->widget);
+                if (QLayout* l = s->layout()) l->removeWidget(r->widget);
+                RecalcLayout();
+            }
     title_changed();
     return TRUE;
 }

@@ -126,14 +126,17 @@ BOOL CView::DoPrintPreview(UINT toolbar_id, CView* print_view, const CRuntimeCla
     auto* bar = new mx::preview_bar(view);
     bool ok = view && bar->Create(toolbar_id, frame);
     if (ok) {
-        bar->ShowWindow(SW_SHOW);
-        frame->add_bar(bar, CFrameWnd::bar_top);
         CRect rc(0, 0, 0, 0);
         ok =
             view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, frame, AFX_IDW_PANE_FIRST + 1, nullptr);
     }
     if (ok) {
+        // The preview takes the client area before the tool bar is laid
+        // out: the hidden view keeps its place and size (and so its scroll
+        // position) for its return.
         frame->m_preview = view;
+        bar->ShowWindow(SW_SHOW);
+        frame->add_bar(bar, CFrameWnd::bar_top);
         frame->SetActiveView(view, FALSE);
         frame->RecalcLayout();
         ok = view->begin(print_view, info, state, bar);

@@ -1,6 +1,7 @@
 // The view's print job: the order of its calls and pages, the print and
 // file dialogs through the responder, PDF output read back with the
-// poppler tools, the status window's Cancel, print setup.
+// poppler tools, the status window's Cancel, print setup; the preview's
+// switch of a frame and its return to the view beside a docked pane.
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QRadioButton>
@@ -10,9 +11,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fixtures/fixtures_ids.h"
+#include "mfc/frame/dockpane.h"
 #include "mfc/frame/preview.h"
+#include "mfc/frame/scrollview.h"
 #include "mfc/wnd/printbridge.h"
 #include "pdftools.h"
 #include "support/testkit.h"
@@ -729,6 +734,145 @@ TEST_F(Preview, TemporaryFrameStandsInForTheMainWindow) {
         EXPECT_EQ(g_calls.back(), "end");
     }
     app->m_pMainWnd = old_main;
+}
+
+// ---- a scrolled form beside a docked pane ----------------------------------
+
+// A view over a form wider than itself: a scroll view that prints a page.
+class FormView : public CScrollView {
+    DECLARE_DYNCREATE(FormView)
+public:
+    CWnd form;
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        info->SetMaxPage(1);
+        return DoPreparePrinting(info);
+    }
+    void OnDraw(CDC*) override {}
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CScrollView::OnCreate(cs) == -1) return -1;
+        if (!form.CreateEx(0, nullptr, "form", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 300), this, 1))
+            return -1;
+        SetScrollSizes(MM_TEXT, CSize(1000, 300));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(FormView, CScrollView)
+BEGIN_MESSAGE_MAP(FormView, CScrollView)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+// A pane docked at the left of frame f, made after its view.
+bool dock_left_pane(CFrameWnd* f, CDockablePane& pane) {
+    f->EnableDocking(CBRS_ALIGN_LEFT);
+    return pane.Create("Pane", f, CRect(0, 0, 410, 200), FALSE, 101, WS_CHILD | WS_VISIBLE | CBRS_LEFT) &&
+           f->DockPane(&pane);
+}
+
+class PaneFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(PaneFrame)
+public:
+    CDockablePane pane;
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CFrameWnd::OnCreate(cs) == -1) return -1;
+        return dock_left_pane(this, pane) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(PaneFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(PaneFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class PaneChild : public CMDIChildWndEx {
+    DECLARE_DYNCREATE(PaneChild)
+public:
+    CDockablePane pane;
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CMDIChildWndEx::OnCreate(cs) == -1) return -1;
+        return dock_left_pane(this, pane) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(PaneChild, CMDIChildWndEx)
+BEGIN_MESSAGE_MAP(PaneChild, CMDIChildWndEx)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// Previews f's form view scrolled to each x and closes the preview: the
+// view is back beside the pane, at its place and size, at the same scroll
+// position, with the form where that position puts it.
+void preview_keeps_the_form(CFrameWnd* f) {
+    auto* v = dynamic_cast<FormView*>(f->GetActiveView());
+    ASSERT_NE(v, nullptr);
+    // A window's left, top, right and bottom in f's client area.
+    auto place = [f](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        f->ScreenToClient(&r);
+        return std::vector<long>{r.left, r.top, r.right, r.bottom};
+    };
+    const std::vector<long> view_rect = place(v);
+    ASSERT_EQ(view_rect[0], 410);
+    ASSERT_TRUE(v->IsScrollBarShown(SB_HORZ));
+    ASSERT_GT(v->GetScrollLimit(SB_HORZ), 120);
+    mxtest::responder r({});
+    for (int x : {0, 120}) {
+        SCOPED_TRACE(x);
+        v->ScrollToPosition(CPoint(x, 0));
+        f->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        ASSERT_TRUE(f->IsPrintPreview());
+        mxtest::pump();
+        f->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        ASSERT_FALSE(f->IsPrintPreview());
+        mxtest::pump();
+        EXPECT_TRUE(v->IsWindowVisible());
+        EXPECT_EQ(place(v), view_rect);
+        EXPECT_EQ(v->GetScrollPosition().x, x);
+        EXPECT_EQ(v->GetScrollPosition().y, 0);
+        const std::vector<long> form = place(&v->form);
+        EXPECT_EQ(form[0], view_rect[0] - x);
+        EXPECT_EQ(form[1], view_rect[1]);
+    }
+}
+
+TEST_F(Preview, ClosingKeepsTheScrolledViewBesideADockedPane) {
+    CSingleDocTemplate t(IDR_PREVIEW_FIXTURE, nullptr, RUNTIME_CLASS(PaneFrame), RUNTIME_CLASS(FormView));
+    CFrameWnd* f = t.CreateNewFrame(nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    t.InitialUpdateFrame(f, nullptr, TRUE);
+    f->MoveWindow(0, 0, 900, 600);
+    mxtest::pump();
+    preview_keeps_the_form(f);
+    f->DestroyWindow();
+}
+
+// The same in a maximised MDI child frame, whose sub-window would lay its
+// view over the whole content area.
+TEST_F(Preview, ClosingKeepsTheScrolledViewBesideAChildFramesPane) {
+    auto* main = new CMDIFrameWndEx;
+    ASSERT_TRUE(main->LoadFrame(IDR_MAINFRM));
+    main->MoveWindow(0, 0, 900, 600);
+    main->ShowWindow(SW_SHOW);
+    CMultiDocTemplate t(IDR_PREVIEW_FIXTURE, RUNTIME_CLASS(TitledDoc), RUNTIME_CLASS(PaneChild),
+                        RUNTIME_CLASS(FormView));
+    CWinApp* app = AfxGetApp();
+    CWnd* old_main = app ? app->m_pMainWnd : nullptr;
+    // The child frame finds its MDI frame as the main window.
+    if (app) app->m_pMainWnd = main;
+    CDocument* d = t.OpenDocumentFile(nullptr, TRUE);
+    if (app) app->m_pMainWnd = old_main;
+    ASSERT_NE(d, nullptr);
+    POSITION pos = d->GetFirstViewPosition();
+    CView* v = d->GetNextView(pos);
+    ASSERT_NE(v, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(v->GetParentFrame());
+    child->MDIMaximize();
+    mxtest::pump();
+    preview_keeps_the_form(child);
+    main->DestroyWindow();
+    mxtest::pump();
 }
 
 }  // namespace
