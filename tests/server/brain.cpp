@@ -222,6 +222,18 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
             q(f[1][0] == 'a').push_back(r);
         }
     }
+    // The outputs the user already has count as sheets answered: the
+    // newest company sheet among them is in front (the demo's "demo1").
+    long newest = 0;
+    for (const auto* qu : {&normq_, &aggq_})
+        for (const auto& r : *qu)
+            for (const std::string& w : r.cmdworks)
+                if (const std::vector<std::string> f = outdata_fields(w);
+                    r.status == "OK" && r.cmdkey >= newest && f.size() >= 3 && f[2] == "Company Sheet" &&
+                    safe_server_path(f[1]) && f[1].find('/') == std::string::npos) {
+                    newest = r.cmdkey;
+                    front_ = f[1];
+                }
 }
 
 std::string Brain::reply_file(const std::vector<std::pair<std::string, std::string>>& kv) {
@@ -397,12 +409,15 @@ Reply Brain::sendquery(const Recorded& req) {
         return r;
     }
     // User-file commands are carried out when they come, a set saved from
-    // a sheet with the sheet that a "MakeOntopSheet" line before it named.
+    // a sheet with the sheet that a "MakeOntopSheet" or "MakeCurrentSheet"
+    // line before it named.
     std::string front = front_;
     for (const auto& c : cmds) {
         std::string name;
-        if (strcasecmp(democompute::verb(c).c_str(), "MakeOntopSheet") == 0 && option(c, "-rcsname", name) &&
-            safe_server_path(name) && name.find('/') == std::string::npos)
+        const std::string v = democompute::verb(c);
+        if ((strcasecmp(v.c_str(), "MakeOntopSheet") == 0 ||
+             strcasecmp(v.c_str(), "MakeCurrentSheet") == 0) &&
+            option(c, "-rcsname", name) && safe_server_path(name) && name.find('/') == std::string::npos)
             front = name;
         const bool user = is_userfile_command(c);
         const userfile_outcome done = user ? usercmd(c, front) : userfile_outcome{};
@@ -543,6 +558,8 @@ void Brain::answer(QueueRecord& rec) {
                         ok = WritePrivateProfileStringA(f[1].c_str(), "iscurrent", "0", titles.c_str()) && ok;
                 }
         ok = WritePrivateProfileStringA(name.c_str(), "iscurrent", "1", titles.c_str()) && ok;
+        // The current sheet is the one "Companies in OS" reads from now on.
+        front_ = name;
         finish(ok ? "OK" : "NOTOK", ok ? "" : "MakeCurrentSheet: the state could not be stored");
         return;
     }

@@ -161,9 +161,10 @@ private:
     int delay_ms_ = 1500;
     std::map<long, std::chrono::steady_clock::time_point> started_;
     std::string ontop_;  // the sheet that "MakeOntopSheet" named
-    // The sheet in front: the one "MakeOntopSheet" named or the newest
-    // company sheet answered, whichever came last ("Companies in OS", a set
-    // saved from a sheet).
+    // The sheet in front: the one "MakeOntopSheet" or "MakeCurrentSheet"
+    // named or the newest company sheet answered (or found in the queues
+    // at start), whichever came last ("Companies in OS", a set saved from
+    // a sheet).
     std::string front_;
     // What each user-file command of the queues did when it came, by key.
     std::map<long, userfile_outcome> userdone_;

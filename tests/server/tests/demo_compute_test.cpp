@@ -312,6 +312,40 @@ TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
     EXPECT_EQ(titles().find("[nosuch]"), std::string::npos);
 }
 
+// "Companies in current OSC" (-l{a}) reads the sheet the user has in
+// front: after a fresh login the demo's own output "demo1" (companies 123
+// to 126), then the newest company sheet answered, and the sheet that
+// Set Current Sheet ("MakeCurrentSheet") or a sheet command
+// ("MakeOntopSheet") names.
+TEST_F(DemoAnswers, CompaniesInCurrentSheetReadTheSheetMadeCurrent) {
+    const auto inos = [this] {
+        const auto rec = ask("QueryOnFinanceStatements -l{a} -ol{} -exprlist{sales|||} -refyear{202503}");
+        std::vector<std::string> out;
+        if (rec.status != "OK") return std::vector<std::string>{rec.status + ": " + rec.errormsg};
+        const grid g = sheet(rec);
+        for (std::size_t r = 2; r < g.size(); ++r) out.push_back(g[r][0]);
+        return out;
+    };
+    const std::vector<std::string> demo1 = {"123", "124", "125", "126"}, other = {"101", "102"};
+    EXPECT_EQ(inos(), demo1) << "the demo's waiting output is in front after the login";
+    const auto q = ask("QueryOnBasicInformation -l{o} -ol{x} -cocodes{101|102}");
+    ASSERT_EQ(q.status, "OK") << q.errormsg;
+    EXPECT_EQ(inos(), other) << "the newest company sheet answered";
+    const struct {
+        const char* verb;
+        std::string sheet;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"MakeCurrentSheet", "demo1", demo1},
+        {"MakeCurrentSheet", dataname(q), other},
+        {"MakeOntopSheet", "demo1", demo1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ask(std::string(c.verb) + " -rcsname{" + c.sheet + "}").status, "OK") << c.verb;
+        EXPECT_EQ(inos(), c.want) << c.verb << " " << c.sheet;
+    }
+}
+
 // The query grids send a row by its description with the ranges typed
 // into it ("Year of Incorporation|1990|2000|Year"), the statement pages as
 // "-ficexprlist{Sales|S|||Rs. Crore}": the answer has those columns and
