@@ -780,7 +780,10 @@ std::vector<dtfile> datamasters() {
     return v;
 }
 
-// The query output types: one grid output for every navigator entry.
+// The query output types: one grid output for every key a query dialog
+// looks its output types up by: the navigator entries' names and item
+// names, and the keys of the dialogs that choose their own (by tab, kind
+// or clubbing).
 std::string qoutput() {
     static const char* const items[] = {
         "Select Company by Name", "Select Companies in Pre-defined Sets", "Execute Zant / User Batches",
@@ -801,7 +804,16 @@ std::string qoutput() {
         "Structured Search on Products & Raw Materials, club",
         "Structured Search on Products & Raw Materials Groups", "Business Segments", "Energy Consumption",
         "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
-        "Additions & Updations", "Select Indices by Name", "Index Numbers"};
+        "Additions & Updations", "Select Indices by Name", "Index Numbers",
+        // The item names of the entries whose display text differs.
+        "Ready Batches to Pick Stocks", "Industry-wise Exposure", "Main Product/Services Group of Company",
+        // The subsidiaries' tabs; the associates' dialog by its type; the
+        // segments' either mode; the index constituents' other tabs.
+        "Select Company by Subsidiary Name", "Select Company by Associates ,Bankers",
+        "Select Company by Associates ,Auditors", "Select Company by Associates ,Auditor Partners",
+        "Select Company by Associates ,Registrar", "Business Segment-wise Information, club",
+        "Business Segment-wise Information, nonclub", "Index Constituents, History",
+        "Index Constituents, Data"};
     rows_t r;
     // An output sheet of companies (of indices for the index queries), the
     // type the query pages enable their send buttons for.

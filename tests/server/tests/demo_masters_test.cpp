@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -194,6 +195,48 @@ TEST_F(DemoSession, EveryNavigatorEntryFindsItsMasters) {
         for (const auto& [word, file] : pairs)
             EXPECT_EQ(fault(fix.file("masters/" + word + "/" + file)), "") << word << "~" << file;
     }
+}
+
+// Every key a query dialog looks its output types up by (under index
+// "qoutpk2", the name compared without regard to case) has an output type,
+// else the dialog's grid is empty and its command goes out with an empty
+// "-awstmpl{}": the item name of each navigator entry, whose dialog takes
+// it as its query name, and the keys of the dialogs that choose their own.
+TEST_F(DemoSession, EveryQueryDialogFindsItsOutputTypes) {
+    crecol::cmaster m(fix.file("masters/masters/qoutput.dt").c_str());
+    ASSERT_EQ(m.load(), 0);
+    const int ndx = m.findndx("qoutpk2"), col = m.findcol("qoutput_name");
+    ASSERT_GE(ndx, 0);
+    ASSERT_GE(col, 0);
+    ASSERT_GE(m.openndx(ndx), 0);
+    std::multiset<std::string> names;
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (int rc = m.first(ndx); rc == 0; rc = m.next(ndx)) names.insert(lower(m.getstr(col)));
+    m.closendx(ndx);
+    // The dialogs that pass their own keys instead of their item names.
+    const std::set<std::string> own = {"Select Company by Associates", "Business Segment-wise Information"};
+    std::vector<std::string> keys = {
+        "Select Company by Subsidiary Name",  // the subsidiaries' tabs
+        "Subsidiaries",
+        "Select Company by Associates ,Bankers",  // the associates' name and type
+        "Select Company by Associates ,Auditors",
+        "Select Company by Associates ,Auditor Partners",
+        "Select Company by Associates ,Registrar",
+        "Business Segment-wise Information, club",  // the segments' either mode
+        "Business Segment-wise Information, nonclub",
+        "Index Constituents",  // the index constituents' tabs
+        "Index Constituents, History",
+        "Index Constituents, Data",
+        "Structured Search on Products & Raw Materials, club",  // the products' pages
+        "Structured Search on Products & Raw Materials, nonclub",
+        "Name of Products / Raw Materials Produced / Traded",
+    };
+    for (int i = 0; i < kqueryrowcount; ++i)
+        if (!own.count(qkinds::itemof(kqueryrows[i]))) keys.emplace_back(qkinds::itemof(kqueryrows[i]));
+    for (const std::string& k : keys) EXPECT_GE(names.count(lower(k)), 1u) << k;
 }
 
 TEST_F(DemoSession, EveryGeneratedMasterReadsAsItsKind) {
