@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,15 +28,23 @@ namespace {
 
 // ---- a sheet in memory -------------------------------------------------------------
 
+// A number is written as its form says: a real, a day (yyyymmdd, the
+// sheet's date kind, which the output sheet shows in the user's date
+// format) or a whole number (a year); it compares as its number either way.
 struct cell {
     enum kind_t { empty, text, number, na } kind = empty;
     std::string s;
     double d = 0;
+    enum form_t { real, day, whole } form = real;
 };
 using table = std::vector<std::vector<cell>>;
 
 cell txt(const std::string& s) { return {cell::text, s, 0}; }
 cell numc(double d) { return std::isfinite(d) ? cell{cell::number, "", d} : cell{cell::na, "", 0}; }
+cell dayc(int ymd) {
+    return ymd > 0 ? cell{cell::number, "", static_cast<double>(ymd), cell::day} : cell{cell::na, "", 0};
+}
+cell wholec(int n) { return {cell::number, "", static_cast<double>(n), cell::whole}; }
 
 struct layout {
     int fr = 2, fc = 2, hr = 1, hc = 1;
@@ -64,6 +73,10 @@ bool writesheet(const std::string& base, const table& t, layout l = {}) {
             const int ri = static_cast<int>(r), ci = static_cast<int>(c);
             if (x.kind == cell::text)
                 rc |= sheet.setst(ri, ci, x.s.c_str());
+            else if (x.kind == cell::number && x.form == cell::day)
+                rc |= sheet.setda(ri, ci, static_cast<int>(std::lround(x.d)));
+            else if (x.kind == cell::number && x.form == cell::whole)
+                rc |= sheet.setsl(ri, ci, static_cast<std::int32_t>(std::lround(x.d)));
             else if (x.kind == cell::number)
                 rc |= sheet.setsd(ri, ci, x.d);
             else if (x.kind == cell::na)
@@ -88,9 +101,15 @@ bool readsheet(const std::string& base, table& t, layout& l) {
         for (int c = 0; c < sheet.ncols(); ++c) {
             if (r == 0 && c == 0) continue;
             double d = 0;
+            int ymd = 0;
+            std::int32_t n = 0;
             cell& x = t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (sheet.getsd(&d, r, c) == 0)
                 x = numc(d);
+            else if (sheet.getda(&ymd, r, c) == 0)
+                x = dayc(ymd);
+            else if (sheet.getsl(&n, r, c) == 0)
+                x = wholec(n);
             else if (sheet.getst(buf, sizeof buf, r, c) == 0)
                 x = txt(buf);
             else
@@ -298,7 +317,7 @@ std::vector<column> identitycols(const std::string& command, bool all) {
         {"ownership", "Ownership", [&d](const C& c) { return txt(d.owners[c.owner]); }},
         {"city", "City", [](const C& c) { return txt(c.city); }},
         {"state", "State", [](const C& c) { return txt(c.state); }},
-        {"incorporation_year", "Year of Incorporation", [](const C& c) { return numc(c.incyear); }},
+        {"incorporation_year", "Year of Incorporation", [](const C& c) { return wholec(c.incyear); }},
         {"isin", "ISIN", [](const C& c) { return txt(c.isin); }},
         {"face_value", "Face Value (Rs.)", [](const C& c) { return numc(c.facevalue); }},
         {"auditor", "Auditor", [](const C& c) { return txt(c.auditor); }},
@@ -751,7 +770,12 @@ bool names(const range& r, const demorecords::column& col) {
 }
 
 // An empty text stays an empty cell.
-cell cellof(const demorecords::value& v) { return v.number ? numc(v.d) : v.s.empty() ? cell{} : txt(v.s); }
+cell cellof(const demorecords::value& v) {
+    if (!v.number) return v.s.empty() ? cell{} : txt(v.s);
+    if (!std::isfinite(v.d) || v.shape == demorecords::value::real) return numc(v.d);
+    const int n = static_cast<int>(std::lround(v.d));
+    return v.shape == demorecords::value::date ? dayc(n) : wholec(n);
+}
 
 // A family of dated records (records/records.h): the records of the chosen
 // companies, in the demo's order of companies, that pass the ranges of the

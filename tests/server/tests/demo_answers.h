@@ -4,6 +4,7 @@
 // as the query queue sends it, its finished queue record, and the sheet
 // its work line names, downloaded as the output loader does and read into
 // texts.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 
 namespace sttest {
 
-// A downloaded sheet: text of every cell ("" empty, numbers as %.2f, "NA").
+// A downloaded sheet: text of every cell ("" empty, real numbers as %.2f,
+// dates as yyyymmdd and whole numbers without decimals, "NA").
 using grid = std::vector<std::vector<std::string>>;
 
 inline std::string num2(double v) {
@@ -22,6 +24,9 @@ inline std::string num2(double v) {
     std::snprintf(b, sizeof b, "%.2f", v);
     return b;
 }
+// A date cell (yyyymmdd) and a whole number (a year) as the grid holds them.
+inline std::string day(int ymd) { return std::to_string(ymd); }
+inline std::string whole(int n) { return std::to_string(n); }
 
 inline grid load(const mxtest::TempDir& dir, const std::string& name) {
     chfvkv::cffvf store(dir.file(name + ".f").c_str(), dir.file(name + ".v").c_str());
@@ -33,11 +38,17 @@ inline grid load(const mxtest::TempDir& dir, const std::string& name) {
         g.emplace_back();
         for (int c = 0; c < sheet.ncols(); ++c) {
             double d = 0;
+            int ymd = 0;
+            std::int32_t n = 0;
             char t[400] = "";
             if (r == 0 && c == 0)
                 g.back().push_back("");
             else if (sheet.getsd(&d, r, c) == 0)
                 g.back().push_back(num2(d));
+            else if (sheet.getda(&ymd, r, c) == 0)
+                g.back().push_back(day(ymd));
+            else if (sheet.getsl(&n, r, c) == 0)
+                g.back().push_back(whole(n));
             else if (sheet.getst(t, r, c) == 0)
                 g.back().push_back(t);
             else

@@ -211,6 +211,69 @@ std::string dataname(const standin::QueueRecord& rec) {
 
 }  // namespace
 
+// Dates and years reach the output sheet as its date kind (shown in the
+// user's date format) and as whole numbers, never as reals the sheet shows
+// with decimals ("20250521.00", "1981.00"); a sheet command that rewrites
+// the sheet keeps them so.
+TEST_F(DemoAnswers, DatesAndYearsAreWrittenAsDatesAndWholeNumbers) {
+    enum want_t { date, whole };
+    const struct {
+        const char* command;
+        const char* heading;
+        want_t want;
+    } cases[] = {
+        {"QueryOnDividendDeclarations -l{o} -ol{x} -exprlist{} -datetype{divanndt} -refyear{ALL}",
+         "Announcement Date", date},
+        {"QueryOnDividendDeclarations -l{o} -ol{x} -exprlist{} -datetype{divanndt} -refyear{ALL}",
+         "Ex-dividend Date", date},
+        {"QueryOnEquityOwnership -l{o} -ol{x} -ficexprlist{} -refyear{L}", "Quarter", date},
+        {"QueryOnBasicInformation -l{o} -ol{x} -exprlist{incorporation_year|||}", "Year of Incorporation",
+         whole},
+        {"QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{,}", "Year of Incorporation", whole},
+    };
+    // The kinds of a column's data cells: 'D' date, 'N' whole, 'R' real.
+    const auto kinds = [this](const std::string& name, const std::string& heading) {
+        chfvkv::cffvf store(got.file(name + ".f").c_str(), got.file(name + ".v").c_str());
+        cwrcs sheet(&store);
+        std::string out;
+        if (sheet.load() != 0) return std::string("unreadable");
+        sheet.sethead(0, 0);
+        int col = -1;
+        for (int c = 0; c < sheet.ncols(); ++c)
+            if (char t[400] = ""; sheet.getst(t, 1, c) == 0 && heading == t) col = c;
+        for (int r = 2; col >= 0 && r < sheet.nrows(); ++r) {
+            double d = 0;
+            int ymd = 0;
+            std::int32_t n = 0;
+            out += sheet.getda(&ymd, r, col) == 0 && ymd > 19000000 ? 'D'
+                   : sheet.getsl(&n, r, col) == 0 && n > 1900       ? 'N'
+                   : sheet.getsd(&d, r, col) == 0                   ? 'R'
+                                                                    : '-';
+        }
+        sheet.save(0);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto rec = ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = sheet(rec);
+        ASSERT_GT(g.size(), 2u);
+        const std::string name = dataname(rec);
+        const std::string got = kinds(name, c.heading);
+        EXPECT_EQ(got, std::string(g.size() - 2, c.want == date ? 'D' : 'N')) << c.heading;
+        // Rewritten on the server by a sort, the sheet keeps its kinds.
+        ASSERT_TRUE(sttest::has(
+            send({"MakeOntopSheet -rcsname{" + name + "}",
+                  "SortRows -fromrow{1} -rows{" + std::to_string(g.size() - 2) + "} -bycol{dsc 1}"})
+                .body,
+            "STATUS=OK"));
+        srv->brain().advance();
+        EXPECT_EQ(sheet(rec).size(), g.size());
+        EXPECT_EQ(kinds(name, c.heading), got) << "after a sort";
+    }
+}
+
 // Columns sorted as the output sheet sends it (one record of two lines:
 // the sheet, then the change): a later download has the columns in the
 // new order, their headings with them.

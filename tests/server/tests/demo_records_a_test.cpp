@@ -21,6 +21,7 @@
 
 namespace registerstest {
 
+using sttest::day;
 using sttest::DemoAnswers;
 using sttest::grid;
 using sttest::num2;
@@ -38,7 +39,6 @@ int before(int n) {
 bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
 
 const demodb::company& co(int code) { return db().companies[static_cast<std::size_t>(code - 101)]; }
-std::string day(int ymd) { return num2(ymd); }
 // A name as the pickers send it: in capitals.
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -203,7 +203,7 @@ TEST_F(DemoAnswers, IncorporationAnswersItsQueries) {
                            : "Above 50 years";
     };
     auto row = [group](const demodb::company& c) {
-        return std::vector<std::string>{std::to_string(c.code), c.name, num2(c.incyear),
+        return std::vector<std::string>{std::to_string(c.code), c.name, sttest::whole(c.incyear),
                                         num2(2026 - c.incyear), group(c.incyear)};
     };
     check(*this, {{"incorporated in the nineties (the dialog's shape)",

@@ -21,6 +21,7 @@
 
 namespace recordsbtest {
 
+using sttest::day;
 using sttest::DemoAnswers;
 using sttest::grid;
 using sttest::num2;
@@ -39,7 +40,6 @@ bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
 
 const demodb::company& co(int code) { return db().companies[static_cast<std::size_t>(code - 101)]; }
 std::string nameof(int code) { return co(code).name; }
-std::string day(int ymd) { return num2(ymd); }
 std::string lead(int code) { return std::to_string(code); }
 
 using rows = std::vector<std::vector<std::string>>;

@@ -19,6 +19,7 @@
 
 namespace recordstest {
 
+using sttest::day;
 using sttest::DemoAnswers;
 using sttest::grid;
 using sttest::num2;
@@ -36,7 +37,6 @@ int before(int n) {
 bool within(int ymd, int n) { return ymd >= before(n - 1) && ymd <= 20260105; }
 
 std::string nameof(int code) { return db().companies[static_cast<std::size_t>(code - 101)].name; }
-std::string day(int ymd) { return num2(ymd); }
 
 using rows = std::vector<std::vector<std::string>>;
 

@@ -24,7 +24,7 @@ const agegroup kAgeGroups[] = {{"0401", "Up to 10 years", 0, 10},
                                {"0403", "26 to 50 years", 26, 50},
                                {"0404", "Above 50 years", 51, 1000}};
 
-bool year(const std::string& t) {
+bool fourdigits(const std::string& t) {
     return t.size() == 4 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -47,7 +47,7 @@ family incorporation() {
                     for (std::string* t : {&a, &b}) {
                         t->erase(0, t->find_first_not_of(' '));
                         t->erase(t->find_last_not_of(' ') + 1);
-                        if (!t->empty() && !year(*t))
+                        if (!t->empty() && !fourdigits(*t))
                             return error = "the year \"" + *t + "\" is not a year of four digits", false;
                     }
                     if (!a.empty()) from = std::atoi(a.c_str());
@@ -67,7 +67,7 @@ family incorporation() {
                     for (const agegroup& k : kAgeGroups)
                         if (age >= k.from && age <= k.to) in = &k;
                     if (c.incyear < from || c.incyear > to || !in || !picked(in->code, groups)) continue;
-                    out.push_back({c.code, {num(c.incyear), num(age), text(in->name)}});
+                    out.push_back({c.code, {year(c.incyear), num(age), text(in->name)}});
                 }
                 return true;
             }};

@@ -14,7 +14,8 @@ namespace demorecords {
 
 value num(double d) { return {true, d, ""}; }
 value text(const std::string& s) { return {false, 0, s}; }
-value day(int ymd) { return {true, static_cast<double>(ymd), ""}; }
+value day(int ymd) { return {true, static_cast<double>(ymd), "", value::date}; }
+value year(int yyyy) { return {true, static_cast<double>(yyyy), "", value::whole}; }
 
 const std::vector<family>& families() {
     static const std::vector<family> v = [] {

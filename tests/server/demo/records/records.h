@@ -23,16 +23,23 @@
 
 namespace demorecords {
 
-// A value of a record: a number (NaN: not available) or a text.
+// A value of a record: a number (NaN: not available) or a text. A number
+// is written to the sheet as its shape says: a real, a day (yyyymmdd, the
+// sheet's date, which the output sheet shows in the user's date format) or
+// a whole number (a year, shown without decimals).
 struct value {
+    enum shape_t { real, date, whole };
     bool number = false;
     double d = 0;
     std::string s;
+    shape_t shape = real;
 };
 value num(double d);
 value text(const std::string& s);
-// A day (yyyymmdd) as the sheets show it: its number.
+// A day (yyyymmdd) as the sheets show it: a date.
 value day(int ymd);
+// A year (yyyy) as the sheets show it: a whole number.
+value year(int yyyy);
 
 // One row of the answer: the company of the record and its values, in the
 // order of the family's columns.
