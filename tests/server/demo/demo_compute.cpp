@@ -1093,14 +1093,20 @@ answer aggregates(const std::string& command, const std::string& base, const con
 
 // The trading days (indices into d.days) an index query shows: those of
 // the output date "-outyear{...}" (the query-on date's language,
-// records.h) at the frequency "-outfreq{Daily|Weekly|Monthly|Annual}" (the
-// last trading day of each week, month or year); without a frequency the
-// year ends (Mar) within the price years and the last day.
+// records.h; "L" the latest trading day alone) at the frequency
+// "-outfreq{Daily|Weekly|Monthly|Annual}" (the last trading day of each
+// week, month or year); without a frequency the year ends (Mar) within the
+// price years and the last day.
 bool indexdays(const std::string& command, std::vector<std::size_t>& out, std::string& why) {
     const demodb::db& d = demodb::get();
     std::string text, freq;
     option(command, "-outyear", text);
     option(command, "-outfreq", freq);
+    if (text == "L") {
+        if (d.days.empty()) return why = "no trading day of the demo in the output date", false;
+        out.push_back(d.days.size() - 1);
+        return true;
+    }
     const demorecords::days when = demorecords::dates(text);
     if (!when.ok) return why = when.error, false;
     for (std::size_t i = 0; i < d.days.size(); ++i) {
@@ -1125,12 +1131,49 @@ bool indexdays(const std::string& command, std::vector<std::size_t>& out, std::s
     return true;
 }
 
+// The figures of an index the index queries ask by their names or
+// descriptions: its value (the closing value), high and low of the day,
+// and the range between them (the expression file's "index_range").
+struct indexfigure {
+    const char* code;
+    const char* heading;
+    const char* alias;
+    demodb::db::at which;
+    bool range;  // the high less the low
+};
+constexpr indexfigure kIndexFigures[] = {
+    {"index_value", "Index Value", "Closing Value", demodb::db::at::close, false},
+    {"index_high", "Index High", "", demodb::db::at::high, false},
+    {"index_low", "Index Low", "", demodb::db::at::low, false},
+    {"index_range", "Index Range", "", demodb::db::at::high, true},
+};
+
+// A figure of an index on each trading day.
+std::vector<double> indexfigures(const demodb::index_t& ix, const indexfigure& f) {
+    const demodb::db& d = demodb::get();
+    std::vector<double> out = d.indexseries(ix, f.which);
+    if (f.range) {
+        const std::vector<double> low = d.indexseries(ix, demodb::db::at::low);
+        for (std::size_t k = 0; k < out.size(); ++k) out[k] = std::round((out[k] - low[k]) * 100.0) / 100.0;
+    }
+    return out;
+}
+
+const indexfigure* findindexfigure(const std::string& name) {
+    for (const indexfigure& f : kIndexFigures)
+        if (strcasecmp(name.c_str(), f.code) == 0 || strcasecmp(name.c_str(), f.heading) == 0 ||
+            (*f.alias && strcasecmp(name.c_str(), f.alias) == 0))
+            return &f;
+    return nullptr;
+}
+
 // Index numbers: the indices picked by "-indcode{03xx|5001}" (the set
-// master's codes or the index's own; every index when none) whose value on
-// the last trading day of the query-on date "-refyear{...}" lies in the
-// range of "-exprlist{Closing Value|from|to|Points}" (or "index_value"),
-// with their values on the days of the output date (indexdays), headed by
-// the month, or by the day when a frequency is asked.
+// master's codes or the index's own; every index when none) whose figures
+// on the last trading day of the query-on date "-refyear{...}" lie in the
+// ranges of "-exprlist{Index High|from|to|Points@...}", with the figures
+// the list names (the index value when it names none) on the days of the
+// output date (indexdays), figure by figure, headed by the month, or by the
+// day when a frequency is asked. A figure the demo lacks is NOTOK.
 answer indexnumbers(const std::string& command, const std::string& base) {
     const demodb::db& d = demodb::get();
     answer a;
@@ -1160,20 +1203,27 @@ answer indexnumbers(const std::string& command, const std::string& base) {
     // selection dialog in "-codes" (either tree: "03xx" or "04xx").
     if (!option(command, "-indcode", list)) option(command, "-codes", list);
     const std::vector<std::string> codes = words(list);
-    std::vector<range> conds;
-    for (const range& r : ranges(command))
-        if ((strcasecmp(r.name.c_str(), "Closing Value") == 0 ||
-             strcasecmp(r.name.c_str(), "index_value") == 0 ||
-             strcasecmp(r.name.c_str(), "Index Value") == 0) &&
-            (r.hasfrom || r.hasto))
-            conds.push_back(r);
-    table t(2, std::vector<cell>(2 + ends.size()));
-    t[1][1] = txt("Index Name");
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-        t[0][2 + k] = txt("index_value");
-        t[1][2 + k] = txt("Index Value " +
-                          (byday ? std::to_string(d.days[ends[k]]) : demodb::monthyear(d.days[ends[k]])));
+    std::vector<const indexfigure*> figures;
+    std::vector<std::pair<const indexfigure*, range>> conds;
+    for (const range& r : ranges(command)) {
+        const indexfigure* f = findindexfigure(r.name);
+        if (!f) {
+            a.error = verb(command) + ": the demo has no index figure \"" + r.name + "\"";
+            return a;
+        }
+        if (std::find(figures.begin(), figures.end(), f) == figures.end()) figures.push_back(f);
+        if (r.hasfrom || r.hasto) conds.emplace_back(f, r);
     }
+    if (figures.empty()) figures.push_back(&kIndexFigures[0]);
+    table t(2, std::vector<cell>(2 + figures.size() * ends.size()));
+    t[1][1] = txt("Index Name");
+    for (std::size_t j = 0; j < figures.size(); ++j)
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            const std::size_t col = 2 + j * ends.size() + k;
+            t[0][col] = txt(figures[j]->code);
+            t[1][col] = txt(std::string(figures[j]->heading) + " " +
+                            (byday ? std::to_string(d.days[ends[k]]) : demodb::monthyear(d.days[ends[k]])));
+        }
     for (std::size_t x = 0; x < d.indices.size(); ++x) {
         const std::string own = std::to_string(d.indices[x].code), lvl = "03" + level(x),
                           vorsa = "04" + level(x);
@@ -1182,13 +1232,17 @@ answer indexnumbers(const std::string& command, const std::string& base) {
             picked = picked || c == own || lvl.rfind(levelprefix(c), 0) == 0 ||
                      vorsa.rfind(levelprefix(c), 0) == 0;
         if (!picked) continue;
-        const std::vector<double> series = d.indexseries(d.indices[x]);
         bool inside = true;
-        for (const range& r : conds)
-            inside = inside && !(r.hasfrom && series[refday] < r.from) && !(r.hasto && series[refday] > r.to);
+        for (const auto& [f, r] : conds) {
+            const double v = indexfigures(d.indices[x], *f)[refday];
+            inside = inside && !(r.hasfrom && v < r.from) && !(r.hasto && v > r.to);
+        }
         if (!inside) continue;
         std::vector<cell> row = {txt(own), txt(d.indices[x].name)};
-        for (std::size_t k : ends) row.push_back(numc(series[k]));
+        for (const indexfigure* f : figures) {
+            const std::vector<double> series = indexfigures(d.indices[x], *f);
+            for (std::size_t k : ends) row.push_back(numc(series[k]));
+        }
         t.push_back(std::move(row));
     }
     a.kind = "Index Sheet";

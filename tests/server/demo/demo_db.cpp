@@ -179,16 +179,19 @@ int db::coindex(int code) const noexcept {
     return i >= 0 && i < static_cast<int>(companies.size()) ? i : -1;
 }
 
-std::vector<double> db::indexseries(const index_t& ix) const {
+std::vector<double> db::indexseries(const index_t& ix, at which) const {
     std::vector<double> out(days.size(), 0.0);
     double base = 0;
     for (std::size_t d = 0; d < days.size(); ++d) {
-        double value = 0;
+        double value = 0, close = 0;
         for (int code : ix.constituents) {
             const int c = coindex(code);
-            if (c >= 0) value += prices[c][d].close * companies[c].shares;
+            if (c < 0) continue;
+            const price& p = prices[c][d];
+            close += p.close * companies[c].shares;
+            value += (which == at::high ? p.high : which == at::low ? p.low : p.close) * companies[c].shares;
         }
-        if (d == 0) base = value > 0 ? value : 1;
+        if (d == 0) base = close > 0 ? close : 1;
         out[d] = r2(1000.0 * value / base);
     }
     return out;

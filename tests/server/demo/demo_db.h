@@ -334,8 +334,10 @@ struct db {
     // The row of a company code in companies, or -1.
     int coindex(int code) const noexcept;
     // Index numbers of an index on each trading day (base 1000 on the
-    // first day, weighted by market value).
-    std::vector<double> indexseries(const index_t& ix) const;
+    // first day's close, weighted by market value): at the close, or of
+    // the constituents' highs or lows of the day (the index's high and low).
+    enum class at { close, high, low };
+    std::vector<double> indexseries(const index_t& ix, at which = at::close) const;
 };
 
 // The annual indicators, then the interim ones and the price ones.

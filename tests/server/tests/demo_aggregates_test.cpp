@@ -248,6 +248,18 @@ double indexvalue(std::size_t x, std::size_t k) {
     return 1000.0 * now / first;
 }
 
+// An index's high (low) of a day: its constituents' highs (lows) weighted
+// as its value, on the same base.
+double indexextreme(std::size_t x, std::size_t k, bool high) {
+    double now = 0, first = 0;
+    for (int code : db().indices[x].constituents) {
+        const std::size_t c = static_cast<std::size_t>(code - 101);
+        now += (high ? db().prices[c][k].high : db().prices[c][k].low) * db().companies[c].shares;
+        first += db().prices[c][0].close * db().companies[c].shares;
+    }
+    return 1000.0 * now / first;
+}
+
 bool friday(int ymd) {
     using namespace std::chrono;
     const year_month_day d{year{ymd / 10000}, month{static_cast<unsigned>(ymd / 100 % 100)},
@@ -314,6 +326,67 @@ TEST_F(DemoAnswers, IndexNumbersHonourTheIndexTheRangeAndThePeriod) {
     const auto bad = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{} -outfreq{Hourly} -refyear{T}");
     EXPECT_EQ(bad.status, "NOTOK");
     EXPECT_NE(bad.errormsg.find("Hourly"), std::string::npos) << bad.errormsg;
+}
+
+// The figures ticked in the Index Numbers dialog are the columns, figure by
+// figure, on the days of the output date: "L" the latest trading day alone
+// (it used to answer the index value of every trading day, whatever was
+// ticked); a range on a figure keeps the indices inside it on the query-on
+// day; a figure the demo lacks is refused with its name.
+TEST_F(DemoAnswers, IndexNumbersAnswerTheFiguresAskedAtTheDatesAsked) {
+    const std::size_t last = db().days.size() - 1;
+    const std::string day = std::to_string(db().days[last]);
+    const std::string tail =
+        " -reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} -outprox{Exact_Date} -refyear{T} "
+        "-outyear{L} -ot{INDEX} -source{NONE} -exchange{BSE} -currency{02} -annualise{0}";
+    const auto high = [last](std::size_t x) { return indexextreme(x, last, true); };
+    const auto low = [last](std::size_t x) { return indexextreme(x, last, false); };
+    const auto value = [last](std::size_t x) { return indexvalue(x, last); };
+    const double cut = (high(0) + high(1)) / 2;  // between the two indices' highs
+    const std::size_t above = high(0) > cut ? 0 : 1;
+    struct tcase {
+        std::string what, exprlist;
+        std::vector<std::size_t> indices;
+        std::vector<std::string> headings;
+        std::vector<std::function<double(std::size_t)>> figures;
+    };
+    const std::vector<tcase> cases = {
+        {"the high and the low at the latest day",
+         "Index High|||Points@Index Low|||Points",
+         {0, 1},
+         {"Index High " + day, "Index Low " + day},
+         {high, low}},
+        {"by their names, the value first",
+         "index_value|||@index_low|||",
+         {0, 1},
+         {"Index Value " + day, "Index Low " + day},
+         {value, low}},
+        {"the range of the day", "Index Range|||Points", {0, 1}, {"Index Range " + day}, {[&](std::size_t x) {
+             return high(x) - low(x);
+         }}},
+        {"a high above the cut",
+         "Index High|" + std::to_string(cut) + "||Points",
+         {above},
+         {"Index High " + day},
+         {high}},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rec = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{" + c.exprlist + "}" + tail);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = sheet(rec);
+        ASSERT_EQ(g.size(), 2 + c.indices.size());
+        ASSERT_EQ(g[1].size(), 2 + c.headings.size());
+        for (std::size_t j = 0; j < c.headings.size(); ++j) EXPECT_EQ(g[1][2 + j], c.headings[j]);
+        for (std::size_t r = 0; r < c.indices.size(); ++r) {
+            EXPECT_EQ(g[2 + r][1], db().indices[c.indices[r]].name);
+            for (std::size_t j = 0; j < c.figures.size(); ++j)
+                EXPECT_NEAR(std::stod(g[2 + r][2 + j]), c.figures[j](c.indices[r]), 0.011) << c.headings[j];
+        }
+    }
+    const auto bad = ask("QueryOnIndexNumbers -l{o} -ol{x} -exprlist{Index Volume|||}" + tail);
+    EXPECT_EQ(bad.status, "NOTOK");
+    EXPECT_NE(bad.errormsg.find("Index Volume"), std::string::npos) << bad.errormsg;
 }
 
 // The aggregate dialogs' availability check runs its own conversation:
