@@ -82,14 +82,15 @@ const Road kRoads[] = {
     // The bankers found on the server for a typed name.
     {"Bankers, Auditors & Registrars",
      "type 1168 \"DEMO J\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\nclick 1175\n",
-     "QueryOnAllBankers -l{o} -ol{x} -names{Demo Jamuna Bank} -qt{B} -refyear{L} -outyear{AP} -awstmpl{} "
+     "QueryOnAllBankers -l{o} -ol{x} -names{Demo Jamuna Bank} -qt{B} -refyear{L} -outyear{AP} "
+     "-awstmpl{cos.rcs|1} "
      "-repeatcompinaws{0}"},
     // The subsidiaries found on the server for a typed name.
     {"Subsidiaries",
      "type 1168 \"DEMO GANGA\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\nclick 1175\n",
      "QueryOnAllSubsidiaries -l{o} -ol{x}  -names{Demo Ganga Motors Subsidiary Ltd|Demo Ganga Pharma "
      "Subsidiary "
-     "Ltd} -option{All} -qt{S} -refyear{L} -outyear{AP} -awstmpl{} -repeatcompinaws{0}"},
+     "Ltd} -option{All} -qt{S} -refyear{L} -outyear{AP} -awstmpl{cos.rcs|1} -repeatcompinaws{0}"},
 };
 
 std::string drive() {

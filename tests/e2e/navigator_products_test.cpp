@@ -112,7 +112,7 @@ TEST_F(NavProducts, BusinessSegments) {
               std::vector<std::string>{
                   "QueryOnSegmentwiseInformationNonClubbed -l{o} -ol{x} -qtype{1} -codes{0101} -refyear{L} "
                   "-outyear{AP} -club{0} -reffreq{Annual Finance Standalone} -outfreq{Annual Finance "
-                  "Standalone} -exprlist{Segment sales|||c} -awstmpl{} -currency{02} -annualise{0} "
+                  "Standalone} -exprlist{Segment sales|||c} -awstmpl{cos.rcs|1} -currency{02} -annualise{0} "
                   "-repeatcompinaws{0}"});
     const demodb::db& d = demodb::get();
     ASSERT_EQ(productnamed("Steel Billets").level.substr(0, 4), "0101");

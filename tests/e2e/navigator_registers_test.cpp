@@ -51,7 +51,8 @@ const Road kRoads[] = {
     // The power industry marked in the industries' tree.
     {"Industry-wise Exposure of Banks",
      "wait items 1046 2 \"Exposure of Bank\" 60\npickicon 1046 \"Power\" \"Exposure of Bank\"\n",
-     "QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{0102} -exprlist{} -awstmpl{} -refyear{L} "
+     "QueryOnBanksIndustrywiseExposure -l{o} -ol{x} -indcode{0102} -exprlist{} -awstmpl{cos.rcs|1} "
+     "-refyear{L} "
      "-outyear{AP} -repeatcompinaws{0} -currency{02} -annualise{0}"},
     // The commercial borrowings approved by the automatic route, of the
     // twelve months up to the last update (the dialog's date).
