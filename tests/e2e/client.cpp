@@ -312,6 +312,10 @@ bool ClientRun::start() {
         // What the client hands to the user (letters, labels) stays in the run.
         {"XDG_DOCUMENTS_DIR", folder_ + "/xdg/documents"},
         {"MEROVANIX_SECRET_STORE", "file"},
+        // The output sheet's dates in the regional default picture of the
+        // plain locale (dd/mm/yyyy), whatever the machine's locale.
+        {"LC_ALL", ""},
+        {"LC_TIME", "C"},
         {"MX_TEST_RESPONDER", responder},
         {"MX_TEST_TRANSCRIPT", transcript},
         {"MX_TEST_DRIVE", drive},

@@ -40,8 +40,13 @@ inline double percrore(const e2e::ClientRun& run) {
     return 1;
 }
 
-// A day of a sheet: its yyyymmdd as a number.
-inline std::string day(int ymd) { return fixed2(ymd); }
+// A day of a sheet as the output sheet shows a date (the regional default
+// picture of the plain locale, which the runs use: dd/mm/yyyy).
+inline std::string day(int ymd) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", ymd % 100, ymd / 100 % 100, ymd / 10000);
+    return s;
+}
 
 // The day of the database's last update (yyyymmdd).
 inline int updated() { return std::stoi(demodb::get().updated.substr(0, 8)); }

@@ -231,7 +231,7 @@ std::vector<Identity> identity() {
         {"city", "City", [](const demodb::company& c) { return c.city; }},
         {"state", "State", [](const demodb::company& c) { return c.state; }},
         {"incorporation_year", "Year of Incorporation",
-         [](const demodb::company& c) { return num(c.incyear); }},
+         [](const demodb::company& c) { return std::to_string(c.incyear); }},
         {"isin", "ISIN", [](const demodb::company& c) { return c.isin; }},
         {"face_value", "Face Value (Rs.)", [](const demodb::company& c) { return num(c.facevalue); }},
         {"auditor", "Auditor", [](const demodb::company& c) { return c.auditor; }},
@@ -301,7 +301,7 @@ TEST_F(NavigatorCompany, YearOfIncorporation) {
                             : age <= 25 ? "11 to 25 years"
                             : age <= 50 ? "26 to 50 years"
                                         : "Above 50 years";
-        m.add(c, {num(c.incyear), num(age), group});
+        m.add(c, {std::to_string(c.incyear), num(age), group});
     }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Year of Incorporation", m.sheet);
@@ -351,7 +351,7 @@ TEST_F(NavigatorCompany, EquityOwnership) {
     SheetMaker m({"quarter", "promoters_pct"}, {"Quarter", "Promoters' Holding (%)"});
     const std::size_t q = d.quarters.size() - 1;
     for (std::size_t c = 0; c < d.companies.size(); ++c)
-        m.add(d.companies[c], {num(d.quarters[q]), num(d.shareholding[c][q][0])});
+        m.add(d.companies[c], {demofigures::day(d.quarters[q]), num(d.shareholding[c][q][0])});
     check("Equity Ownership", m.sheet);
 }
 
@@ -372,7 +372,7 @@ TEST_F(NavigatorCompany, NameOfDirector) {
         for (const demodb::director& x : d.directors) {
             if (x.cocode != c.code || x.name.rfind("Bina", 0) != 0) continue;
             m.add(c, {x.name, x.designation, x.committee, x.committee.empty() ? "" : x.committeerole,
-                      num(x.appointed), x.ceased ? num(x.ceased) : ""});
+                      demofigures::day(x.appointed), x.ceased ? demofigures::day(x.ceased) : ""});
         }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Name of Director / Manager", m.sheet);
@@ -388,8 +388,8 @@ TEST_F(NavigatorCompany, CommitteeNameAndDesignation) {
         for (const demodb::director& x : d.directors) {
             if (x.cocode != c.code || x.committee != "Audit Committee" || x.committeerole != "Chairman")
                 continue;
-            m.add(c, {x.name, x.designation, x.committee, x.committeerole, num(x.appointed),
-                      x.ceased ? num(x.ceased) : ""});
+            m.add(c, {x.name, x.designation, x.committee, x.committeerole, demofigures::day(x.appointed),
+                      x.ceased ? demofigures::day(x.ceased) : ""});
         }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Committee Name & Designation", m.sheet);
@@ -403,7 +403,7 @@ TEST_F(NavigatorCompany, BankersAuditorsAndRegistrars) {
     for (const demodb::company& c : d.companies)
         for (const demodb::associate& a : d.associates) {
             if (a.cocode != c.code || a.role != "B" || a.name != "Demo Jamuna Bank") continue;
-            m.add(c, {"Banker", a.name, num(a.from), a.to ? num(a.to) : ""});
+            m.add(c, {"Banker", a.name, demofigures::day(a.from), a.to ? demofigures::day(a.to) : ""});
         }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Bankers, Auditors & Registrars", m.sheet);
@@ -421,7 +421,7 @@ TEST_F(NavigatorCompany, Subsidiaries) {
     for (const demodb::company& c : d.companies)
         for (const demodb::subsidiary& x : d.subsidiaries) {
             if (x.cocode != c.code || std::find(found.begin(), found.end(), x.name) == found.end()) continue;
-            m.add(c, {x.name, num(x.holding), num(x.from), x.to ? num(x.to) : ""});
+            m.add(c, {x.name, num(x.holding), demofigures::day(x.from), x.to ? demofigures::day(x.to) : ""});
         }
     ASSERT_EQ(m.sheet.size(), 4u);
     check("Subsidiaries", m.sheet);
@@ -438,7 +438,7 @@ TEST_F(NavigatorCompany, BoardMeetings) {
         for (const demodb::boardmeeting& x : d.meetings) {
             if (x.cocode != c.code || x.date / 10000 != 2025 || (x.purpose != "02" && x.purpose != "03"))
                 continue;
-            m.add(c, {num(x.date), purposes[std::atoi(x.purpose.c_str()) - 1]});
+            m.add(c, {demofigures::day(x.date), purposes[std::atoi(x.purpose.c_str()) - 1]});
         }
     ASSERT_GT(m.sheet.size(), 3u);
     check("Board Meetings", m.sheet);

@@ -123,7 +123,7 @@ TEST_F(NavProducts, BusinessSegments) {
         for (const demodb::segment& s : d.segments) {
             if (s.cocode != d.companies[c].code || s.name != "Steel Billets") continue;
             const double total = d.annual[c].back()[sales];
-            want.push_back(corow(d.companies[c], {s.name, number(d.years.back()),
+            want.push_back(corow(d.companies[c], {s.name, demofigures::day(d.years.back()),
                                                   number(std::round(total * s.share * 100.0) / 100.0)}));
         }
     ASSERT_GT(want.size(), 3u) << "the demo has no segment of steel billets";
@@ -157,9 +157,9 @@ TEST_F(NavProducts, EnergyConsumption) {
                 burnt = true;
             }
         if (burnt)
-            want.push_back(
-                corow(c, {coal.name, number(d.years.back()), number(std::round(units * 100.0) / 100.0),
-                          coal.unit, number(std::round(cost * 100.0) / 100.0)}));
+            want.push_back(corow(
+                c, {coal.name, demofigures::day(d.years.back()), number(std::round(units * 100.0) / 100.0),
+                    coal.unit, number(std::round(cost * 100.0) / 100.0)}));
     }
     ASSERT_GT(want.size(), 3u) << "no company of the demo burnt coal";
     e2e::expect_cells(*run_, "Energy Consumption", want);
@@ -188,8 +188,8 @@ TEST_F(NavProducts, ProductwiseEnergyConsumption) {
             const demodb::product& made = d.products[static_cast<std::size_t>(e.product)];
             if (e.cocode != c.code || e.year != d.years.back() || made.name != cement.name) continue;
             const demodb::product& source = d.products[static_cast<std::size_t>(e.source)];
-            want.push_back(
-                corow(c, {made.name, source.name, number(e.year), number(e.quantity), source.unit}));
+            want.push_back(corow(
+                c, {made.name, source.name, demofigures::day(e.year), number(e.quantity), source.unit}));
         }
     ASSERT_GT(want.size(), 3u) << "the demo's cement makers used no energy";
     e2e::expect_cells(*run_, "Product-wise Energy Consumption", want);
@@ -215,7 +215,7 @@ TEST_F(NavProducts, BulkAndBlockDeals) {
         for (const demodb::deal& x : d.deals)
             if (x.cocode == c.code && x.kind == "Bulk" && x.date <= updated &&
                 x.date > demodb::addays(updated, -15))
-                want.push_back(corow(c, {number(x.date), x.kind, x.client, x.side,
+                want.push_back(corow(c, {demofigures::day(x.date), x.kind, x.client, x.side,
                                          number(std::round(x.quantity * x.price / 1e5) / 100.0)}));
     ASSERT_GT(want.size(), 3u) << "the demo has no bulk deal in those days";
     e2e::expect_cells(*run_, "Bulk & Block Deals", want);
