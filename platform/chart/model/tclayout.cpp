@@ -210,6 +210,108 @@ struct Item {
     bool checked;
 };
 
+// The measures an entry of the legend is drawn with: padding inside the
+// box, the gap after the symbol (twice it between entries), the line
+// height, the check box with its gap (0 without), the symbol's size.
+struct LegendCell {
+    int pad = 0, gap = 0, lh = 0, box = 0, sym = 0, symh = 0;
+};
+
+// The entry of it whose cell starts at (x, y); its text is cut at right.
+LegendItem legend_entry(const Item& it, const LegendCell& b, int x, int y, int right) {
+    const int sy = y + (b.lh - b.symh) / 2;
+    const int sx = x + b.box;
+    const int cy = y + (b.lh - (b.box - b.gap)) / 2;
+    return LegendItem{it.first,
+                      it.second,
+                      Rect{sx, sy, sx + b.sym, sy + b.symh},
+                      sx + b.sym + b.gap,
+                      y,
+                      it.series,
+                      b.box ? Rect{x, cy, x + b.box - b.gap, cy + b.box - b.gap} : Rect{},
+                      it.checked,
+                      right};
+}
+
+// A left or right legend: a column as tall as the room, and as many more
+// beside it as the entries need, each as wide as its widest entry; the
+// box no wider than the room, a column that would start outside it left
+// out and the text of one reaching out of it cut.
+void legend_columns(const std::vector<Item>& items, const std::vector<int>& widths, const LegendCell& b,
+                    bool right, Layout& L, Rect& r) {
+    const int n = static_cast<int>(items.size());
+    const int per = std::max(0, (r.height() - 2 * b.pad + 1) / b.lh);
+    const int rows = per > 0 ? per : n;  // no row fits: the box of one column, empty
+    std::vector<int> colw;
+    for (int i = 0; i < n; ++i) {
+        if (i % rows == 0) colw.push_back(0);
+        colw.back() = std::max(colw.back(), widths[static_cast<std::size_t>(i)]);
+    }
+    long long total = 2LL * b.pad + 2LL * b.gap * static_cast<long long>(colw.size() - 1);
+    for (int w : colw) total += w;
+    const int w = static_cast<int>(std::min<long long>(total, std::max(0, r.width())));
+    const int h = std::min(std::min(n, rows) * b.lh + 2 * b.pad, std::max(0, r.height()));
+    const int x0 = right ? r.right - w : r.left;
+    L.legend = Rect{x0, r.top, x0 + w, r.top + h};
+    if (right)
+        r.right -= w + 2 * b.gap;
+    else
+        r.left += w + 2 * b.gap;
+    if (per == 0) return;
+    int x = x0 + b.pad;
+    for (std::size_t col = 0; col < colw.size(); ++col) {
+        if (x + b.box + b.sym > L.legend.right - b.pad) break;
+        const int end = std::min(x + colw[col] + b.gap, L.legend.right);
+        for (int i = static_cast<int>(col) * per; i < n && i < static_cast<int>(col + 1) * per; ++i)
+            L.legend_items.push_back(legend_entry(items[static_cast<std::size_t>(i)], b, x,
+                                                  r.top + b.pad + (i % per) * b.lh, end));
+        x += colw[col] + 2 * b.gap;
+    }
+}
+
+// A top or bottom legend: its entries in a row centred across the room,
+// wrapped onto as many more rows as they need, each row as many entries
+// as fit across; at most as many rows as the room is tall (one at least).
+// An entry wider than the room has a row of its own, its text cut.
+void legend_rows(const std::vector<Item>& items, const std::vector<int>& widths, const LegendCell& b,
+                 bool top, Layout& L, Rect& r) {
+    const int room = std::max(0, r.width());
+    std::vector<int> first, across;  // each row's first entry and its width
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int w = widths[i];
+        if (!first.empty() && 2 * b.pad + across.back() + 2 * b.gap + w <= room) {
+            across.back() += 2 * b.gap + w;
+            continue;
+        }
+        first.push_back(static_cast<int>(i));
+        across.push_back(w);
+    }
+    const int rows = std::min(static_cast<int>(first.size()), std::max(1, (r.height() - 2 * b.pad) / b.lh));
+    const int total = 2 * b.pad + *std::max_element(across.begin(), across.begin() + rows);
+    const int h = rows * b.lh + 2 * b.pad;
+    const int x0 = std::max(r.left, r.left + (r.width() - total) / 2);
+    const int y0 = top ? r.top : r.bottom - h;
+    L.legend = Rect{x0, y0, std::min(r.right, x0 + total), y0 + h};
+    if (top)
+        r.top += h + b.gap;
+    else
+        r.bottom -= h + b.gap;
+    const int right = L.legend.right - b.pad;
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t end = static_cast<std::size_t>(row) + 1 < first.size()
+                                    ? static_cast<std::size_t>(first[static_cast<std::size_t>(row) + 1])
+                                    : items.size();
+        const int y = y0 + b.pad + row * b.lh;
+        int x = x0 + b.pad;
+        for (std::size_t i = static_cast<std::size_t>(first[static_cast<std::size_t>(row)]); i < end; ++i) {
+            if (x + b.box + b.sym > right) break;
+            L.legend_items.push_back(
+                legend_entry(items[i], b, x, y, std::min(x + widths[i] + b.gap, L.legend.right)));
+            x += widths[i] + 2 * b.gap;
+        }
+    }
+}
+
 void place_legend(const Chart& c, Layout& L, Rect& r) {
     const Legend& lg = c.legend();
     if (!lg.visible()) return;
@@ -259,70 +361,25 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
         }
     }
     if (items.empty()) return;
-    const int gap = scaled(4, L.scale), pad = gap;
-    const int lh = L.legend_line_h;
+    LegendCell b;
+    b.gap = b.pad = scaled(4, L.scale);
+    b.lh = std::max(1, L.legend_line_h);
     // A width in per cent of the line height, or in pixels; any stored
     // value gives a width (the size is bounded below).
-    const long long pct = static_cast<long long>(lh) * lg.symbol().width() / 100;
+    const long long pct = static_cast<long long>(b.lh) * lg.symbol().width() / 100;
     const int symw = lg.symbol().widthUnit() == 0 ? static_cast<int>(std::clamp(pct, -100000LL, 100000LL))
                                                   : lg.symbol().width();
-    const int sym = std::clamp(scaled(symw, L.scale), 1, 1000);
-    const int box = lg.checkBoxes() ? std::max(1, lh * 3 / 4) + gap : 0;
-    const int symh = std::max(1, lh * 2 / 3);
-    const int align = c.legend().alignment();
-    L.legend_shown = true;
-    if (align <= 1) {
-        int tw = 0;
-        for (auto& it : items) tw = std::max(tw, M.width(it.first, L.legend_font_px));
-        const int w = pad + box + sym + gap + tw + pad;
-        const int h = std::min(static_cast<int>(items.size()) * lh + 2 * pad, std::max(0, r.height()));
-        const int x0 = align == 1 ? r.right - w : r.left;
-        L.legend = Rect{x0, r.top, x0 + w, r.top + h};
-        if (align == 1)
-            r.right -= w + 2 * gap;
-        else
-            r.left += w + 2 * gap;
-        int y = r.top + pad;
-        for (auto& it : items) {
-            if (y + lh > L.legend.bottom - pad + 1) break;
-            const int sy = y + (lh - symh) / 2;
-            const int bx = x0 + pad, sx = bx + box;
-            L.legend_items.push_back(LegendItem{it.first, it.second, Rect{sx, sy, sx + sym, sy + symh},
-                                                sx + sym + gap, y, it.series,
-                                                box ? Rect{bx, y + (lh - (box - gap)) / 2, bx + box - gap,
-                                                           y + (lh - (box - gap)) / 2 + box - gap}
-                                                    : Rect{},
-                                                it.checked});
-            y += lh;
-        }
-        return;
-    }
-    int total = 2 * pad;
+    b.sym = std::clamp(scaled(symw, L.scale), 1, 1000);
+    b.box = lg.checkBoxes() ? std::max(1, b.lh * 3 / 4) + b.gap : 0;
+    b.symh = std::max(1, b.lh * 2 / 3);
     std::vector<int> widths;
-    for (auto& it : items) {
-        widths.push_back(box + sym + gap + M.width(it.first, L.legend_font_px));
-        total += widths.back();
-    }
-    total += static_cast<int>(items.size() - 1) * 2 * gap;
-    const int h = lh + 2 * pad;
-    const int x0 = std::max(r.left, r.left + (r.width() - total) / 2);
-    const int y0 = align == 2 ? r.top : r.bottom - h;
-    L.legend = Rect{x0, y0, std::min(r.right, x0 + total), y0 + h};
-    if (align == 2)
-        r.top += h + gap;
+    for (auto& it : items) widths.push_back(b.box + b.sym + b.gap + M.width(it.first, L.legend_font_px));
+    L.legend_shown = true;
+    const int align = lg.alignment();
+    if (align <= 1)
+        legend_columns(items, widths, b, align == 1, L, r);
     else
-        r.bottom -= h + gap;
-    int x = x0 + pad;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (x + widths[i] > L.legend.right) break;
-        const int sy = y0 + pad + (lh - symh) / 2;
-        const int sx = x + box;
-        const int by = y0 + pad + (lh - (box - gap)) / 2;
-        L.legend_items.push_back(LegendItem{
-            items[i].first, items[i].second, Rect{sx, sy, sx + sym, sy + symh}, sx + sym + gap, y0 + pad,
-            items[i].series, box ? Rect{x, by, x + box - gap, by + box - gap} : Rect{}, items[i].checked});
-        x += widths[i] + 2 * gap;
-    }
+        legend_rows(items, widths, b, align == 2, L, r);
 }
 
 void place_bars(const Chart& c, Layout& L) {

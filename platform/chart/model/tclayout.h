@@ -69,6 +69,7 @@ struct LegendItem {
     int series = -1;  // the series shown (-1 for a point's item)
     Rect check;       // its check box (empty without)
     bool checked = true;
+    int text_right = 0;  // where its text is cut: the end of its cell in the legend
 };
 
 struct Layout {
@@ -79,6 +80,10 @@ struct Layout {
     std::vector<TextLine> header, footer;  // footer holds the footer and subfooter lines
     int legend_font_px = 11, legend_line_h = 13;
     bool legend_shown = false;
+    // The legend's box and its entries, taken from the plot's room: a left
+    // or right legend in as many columns as its height needs, a top or
+    // bottom one in as many rows as its width needs; an entry left out only
+    // when the chart has no room for it at all.
     Rect legend;
     std::vector<LegendItem> legend_items;
     bool axes_shown = true;       // false when only pies show

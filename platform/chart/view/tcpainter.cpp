@@ -924,7 +924,10 @@ void ChartPainter::legend(QPainter& p, const Layout& L) const {
         p.setBrush(qcolour(it.colour));
         p.drawRect(qrect(it.symbol));
         p.setPen(lg.textInSeriesColours() ? qcolour(it.colour) : qcolour(lg.font().color()));
-        p.drawText(QRect(it.text_x, it.text_y, L.legend.right - it.text_x, L.legend_line_h),
+        // The text keeps to its entry's cell, so that a long one does not
+        // run over the next column's.
+        const int right = it.text_right > it.text_x ? it.text_right : L.legend.right;
+        p.drawText(QRect(it.text_x, it.text_y, right - it.text_x, L.legend_line_h),
                    Qt::AlignLeft | Qt::AlignVCenter, qtext(it.text));
     }
     p.setBrush(Qt::NoBrush);

@@ -1,9 +1,11 @@
 // The layout on demand, without a window: the plot rectangle, hit tests,
-// screen-to-value conversion, zoom and scroll on a 600 x 400 chart.
+// screen-to-value conversion, zoom and scroll on a 600 x 400 chart; the
+// legend wrapped when its entries do not fit in one row or column.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "chart/model/tcchart.h"
@@ -319,6 +321,78 @@ TEST(ChartHits, PieSlicesByAngle) {
     EXPECT_EQ(pie.clicked(cx + 90, cy), 0);
     EXPECT_EQ(pie.clicked(cx, cy + 45), 2);
     EXPECT_EQ(pie.clicked(cx, cy + 55), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A legend with more entries than one row (or column) of its room holds:
+// the technical chart's titles on a narrow or short chart, the legend on
+// each side. Every visible series keeps its entry: each entry (check box
+// or symbol to the end of its text) lies inside the chart and inside the
+// legend's box, no two overlap, no text is cut, and the plot keeps clear
+// of the legend.
+TEST(ChartLegend, EntriesThatDoNotFitInOneRowWrapOntoMore) {
+    struct Case {
+        const char* what;
+        int alignment;  // 0 left, 1 right, 2 top, 3 bottom
+        int width, height, series;
+        bool checks;
+    };
+    const Case cases[] = {
+        {"top, narrow", 2, 300, 400, 4, false},
+        {"bottom, narrow", 3, 300, 400, 4, false},
+        {"top, narrow, check boxes", 2, 300, 400, 6, true},
+        {"bottom, very narrow", 3, 160, 400, 7, false},
+        {"right, short", 1, 700, 120, 14, false},
+        {"left, short", 0, 700, 120, 14, true},
+    };
+    const char* titles[] = {"Close", "Volume", "SMA 20(20 Days)", "SMA 50(50 Days)"};
+    for (const Case& c : cases) {
+        tchart::Chart chart;
+        chart.setCanvasSize(c.width, c.height);
+        chart.legend().setAlignment(c.alignment);
+        chart.legend().setCheckBoxes(c.checks);
+        for (int i = 0; i < c.series; ++i) {
+            tchart::Series& s = chart.series(chart.addSeries(0));
+            s.setTitle(std::string(titles[i % 4]) + (i < 4 ? "" : " " + std::to_string(i)));
+            for (int k = 0; k <= 10; ++k) s.addXY(k, k * (i + 1));
+        }
+        const tchart::Layout& L = chart.layout();
+        EXPECT_EQ(static_cast<int>(L.legend_items.size()), c.series) << c.what << ": every series listed";
+        std::vector<tchart::Rect> entries;
+        for (std::size_t i = 0; i < L.legend_items.size(); ++i) {
+            const tchart::LegendItem& it = L.legend_items[i];
+            EXPECT_EQ(it.series, static_cast<int>(i)) << c.what << ": in the series' order";
+            const int textw = tchart::text_metrics().width(it.text, L.legend_font_px);
+            EXPECT_GE(it.text_right, it.text_x + textw) << c.what << ": " << it.text << " cut";
+            const tchart::Rect e{it.check.width() > 0 ? it.check.left : it.symbol.left, it.text_y,
+                                 it.text_x + textw, it.text_y + L.legend_line_h};
+            EXPECT_TRUE(e.left >= 0 && e.top >= 0 && e.right <= c.width && e.bottom <= c.height)
+                << c.what << ": " << it.text << " outside the chart";
+            EXPECT_TRUE(e.left >= L.legend.left && e.top >= L.legend.top && e.right <= L.legend.right &&
+                        e.bottom <= L.legend.bottom)
+                << c.what << ": " << it.text << " outside the legend";
+            for (const tchart::Rect& o : entries)
+                EXPECT_TRUE(e.right <= o.left || o.right <= e.left || e.bottom <= o.top || o.bottom <= e.top)
+                    << c.what << ": " << it.text << " overlaps another entry";
+            entries.push_back(e);
+        }
+        const bool rows = c.alignment >= 2;
+        int lines = 0;
+        for (std::size_t i = 0; i < L.legend_items.size(); ++i)
+            if (i == 0 || (rows ? L.legend_items[i].text_y != L.legend_items[i - 1].text_y
+                                : L.legend_items[i].text_x != L.legend_items[i - 1].text_x))
+                ++lines;
+        EXPECT_GT(lines, 1) << c.what << ": the case needs more than one " << (rows ? "row" : "column");
+        const tchart::Rect& p = L.plot;
+        EXPECT_TRUE(p.right <= L.legend.left || L.legend.right <= p.left || p.bottom <= L.legend.top ||
+                    L.legend.bottom <= p.top)
+            << c.what << ": the plot runs into the legend";
+        EXPECT_LT(p.left, p.right) << c.what;
+        EXPECT_LT(p.top, p.bottom) << c.what;
+    }
 }
 
 }  // namespace
