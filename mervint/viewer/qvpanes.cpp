@@ -163,13 +163,20 @@ int cqvdlg::arrange(void* context, HWND w, int x, int y, int cx, int cy, int rep
             cx = next.right - tree.left;
         }
     } else if (id == kgrid) {
-        const int top = y == strip.top ? strip.top : strip.bottom + 1;
+        // The grid starts below the strip while the strip shows and at the
+        // strip's top while it is hidden (a report without shades), never
+        // below a hidden strip, whatever place the anchors kept. The strip's
+        // own style decides: the viewer may be hidden itself while it is
+        // sized (another tab in front).
+        const CWnd* st = self->GetDlgItem(kstrip);
+        const bool stripshown = st && (st->GetStyle() & WS_VISIBLE);
+        const int top = stripshown ? strip.bottom + 1 : strip.top;
         if (hidden) {
             x = tree.left;
             cx = width - 8 - tree.left;
-            if (y != strip.top) {
-                y = strip.bottom + 1;
-                cy = cy - strip.Height();
+            if (y != top) {
+                cy -= top - y;
+                y = top;
             }
         } else {
             if (split > 0) {

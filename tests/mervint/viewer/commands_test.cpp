@@ -97,6 +97,37 @@ TEST_F(Commands, ZoomSteps) {
     EXPECT_EQ(q->grid.GetZoom(), 26);
 }
 
+// A report without shades leaves the strip hidden and the grid in its
+// place. The viewer sized again, also while hidden behind another tab,
+// keeps the grid there, not below the hidden strip with a blank band above
+// it; once the strip shows, the grid starts below it.
+TEST_F(Commands, GridTakesThePlaceOfAHiddenStrip) {
+    cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+    ASSERT_NE(q, nullptr);
+    ASSERT_FALSE(shown(q, cqvdlg::kstrip));
+    q->selectreport(0);
+    ASSERT_EQ(rectof(q, cqvdlg::kgrid).top, rectof(q, cqvdlg::kstrip).top);
+    const struct {
+        int cx, cy;
+        bool hidden, strip;
+    } sizes[] = {{1000, 600, false, false},
+                 {700, 450, true, false},
+                 {1200, 800, false, false},
+                 {900, 600, false, true},
+                 {1000, 650, true, true}};
+    for (const auto& z : sizes) {
+        q->strip.ShowWindow(z.strip ? SW_SHOW : SW_HIDE);
+        if (z.hidden) q->ShowWindow(SW_HIDE);
+        q->MoveWindow(0, 0, z.cx, z.cy, TRUE);
+        q->ShowWindow(SW_SHOW);
+        mxtest::pump();
+        const CRect grid = rectof(q, cqvdlg::kgrid), strip = rectof(q, cqvdlg::kstrip);
+        EXPECT_EQ(grid.top, z.strip ? strip.bottom + 1 : strip.top)
+            << z.cx << "x" << z.cy << (z.hidden ? " hidden" : "") << (z.strip ? " strip shown" : "");
+        EXPECT_EQ(grid.bottom, rectof(q, cqvdlg::klist).bottom) << z.cx << "x" << z.cy;
+    }
+}
+
 TEST_F(Commands, ToggleHidesAndRestoresThePanes) {
     cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
     ASSERT_NE(q, nullptr);
