@@ -300,8 +300,17 @@ public:
     void armfromdocument();
 
     // ---- commands ---------------------------------------------------------------
+    // The selected rows of the entity list removed, or all of them. Either
+    // way the current entity is forgotten (forgetentity), so that neither
+    // command leaves a removed company's report on screen or lets a later
+    // refresh ask for it.
     void OnEditClearSelCpy();
     void OnEditClearAllCpy();
+    // No current entity: the run disarmed, the delegate's entity cleared
+    // (code -1) and its last entity forgotten, so that the next one handed
+    // over loads even when it is the one just removed; the grid emptied
+    // (shownothing).
+    void forgetentity();
     // Empties the favourites folder, saves the empty list and gives the
     // document the favourites hint (every viewer reloads the folder).
     void OnEditClearFavourite();
@@ -458,6 +467,8 @@ private:
     // entity.
     static void cannotfetch(const char* title, const char* entityname);
     int nothingchanged(const char* entity, const char* key);
+    // 1 when entity is still the delegate's current entity text.
+    int iscurrent(const char* entity);
     void rememberload();
     // The shades of the report file from the report list into the strip.
     void loadshades(const char* file);

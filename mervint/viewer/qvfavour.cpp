@@ -73,17 +73,22 @@ void cqvdlg::savefavourites() {
 
 // ---- clearing ------------------------------------------------------------------------------------------
 
-void cqvdlg::OnEditClearAllCpy() {
-    if (entities.m_hWnd) entities.DeleteAllItems();
+void cqvdlg::forgetentity() {
     changed = 0;
     delegate->clearentity(view);
+    delegate->rememberentity(view);
+    shownothing();
+}
+
+void cqvdlg::OnEditClearAllCpy() {
+    if (entities.m_hWnd) entities.DeleteAllItems();
+    forgetentity();
     setwatermark(1);
     showcounts();
 }
 
 void cqvdlg::OnEditClearSelCpy() {
-    changed = 0;
-    delegate->clearentity(view);
+    forgetentity();
     if (!entities.m_hWnd) return;
     for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = entities.GetNextItem(-1, LVNI_SELECTED))
         if (!entities.DeleteItem(r)) break;

@@ -245,6 +245,12 @@ int cqvdlg::runentity(const char* file, const char* shade, int cacheable, const 
         // A report that could not be fetched shows nothing: the report
         // shown before never stays under the new one's name.
         if (rc != 0) shownothing();
+        // The entity may have gone while the fetch waited for the server
+        // (the list cleared, another entity taken): its report is not shown.
+        if (rc == 0 && !iscurrent(entity)) {
+            dlog("qv.dlg.runreport: %s is no longer current, its report is not shown", entity);
+            return 0;
+        }
         if (rc == 0) {
             last = lastrun{};
             strncpyz(last.entityname, name);
@@ -263,6 +269,11 @@ int cqvdlg::runentity(const char* file, const char* shade, int cacheable, const 
     }
     delegate->rememberentity(view);
     return rc;
+}
+
+int cqvdlg::iscurrent(const char* entity) {
+    char now[4000] = "";
+    return delegate->getentity(view, now, sizeof now) == 0 && streq(now, entity) ? 1 : 0;
 }
 
 void cqvdlg::rememberload() {

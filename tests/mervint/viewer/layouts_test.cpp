@@ -507,6 +507,88 @@ TEST_F(Layouts, PickSurvivesACompanyHandedOverBeforeItsTick) {
     EXPECT_EQ(cells(q), "Assets||Liabilities|||Total|");
 }
 
+// A company clicked in the list, its report shown, then the list cleared
+// (the selected rows, then all): no entity is current (code -1), the
+// grid and the record of the report last shown are empty, and whatever
+// asks for a run afterwards asks for none. Companies handed over next as
+// the output view hands them (flag 0, then the current one with flag 1),
+// the current one a company just removed: a run asks for that one only
+// and loads its report anew.
+TEST_F(Layouts, ClearedCompaniesTakeTheirReportAlong) {
+    apptest::Session s(genrep);
+    cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+    ASSERT_NE(q, nullptr);
+    auto* d = dynamic_cast<cqvonlyg*>(q->delegate);
+    ASSERT_NE(d, nullptr);
+    const char* options = "select{1} visible{1} checkunique{1}";
+    const char* steel = "0|TATA STEEL LTD.|123";
+    q->addentities(steel, 1, options);
+    q->addentities("0|SAIL|124", 1, options);
+    pick(q, "Key Ratios");
+    // A click on the row's label, then the list timer's tick.
+    auto click = [q](int row) {
+        CRect r;
+        return q->entities.GetItemRect(row, &r, LVIR_LABEL) &&
+               mxtest::click_at(q->entities.m_hWnd, r.left + 4, r.CenterPoint().y) &&
+               mxtest::fire_timer(q->m_hWnd, cqvdlg::klisttimer);
+    };
+    ASSERT_TRUE(click(q->findentityrow(steel)));
+    ASSERT_FALSE(guides(s).empty());
+    EXPECT_NE(guides(s).back().find("-cocode{123}"), std::string::npos) << guides(s).back();
+    EXPECT_EQ(cells(q), "Ratios|");
+
+    q->OnEditClearSelCpy();
+    q->OnEditClearAllCpy();
+    EXPECT_EQ(q->entities.GetItemCount(), 0);
+    EXPECT_EQ(d->entitycode, -1);
+    EXPECT_STREQ(d->entityname, "");
+    EXPECT_EQ(q->grid.GetRowCount(), 0u) << "the removed company's report stays on screen";
+    EXPECT_EQ(cells(q), "");
+    EXPECT_STREQ(q->last.entitycode, "");
+    const std::size_t cleared = guides(s).size();
+    pick(q, "Key Ratios");
+    q->changed = 1;
+    q->refresh();
+    EXPECT_EQ(guides(s).size(), cleared) << guides(s).back();
+    EXPECT_EQ(cells(q), "");
+
+    q->addentities("0|SAIL|124", 0, options);
+    q->addentities(steel, 0, options);
+    q->addentities(steel, 1, options);
+    pick(q, "Key Ratios");
+    const std::vector<std::string> asked = guides(s);
+    ASSERT_EQ(asked.size(), cleared + 1) << "the company current again is run";
+    EXPECT_NE(asked.back().find("-cocode{123}"), std::string::npos) << asked.back();
+    EXPECT_EQ(cells(q), "Ratios|");
+    EXPECT_STREQ(q->last.entitycode, "123");
+}
+
+// The list cleared while a report is on its way (the fetch lets the
+// user's clicks through while it waits for the server; here the delegate
+// clears it as the fetch asks for the title): the report that comes is
+// not shown for the company that went.
+TEST_F(Layouts, AReportThatComesAfterItsCompanyWentIsNotShown) {
+    apptest::Session s(genrep);
+    cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+    ASSERT_NE(q, nullptr);
+    struct clearing : cqvrcg {
+        cqvdlg* viewer = nullptr;
+        int getreporttitle(crepview* v, char* buf, int size) override {
+            if (viewer) viewer->OnEditClearAllCpy();
+            return cqvrcg::getreporttitle(v, buf, size);
+        }
+    } mine;
+    q->attach(&mine, q->view);
+    q->addentities("0|TATA STEEL LTD.|123", 1, "select{1} visible{1} checkunique{1}");
+    mine.viewer = q;
+    pick(q, "Key Ratios");
+    q->attach(q->layoutdelegate, q->view);
+    ASSERT_EQ(guides(s).size(), 1u) << "the report was asked for";
+    EXPECT_EQ(q->grid.GetRowCount(), 0u);
+    EXPECT_EQ(cells(q), "");
+    EXPECT_STREQ(q->last.entitycode, "");
+}
+
 // A grid-only window follows the reports picked in a tree window of the
 // same layout, once a company was clicked in a list window.
 TEST_F(Layouts, GridWindowFollowsTheOtherWindows) {
