@@ -156,6 +156,9 @@ public:
     int entitychanged();
     void clearselcompanies();
     void clearallcompanies();
+    // The company charted removed from the list: no current company, and
+    // the chart emptied, so that it shows no company the list lacks.
+    void forgetentity();
     void setlistheading();
     // Timer 5: publishes the selection when the reload mark is set.
     void oncompanytimer();

@@ -161,15 +161,25 @@ int ctchartdlg::clearlist() { return cbaserepchart::clearlist(); }
 
 void ctchartdlg::clearselcompanies() {
     if (!entities.m_hWnd) return;
-    for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = entities.GetNextItem(-1, LVNI_SELECTED))
+    // The company the chart shows ("0|name|code") goes with its row.
+    const std::vector<std::string> shown = split(curentity, '|', 3);
+    bool gone = false;
+    char code[ktext];
+    for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
+         r = entities.GetNextItem(-1, LVNI_SELECTED)) {
+        entities.getitemtext(code, r, 1);
+        gone = gone || (shown.size() >= 3 && shown[2] == code);
         if (!entities.DeleteItem(r)) break;
+    }
     setlistheading();
+    if (gone) forgetentity();
 }
 
 void ctchartdlg::clearallcompanies() {
     if (!entities.m_hWnd) return;
     entities.DeleteAllItems();
     setlistheading();
+    forgetentity();
 }
 
 // ---- start sets --------------------------------------------------------------------------------------
@@ -328,6 +338,16 @@ void ctchartdlg::oncompanytimer() {
     templatechosen = 0;
     publishcompanies();
     changed = 0;
+}
+
+void ctchartdlg::forgetentity() {
+    if (!publishes(qvlayout) || !curentity[0]) return;
+    curentity[0] = 0;
+    lastentity[0] = 0;
+    chart.SetRedraw(FALSE);
+    resetchart();
+    chart.SetRedraw(TRUE);
+    chart.Invalidate(TRUE);
 }
 
 int ctchartdlg::publishcompanies() {

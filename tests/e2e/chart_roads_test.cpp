@@ -189,6 +189,11 @@ const char kDrive[] =
     "pick 1334 \"Endless Range\"\n"
     "wait ready 60\n"
     "mark \"ranges done\"\n"
+    // Clear All Companies: the chart of the company charted goes too.
+    "mark \"clear all\"\n"
+    "command 32823\n"
+    "wait ready 30\n"
+    "charts\n"
     "exit\n"
     "pause 15000\n"
     "mark \"still running after Exit\"\n"
@@ -379,6 +384,16 @@ TEST_F(ChartRoads, TemplateRangesTouchNoFileAndEnd) {
         "modal msgbox 0 \"\" \"Invalid data in 'Date Range / Number of Observations'.\" -> answer IDOK\n"
         "modal msgbox 0 \"\" \"Invalid data in 'Date Range / Number of Observations'.\" -> answer IDOK\n")
         << joined(run_->lines_matching("modal msgbox"));
+}
+
+// Clearing the plotter's companies empties its chart: it showed the
+// prices of a company no longer in its list.
+TEST_F(ChartRoads, ClearingTheCompaniesEmptiesTheChart) {
+    const std::string macd = step_detail(*run_, "charts", 3);
+    EXPECT_NE(macd.find("{Close - Bse}"), std::string::npos) << macd;
+    const std::vector<std::string> after = e2e::road_details(*run_, "clear all", "charts");
+    ASSERT_EQ(after.size(), 1u) << run_->failed_steps();
+    EXPECT_EQ(after[0].find("{Close - Bse}"), std::string::npos) << after[0];
 }
 
 TEST_F(ChartRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

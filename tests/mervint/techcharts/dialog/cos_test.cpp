@@ -183,6 +183,46 @@ TEST_F(Cos, SelectionGoesToTheOtherWindows) {
     EXPECT_EQ(d->changed, 0);
 }
 
+// The company charted removed from the list takes its chart along: no
+// current company is left, and the chart shows none; removing another
+// company leaves both.
+TEST_F(Cos, RemovingTheChartedCompanyEmptiesTheChart) {
+    dir.write("three", "10\n20\n35\n");
+    ctchartdlg* d = openchart("ChartContainer -type{ME-GG} -startset{USER|three}");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(mxtest::run_until([&] { return selection() == "0|10"; }));
+    const auto chartas = [&](int row) {
+        for (int r = 0; r < d->entities.GetItemCount(); ++r) d->entities.SetItemState(r, 0, LVIS_SELECTED);
+        d->entities.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        clickrow(d, row);
+        ASSERT_TRUE(mxtest::run_until([&] { return d->changed == 0; }));
+        // What the chart drew for it.
+        std::strncpy(d->lastentity, d->curentity, sizeof d->lastentity);
+        d->chart.chart().addSeries(0);
+    };
+    const auto only = [&](int row) {
+        for (int r = 0; r < d->entities.GetItemCount(); ++r)
+            d->entities.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    };
+    chartas(2);
+    ASSERT_STREQ(d->curentity, "0|Acme Gamma|35");
+    only(0);
+    EXPECT_EQ(d->cmd("OnEditClearSelCpy"), 0);
+    EXPECT_STREQ(d->curentity, "0|Acme Gamma|35") << "another company went";
+    EXPECT_GT(d->chart.chart().seriesCount(), 0);
+    only(1);  // Acme Gamma, now the second row
+    EXPECT_EQ(d->cmd("OnEditClearSelCpy"), 0);
+    EXPECT_STREQ(d->curentity, "");
+    EXPECT_STREQ(d->lastentity, "");
+    EXPECT_EQ(d->chart.chart().seriesCount(), 0);
+
+    chartas(0);
+    EXPECT_STREQ(d->curentity, "0|Acme Beta|20");
+    EXPECT_EQ(d->cmd("OnEditClearAllCpy"), 0);
+    EXPECT_STREQ(d->curentity, "");
+    EXPECT_EQ(d->chart.chart().seriesCount(), 0);
+}
+
 TEST_F(Cos, SelectionPairsAndEntities) {
     char buf[200];
     const struct {
