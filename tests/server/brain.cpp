@@ -435,7 +435,8 @@ long Brain::enqueue(const std::string& command, bool aggregate) {
     QueueRecord rec;
     rec.cmdkey = next_key();
     rec.command = rec.qtcmdtxt = command;
-    rec.time = now_text("%Y-%m-%d %H:%M:%S");
+    // A queued command's start as the queue lists it, yyyymmdd hh:mm:ss.
+    rec.time = now_text("%Y%m%d %H:%M:%S");
     q(aggregate).push_back(rec);
     if (compute_) started_[rec.cmdkey] = std::chrono::steady_clock::now();
     return rec.cmdkey;

@@ -50,6 +50,9 @@ struct ResultFixture : ::testing::Test {
 TEST_F(ResultFixture, CompleteWritesTheQueueTimeFormats) {
     const long k1 = srv->brain().add_command("A");
     const long k2 = srv->brain().add_command("B");
+    // Queued, a command shows its start as the queue's columns name it.
+    for (const auto& r : srv->brain().queue())
+        EXPECT_TRUE(std::regex_match(r.time, std::regex(R"(\d{8} \d\d:\d\d:\d\d)"))) << r.time;
     ASSERT_TRUE(srv->brain().complete(k1, {"-work{displaydata}"}));
     ASSERT_TRUE(srv->brain().complete_at(k2, {"-work{displaydata}"}, "20260101 10:00:00|20260101 10:05:00",
                                          "20260101_100500"));
