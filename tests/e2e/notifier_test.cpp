@@ -31,49 +31,43 @@ const char kNotifierResponder[] =
     "dialog 332 \"\" -> show\n"
     "dialog 333 \"\" -> show\n";
 
-const char kNotifierDrive[] =
-    "mark \"started\"\n"
-    // The downloader of start-up closed: the output stays new.
-    "wait dialog \"Output Downloader\" 150\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "close \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 150\n"
-    "open \"Dividend Declarations\"\n"
-    "wait ready 90\n"
-    "click 1463\n"
-    "wait ready 90\n"
-    "open \"Mergers & Acquisitions\"\n"
-    "wait ready 90\n"
-    "click 1463\n"
-    "wait ready 90\n"
-    "mark \"sent\"\n"
-    // The client starts the notifier every 30 seconds; the page's whole
-    // line, so no other count holds it.
-    "wait queuebox \"Queued: 2, Processing: 0</font>\" 100\n"
-    "mark \"counted\"\n"
-    "newoutputs\n"
-    // The output taken: the client acknowledges it.
-    "command 32870\n"
-    "wait dialog \"Output Downloader\" 60\n"
-    "wait rows 1001 1 \"Output Downloader\" 30\n"
-    "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 60\n"
-    "wait ready 90\n"
-    "wait sheets 1 60\n"
-    "mark \"taken\"\n"
-    "newoutputs\n"
-    "open \"Dividend Declarations\"\n"
-    "wait ready 90\n"
-    "click 1463\n"
-    "wait ready 90\n"
-    "wait queuebox \"Queued: 3, Processing: 0</font>\" 100\n"
-    "mark \"recounted\"\n"
-    "newoutputs\n"
-    "exit\n"
-    "pause 10000\n"
-    "mark \"still running after Exit\"\n"
-    "close main\n";
+const std::string kNotifierDrive = std::string(
+                                       "mark \"started\"\n"
+                                       // The downloader of start-up closed: the output stays new.
+                                       "wait dialog \"Output Downloader\" 150\n"
+                                       "wait rows 1001 1 \"Output Downloader\" 30\n"
+                                       "close \"Output Downloader\"\n"
+                                       "wait nodialog \"Output Downloader\" 60\n"
+                                       "wait ready 150\n"
+                                       "open \"Dividend Declarations\"\n"
+                                       "wait ready 90\n"
+                                       "click 1463\n"
+                                       "wait ready 90\n"
+                                       "open \"Mergers & Acquisitions\"\n"
+                                       "wait ready 90\n"
+                                       "click 1463\n"
+                                       "wait ready 90\n"
+                                       "mark \"sent\"\n"
+                                       // The client starts the notifier every 30 seconds; the page's whole
+                                       // line, so no other count holds it.
+                                       "wait queuebox \"Queued: 2, Processing: 0</font>\" 100\n"
+                                       "mark \"counted\"\n"
+                                       "newoutputs\n") +
+                                   // The output taken: the client acknowledges it.
+                                   e2e::take_new_output(1) +
+                                   "mark \"taken\"\n"
+                                   "newoutputs\n"
+                                   "open \"Dividend Declarations\"\n"
+                                   "wait ready 90\n"
+                                   "click 1463\n"
+                                   "wait ready 90\n"
+                                   "wait queuebox \"Queued: 3, Processing: 0</font>\" 100\n"
+                                   "mark \"recounted\"\n"
+                                   "newoutputs\n"
+                                   "exit\n"
+                                   "pause 10000\n"
+                                   "mark \"still running after Exit\"\n"
+                                   "close main\n";
 
 class NotifierRoad : public e2e::SharedRun<NotifierRoad> {
 protected:
