@@ -128,6 +128,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     if (row <= frozen_rows_) frozen_rows_ += count;  // inserted within the frozen band
     if (cur_row_ != GX_INVALID && cur_row_ >= row) cur_row_ += count;
     if (eval_) eval_written(eval_->insertlines(true, row, count));
+    clamp_scroll();  // a band grown over the top row
     changed(nullptr, flags);
     return TRUE;
 }
@@ -181,6 +182,7 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     if (col <= frozen_cols_) frozen_cols_ += count;
     if (cur_col_ != GX_INVALID && cur_col_ >= col) cur_col_ += count;
     if (eval_) eval_written(eval_->insertlines(false, col, count));
+    clamp_scroll();  // a band grown over the left column
     changed(nullptr, flags);
     return TRUE;
 }

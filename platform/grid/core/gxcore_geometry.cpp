@@ -38,9 +38,13 @@ void CGXGridCore::clamp_scroll() {
     auto fix = [](ROWCOL& first, ROWCOL frozen, ROWCOL count, const gx::span_set& hidden) {
         ROWCOL k = std::max(first, frozen + 1);
         // An emptied grid starts again at its first line: the lines that
-        // come next are new ones, not the old ones scrolled to.
-        if (count == 0) k = frozen + 1;
-        if (count > 0 && k > count) k = count;
+        // come next are new ones, not the old ones scrolled to. So does a
+        // grid whose lines all lie in the frozen band: no line scrolls, and
+        // a frozen line made the first scrolled one would show twice.
+        if (count <= frozen)
+            k = frozen + 1;
+        else if (k > count)
+            k = count;
         ROWCOL v = hidden.next_out(k);
         if (v == GX_INVALID || v > count) {
             v = hidden.prev_out(k);

@@ -149,6 +149,22 @@ TEST_F(sheet, FrozenRowsStayAndHeaderRowsComposeAsHeaders) {
     EXPECT_EQ(g.GetTopRow(), 6u);
 }
 
+TEST_F(sheet, LinesInsertedIntoTheFrozenBandPushTheScrolledPartOn) {
+    ASSERT_TRUE(g.SetFrozenRows(1));
+    ASSERT_TRUE(g.SetFrozenCols(1));
+    ASSERT_EQ(g.GetTopRow(), 2u);
+    ASSERT_EQ(g.GetLeftCol(), 2u);
+    ASSERT_TRUE(g.InsertRows(1, 1));
+    ASSERT_TRUE(g.InsertCols(1, 1));
+    ASSERT_EQ(g.GetFrozenRows(), 2u);
+    ASSERT_EQ(g.GetFrozenCols(), 2u);
+    // Row 2 and column 2 are frozen now: shown once, in the bands.
+    EXPECT_EQ(g.GetTopRow(), 3u);
+    EXPECT_EQ(g.GetLeftCol(), 3u);
+    EXPECT_EQ(g.CalcRowFromClientY(65), 3u);
+    EXPECT_EQ(g.CalcColFromClientX(135), 3u);
+}
+
 TEST_F(sheet, CoveredBlocksAreOneCellAndFollowInsertsAndRemovals) {
     ASSERT_TRUE(g.SetCoveredCellsRowCol(2, 2, 3, 4));
     CGXRange b;

@@ -152,6 +152,73 @@ TEST_F(SheetViewTest, HiddenFrozenHeaderCoveredAndZoomedCellsPaint) {
     EXPECT_EQ(img.at(60 + 64, 38 + 9), kWhite);
 }
 
+// A grid whose rows and columns all lie in the frozen bands (a picker with
+// its header rows and nothing picked yet) shows each of them once: nothing
+// scrolls in below or beside the bands, however the grid came to be so;
+// the first row and column added later show right after the bands.
+TEST_F(SheetViewTest, LinesAllFrozenShowOnce) {
+    const struct {
+        const char* how;
+        std::function<void(hook_grid&)> make;
+    } cases[] = {
+        {"frozen once counted",
+         [](hook_grid& g) {
+             ASSERT_TRUE(g.SetRowCount(1));
+             ASSERT_TRUE(g.SetColCount(2));
+             ASSERT_TRUE(g.SetFrozenRows(1));
+             ASSERT_TRUE(g.SetFrozenCols(2));
+         }},
+        {"scrolled, then cut back to the bands",
+         [](hook_grid& g) {
+             ASSERT_TRUE(g.SetFrozenRows(1));
+             ASSERT_TRUE(g.SetFrozenCols(2));
+             ASSERT_TRUE(g.SetTopRow(30));
+             ASSERT_TRUE(g.SetLeftCol(4));
+             ASSERT_TRUE(g.SetRowCount(1));
+             ASSERT_TRUE(g.SetColCount(2));
+         }},
+        {"the last scrolled row and column removed",
+         [](hook_grid& g) {
+             ASSERT_TRUE(g.SetRowCount(2));
+             ASSERT_TRUE(g.SetColCount(3));
+             ASSERT_TRUE(g.SetFrozenRows(1));
+             ASSERT_TRUE(g.SetFrozenCols(2));
+             ASSERT_TRUE(g.RemoveRows(2, 2));
+             ASSERT_TRUE(g.RemoveCols(3, 3));
+         }},
+    };
+    const CPoint cell = centre(1, 2), below = centre(2, 2), beside = centre(1, 3), after = centre(2, 3);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        grid.SetFrozenRows(0);
+        grid.SetFrozenCols(0);
+        grid.SetRowCount(40);
+        grid.SetColCount(5);
+        k.make(grid);
+        paint(1, 2, kGreen);
+        EXPECT_GT(grid.GetTopRow(), grid.GetFrozenRows());
+        EXPECT_GT(grid.GetLeftCol(), grid.GetFrozenCols());
+        mxtest::image img = mxtest::grab(grid.m_hWnd);
+        EXPECT_EQ(img.at(cell.x, cell.y), kGreen);
+        EXPECT_EQ(img.at(below.x, below.y), kWhite) << "row 1 drawn again below the frozen row";
+        EXPECT_EQ(img.at(beside.x, beside.y), kWhite) << "column 2 drawn again beside the frozen columns";
+        EXPECT_EQ(grid.CalcRowFromClientY(below.y), GX_INVALID);
+        EXPECT_EQ(grid.CalcColFromClientX(beside.x), GX_INVALID);
+        ROWCOL r = 0, c = 0;
+        EXPECT_EQ(grid.HitTest(below, &r, &c), GX_NOHIT);
+        // Lines added later come right after the bands.
+        ASSERT_TRUE(grid.SetRowCount(3));
+        ASSERT_TRUE(grid.SetColCount(4));
+        paint(2, 3, kBlue);
+        img = mxtest::grab(grid.m_hWnd);
+        EXPECT_EQ(img.at(after.x, after.y), kBlue);
+        EXPECT_EQ(grid.CalcRowFromClientY(below.y), 2u);
+        EXPECT_EQ(grid.CalcColFromClientX(beside.x), 3u);
+        paint(1, 2, kWhite);
+        paint(2, 3, kWhite);
+    }
+}
+
 TEST_F(SheetViewTest, ACoveredHeaderShowsOneTextAndNoInnerLine) {
     ASSERT_TRUE(grid.SetValueRange(CGXRange(0, 1), "List"));
     ASSERT_TRUE(grid.SetCoveredCellsRowCol(0, 1, 0, 3));
