@@ -191,6 +191,10 @@ int cqstgidialog::initlayout() {
 }
 
 int cqstgidialog::setupgrid() {
+    // The grid's codes are six digits whatever it held before: groups are
+    // laid after the code length the grid has, so a page laid out again
+    // would ask for twelve and refuse every row its ticks add.
+    pgrid->setcodelength(0);
     pgrid->setgroups("6");
     const int width = pgrid->codelength();
     pgrid->loadprops(getindfile());

@@ -249,8 +249,7 @@ private:
     HTREEITEM readitem_ = nullptr;
     int readimage_ = -1;
     ctreectrl::data_t readdata_ = 0;
-    // A solid line under the grid's last row, scrolled below the frozen
-    // rows.
+    // A solid line under the grid's last row.
     void lastrowdone();
 
     int width_ = 0;            // the code width of the current load, 0 before its first line

@@ -691,11 +691,5 @@ int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t data, const
 
 void cqstgidialog::lastrowdone() {
     cfqmacgridex* g = pgrid;
-    if (g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount()) {
-        g->lastrowline(PS_SOLID);
-        // The first rows arrive under the frozen sub-label row: the
-        // scrolled part starts below it, or that row shows twice.
-        const ROWCOL frozen = g->GetFrozenRows();
-        if (g->GetTopRow() <= frozen && g->GetRowCount() > frozen) g->SetTopRow(frozen + 1);
-    }
+    if (g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount()) g->lastrowline(PS_SOLID);
 }

@@ -8,6 +8,7 @@
 
 #include "coinfo/cifcsdlg.h"
 #include "cofix.h"
+#include "qgridtest.h"
 #include "rcs/clipboard.h"
 #include "triggerrec.h"
 
@@ -147,6 +148,37 @@ TEST_F(IfcsRoad, EachTabSendsItsCommand) {
     EXPECT_EQ(page(2).getperiod(), 2);
     tick(page(2), "Annual Net Sales");
     sends(cqdialog::knew, command("QueryOnCSInterimStatements", "Annual Net Sales|SA|||Rs. Cr", " -type{A}"));
+}
+
+// Every tab's grid (both of the interim tab) shows its header rows once:
+// at the first open, with a tick taken back and after the dialog's Clear;
+// a tick adds its row right under them.
+TEST_F(IfcsRoad, HeaderRowsShowOnceOnEveryTab) {
+    const struct {
+        int tab;
+        bool annual;
+        const char* name;
+    } grids[] = {{0, false, "Total Income"},
+                 {1, false, "Revenue from Operations"},
+                 {2, false, "Net Sales"},
+                 {2, true, "Annual Net Sales"}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.name);
+        tab(g.tab);
+        cifcstabdlg& p = page(g.tab);
+        if (g.annual) ASSERT_TRUE(mxtest::click(p.m_hWnd, cifcstabdlg::kannual));
+        qgridtest::headersonce(*p.pgrid);
+        tick(p, g.name);
+        ASSERT_EQ(p.pgrid->GetRowCount(), 2u);
+        qgridtest::headersonce(*p.pgrid);
+        tick(p, g.name);
+        EXPECT_EQ(list(p), "");
+        qgridtest::headersonce(*p.pgrid);
+        tick(p, g.name);
+        EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
+        EXPECT_EQ(list(p), "");
+        qgridtest::headersonce(*p.pgrid);
+    }
 }
 
 TEST_F(IfcsRoad, InterimPageKeepsBothPeriods) {

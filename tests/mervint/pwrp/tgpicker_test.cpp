@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -194,6 +195,62 @@ TEST(GroupedPicker, UnselectIndicatorsRebuildsTheTree) {
     EXPECT_EQ(f.q.clear(), 0);
     EXPECT_EQ(f.rows(), "");
     EXPECT_EQ(f.ticks(), "");
+}
+
+// The grid's header rows show once on every road to a grid without
+// ticked rows: the first open, ticks taken back in the tree or by a double
+// click, "&Unselect Indicators", the page's clear and a second layout (the
+// masters read again); a tick then adds its row right under them and the
+// command text stays as it was.
+TEST(GroupedPicker, TheHeaderRowsShowOnceOnEveryRoad) {
+    const struct {
+        const char* road;
+        std::function<void(tgfix&)> take;
+    } roads[] = {
+        {"first open", [](tgfix&) {}},
+        {"ticked and unticked in the tree",
+         [](tgfix& f) {
+             f.clickitem(f.item("Rent"), true);
+             f.clickitem(f.item("Rent"), true);
+         }},
+        {"the row double-clicked away",
+         [](tgfix& f) {
+             f.clickitem(f.item("Rent"), true);
+             const CPoint p = f.cellcentre(2, 2);
+             mxtest::double_click_at(f.q.grid.m_hWnd, p.x, p.y);
+             mxtest::pump();
+         }},
+        {"&Unselect Indicators",
+         [](tgfix& f) {
+             f.clickitem(f.item("Rent"), true);
+             ASSERT_TRUE(mxtest::click(f.q.m_hWnd, cqstgidialog::kunselect));
+         }},
+        {"the page cleared",
+         [](tgfix& f) {
+             f.clickitem(f.item("Rent"), true);
+             EXPECT_EQ(f.q.clear(), 0);
+         }},
+        {"laid out again",
+         [](tgfix& f) {
+             f.clickitem(f.item("Rent"), true);
+             EXPECT_EQ(f.q.initlayout(), 0);
+         }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        tgfix f;
+        f.showall();
+        r.take(f);
+        ASSERT_EQ(f.rows(), "");
+        qgridtest::headersonce(f.q.grid);
+        f.showall();
+        f.clickitem(f.item("Net Sales"), true);
+        ASSERT_EQ(f.rows(), "Net Sales:3");
+        qgridtest::headersonce(f.q.grid);
+        char cmd[200] = "";
+        EXPECT_EQ(f.d->getindlist(cmd, sizeof cmd, "@", "|"), 0);
+        EXPECT_STREQ(cmd, "Net Sales|S|||Rs");
+    }
 }
 
 TEST(GroupedPicker, RecallTicksTheTreeThenTheExactColumns) {

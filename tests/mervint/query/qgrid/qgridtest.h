@@ -10,6 +10,7 @@
 
 #include "expr/cfenc.h"
 #include "mfc/base/resources.h"
+#include "query/qgrid/cfqmacgrid.h"
 #include "query/qgrid/ctexg.h"
 #include "streams/cfd.h"
 #include "support/testkit.h"
@@ -145,6 +146,33 @@ inline std::string head(const std::string& kind, const std::string& groups = "2,
 // A list line: code, name, the unit USD and opts after the marked column.
 inline std::string line(const std::string& code, const std::string& name, const std::string& opts = "") {
     return code + "|" + name + "|USD|||x|" + opts + "\n";
+}
+
+// The statement grid's header rows as the user sees them: the groups (row
+// 0) and the sub-labels (row 1, frozen) once each, then the ticked rows
+// from row 2 on, or nothing under the sub-labels when none is ticked.
+inline void headersonce(cfqmacgrid& g) {
+    ASSERT_EQ(g.GetFrozenRows(), 1u);
+    ASSERT_EQ(g.GetHeaderRows(), 1u);
+    EXPECT_EQ(g.GetValueRowCol(0, cfqmacgrid::kfirstchk), "Financials");
+    for (int c = cfqmacgrid::kfirstchk; c <= cfqmacgrid::klastchk; ++c) {
+        char want[20] = "";
+        g.sublabel(want, sizeof want, c);
+        EXPECT_EQ(g.GetValueRowCol(1, static_cast<ROWCOL>(c)), want) << c;
+    }
+    RECT sub{}, last{};
+    ASSERT_TRUE(g.GetCellRect(1, cfqmacgrid::kfirstchk, &sub));
+    ASSERT_TRUE(g.GetCellRect(1, 8, &last));
+    const int h = sub.bottom - sub.top;
+    EXPECT_EQ(g.CalcRowFromClientY(sub.bottom + h / 2), g.GetRowCount() > 1 ? 2u : GX_INVALID);
+    // The strip under the sub-labels is not a copy of them.
+    const mxtest::image img = mxtest::grab(g.m_hWnd);
+    ASSERT_LE(sub.bottom + h, img.height);
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = static_cast<int>(sub.left); x < last.right && x < img.width; ++x)
+            if (img.at(x, sub.top + y) != img.at(x, sub.bottom + y)) ++differ;
+    EXPECT_GT(differ, 0) << "the sub-label row drawn twice";
 }
 
 }  // namespace qgridtest
