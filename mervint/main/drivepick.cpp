@@ -32,6 +32,13 @@
 //                                   blanks around the cell's text left
 //                                   out); the detail is the row and the
 //                                   cell's text afterwards ("row 4 \"1\"")
+//   gridrows ID ["CAPTION"]         the rows of grid control ID in the
+//                                   order they show down the grid, their
+//                                   numbers blank separated: the column
+//                                   headers (0) and the frozen rows, then
+//                                   the scrolled ones from the top row to
+//                                   the last one shown ("0 1 2 3"; a row
+//                                   drawn twice is named twice)
 //   clicks ID N ["CAPTION"]         N left clicks on the middle of control
 //                                   ID, queued at once as a user's quick
 //                                   clicks reach a busy program, then
@@ -397,6 +404,28 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
     return why;
 }
 
+std::string gridrows(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.empty() || args.size() > 2 || !number(args[0], &id)) return "gridrows needs a control id";
+    CWnd* c = control(static_cast<int>(id), args.size() > 1 ? args[1] : "", &isgrid);
+    if (!c) return "no visible control " + args[0];
+    auto* grid = dynamic_cast<CGXGridCore*>(c);
+    if (!grid) return "control " + args[0] + " is no grid";
+    // As the grid paints them: the headers and the frozen band, then the
+    // scrolled part from the top row, taken as it stands.
+    std::string out = "0";
+    const ROWCOL frozen = grid->GetFrozenRows(), last = grid->GetLastVisibleRow();
+    for (ROWCOL r = grid->GetNextVisibleRow(0); r != GX_INVALID && r <= frozen;
+         r = grid->GetNextVisibleRow(r))
+        out += " " + std::to_string(r);
+    ROWCOL r = grid->GetTopRow();
+    if (r <= grid->GetRowCount() && grid->IsRowHidden(r)) r = grid->GetNextVisibleRow(r);
+    for (int n = 0; r != GX_INVALID && r <= last && n < 400; r = grid->GetNextVisibleRow(r), ++n)
+        out += " " + std::to_string(r);
+    *detail = out;
+    return "";
+}
+
 // The rows and columns of a grid that show: the frozen ones, then those
 // from the top row or left column to the last one shown (no more than a
 // screen holds).
@@ -456,6 +485,7 @@ struct registrar {
         mxtest::drive_add_verb("picture", &picture);
         mxtest::drive_add_verb("where", &where);
         mxtest::drive_add_verb("clicks", &clicks);
+        mxtest::drive_add_verb("gridrows", &gridrows);
         mxtest::drive_add_condition("report", &showing);
     }
 } const kregistrar;

@@ -21,15 +21,23 @@ namespace navfinance {
 // sends it last).
 struct Entry {
     const char* entry;
-    const char* steps;
+    std::string steps;
 };
+
+// The statement pages' grid (1653) read as it shows before a tick, with
+// it, with it taken back and with it again (HeaderRowsShowOnce).
+std::string tickuntick(const std::string& item) {
+    const std::string rows = "gridrows 1653\n", tick = "pickicon 1752 \"" + item + "\"\n";
+    return rows + tick + rows + tick + rows + tick + rows;
+}
+
 const Entry kEntries[] = {
-    {"Annual Financial Statements", "pickicon 1752 \"Sales\"\nclick 1463\n"},
+    {"Annual Financial Statements", tickuntick("Sales") + "click 1463\n"},
     {"Annual Financial Statements - Ind AS", "pickicon 1752 \"Profit after Tax\"\nclick 1463\n"},
     {"Interim Financial Statements",
      "gridclick 1653 \"Income\" 1\ngridclick 1653 \"Sales (Quarter)\" 3\nclick 1463\n"},
     // The year of the query typed: the year ending in March 2024.
-    {"Financial Statements - Combined", "pickicon 1752 \"Sales\"\ntype 1032 \"2024\"\nclick 1463\n"},
+    {"Financial Statements - Combined", tickuntick("Sales") + "type 1032 \"2024\"\nclick 1463\n"},
     // A ready batch of the maker ticked and executed.
     {"Execute Zant / User Batches", "pickicon 1084 \"Large Steel Companies\"\nclick 1061\n"},
     // The "Query On Name" tab: the names found for BILLETS all added.
@@ -175,6 +183,15 @@ TEST_F(NavFinance, ProductsByName) {
     ASSERT_FALSE(rows.empty());
     e2e::expect_cells(*run_, "Products & Raw Materials",
                       companysheet({"product", "capacity"}, {"Products", "Capacity"}, rows));
+}
+
+// The statement grids show their header rows (the groups, the
+// sub-labels) once: with no indicator ticked nothing more, with one its
+// row right under them; the sub-labels are never drawn a second time.
+TEST_F(NavFinance, HeaderRowsShowOnce) {
+    const std::vector<std::string> want = {"0 1", "0 1 2", "0 1", "0 1 2"};
+    for (const char* entry : {"Annual Financial Statements", "Financial Statements - Combined"})
+        EXPECT_EQ(e2e::road_details(*run_, entry, "gridrows"), want) << entry;
 }
 
 TEST_F(NavFinance, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
