@@ -5,6 +5,9 @@
 // "Cancel". Only the find form exists: Create answers FALSE for the
 // replace form.
 //
+// The dialog opens centred over its owner's window (the main window's
+// without an owner), kept inside the screen's work area.
+//
 // The dialog reports to its owner (the parent given to Create, else the
 // main window) by sending the registered message FINDMSGSTRING with lParam
 // pointing at m_fr: "Find Next" (or Enter) sends FR_FINDNEXT with the

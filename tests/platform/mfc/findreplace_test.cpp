@@ -91,6 +91,50 @@ TEST_F(FindDialogTest, FlagsHideDisableAndPreset) {
     EXPECT_EQ(replace.GetSafeHwnd(), nullptr);
 }
 
+// The dialog opens centred over its owner's window, inside the screen: a
+// top-level owner anywhere, one hanging off the screen's corner, and a
+// child window (whose top-level window counts).
+TEST(FindDialogPlace, CentredOverTheOwnerOnScreen) {
+    const int sx = ::GetSystemMetrics(SM_CXSCREEN), sy = ::GetSystemMetrics(SM_CYSCREEN);
+    struct row {
+        CRect owner;
+        bool child;    // the dialog's owner is a child of that window
+        bool centred;  // the owner lies on the screen: centres agree
+    };
+    const row rows[] = {
+        {CRect(0, 0, 1024, 768), false, true},
+        {CRect(300, 200, 900, 700), false, true},
+        {CRect(120, 80, 1000, 700), true, true},
+        {CRect(sx - 150, sy - 100, sx + 450, sy + 300), false, false},
+    };
+    for (const row& x : rows) {
+        finder_owner top;
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x.owner, nullptr, 0));
+        CWnd inner;
+        if (x.child)
+            ASSERT_TRUE(
+                inner.CreateEx(0, "Static", "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 100), &top, 1));
+        mxtest::pump();
+        auto* dlg = new CFindReplaceDialog;
+        ASSERT_TRUE(
+            dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, x.child ? &inner : &top));
+        mxtest::pump();
+        CRect owner, mine;
+        top.GetWindowRect(&owner);
+        dlg->GetWindowRect(&mine);
+        if (x.centred) {
+            EXPECT_NEAR(mine.CenterPoint().x, owner.CenterPoint().x, 1) << x.owner.left;
+            EXPECT_NEAR(mine.CenterPoint().y, owner.CenterPoint().y, 1) << x.owner.left;
+        }
+        EXPECT_GE(mine.left, 0) << x.owner.left;
+        EXPECT_GE(mine.top, 0) << x.owner.left;
+        EXPECT_LE(mine.right, sx) << x.owner.left;
+        EXPECT_LE(mine.bottom, sy) << x.owner.left;
+        dlg->DestroyWindow();
+        top.DestroyWindow();
+    }
+}
+
 TEST_F(FindDialogTest, TypeFindNextAndClose) {
     auto* dlg = new CFindReplaceDialog;
     ASSERT_TRUE(dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD | FR_MATCHCASE, &owner));

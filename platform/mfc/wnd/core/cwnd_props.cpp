@@ -165,13 +165,14 @@ void CWnd::CenterWindow(CWnd* alternate) {
         area = q->isWindow() ? other->frameGeometry() : other->rect();
     else
         area = mx::screen_qrect();
+    // A window moves by its frame's corner: its frame is what is centred.
     QRect g = q->geometry();
+    if (q->isWindow()) g.setSize(q->frameGeometry().size().expandedTo(g.size()));
     g.moveCenter(area.center());
     if (q->isWindow()) {
         // A window larger than its owner stays on the owner's screen: it
         // is kept inside the work area, its top-left corner first.
-        const QSize whole = q->frameGeometry().size().expandedTo(g.size());
-        g.moveTopLeft(mx::fit_into(QRect(g.topLeft(), whole), mx::work_area(area.center())).topLeft());
+        g.moveTopLeft(mx::fit_into(g, mx::work_area(area.center())).topLeft());
     }
     q->move(g.topLeft());
 }

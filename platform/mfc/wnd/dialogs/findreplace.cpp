@@ -94,6 +94,8 @@ BOOL CFindReplaceDialog::Create(BOOL find_only, LPCSTR findwhat, LPCSTR, DWORD f
         }
         return FALSE;
     }
+    // Over its owner's window, as a dialog opens, and inside the screen.
+    CenterWindow();
     ShowWindow(SW_SHOW);
     if (CWnd* what = GetDlgItem(kwhat)) GotoDlgCtrl(what);
     return TRUE;
@@ -111,6 +113,7 @@ bool CFindReplaceDialog::build(CWnd* owner) {
     dw->setFont(f);
     dw->setAutoFillBackground(true);
     dw->setFixedSize(kwidth, kheight);
+    dw->winId();  // its frame, which Create centres, is known from now on
     const DWORD flags = m_fr.Flags;
     for (const part& p : kparts) {
         CWnd maker;
