@@ -29,6 +29,8 @@ int findwndshown(CFindReplaceDialog* find) {
     return find && find->GetSafeHwnd() && find->IsWindowVisible() ? 1 : 0;
 }
 
+CWnd* msgowner(CFindReplaceDialog* find, CWnd* owner) { return findwndshown(find) ? find : owner; }
+
 bool findasked(CFindReplaceDialog*& find, LPARAM lp, CString& text, BOOL& matchcase) {
     CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
     if (!dlg || dlg != find) return false;

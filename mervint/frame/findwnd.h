@@ -19,6 +19,12 @@ void hidefindwnd(CFindReplaceDialog* find);
 // 1 when find has a visible window, else 0.
 int findwndshown(CFindReplaceDialog* find);
 
+// The window a message about find's search goes over: find while it
+// shows, so that once the message is answered the keyboard is back in the
+// find window (Escape closes it, a new text can be typed at once); else
+// owner.
+CWnd* msgowner(CFindReplaceDialog* find, CWnd* owner);
+
 // Reads the find window's notice lp for find: true, with text and
 // matchcase, when it asks for the next hit. A closing window sets find to
 // null; a notice from another window is passed over (false).

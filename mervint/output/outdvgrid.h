@@ -244,8 +244,9 @@ public:
     // header) down its column, then the next columns from row 1, wrapping to
     // column 1 and last to the start column's rows down to the current one;
     // a hit becomes the current cell (1), so each call goes on to the next
-    // match. No hit: "Cannot find '<text>'" (caption "Find", stop icon) and
-    // 0. Without matchcase ASCII case is ignored.
+    // match. No hit: "Cannot find '<text>'" (caption "Find", stop icon; over
+    // the find dialog while it shows, which then has the keyboard again)
+    // and 0. Without matchcase ASCII case is ignored.
     int findnext(const char* text, int matchcase) noexcept;
     // The sheet's find dialog (ID_EDIT_FIND): made once per sheet, find
     // only with direction and whole word hidden, "Match case" offered,

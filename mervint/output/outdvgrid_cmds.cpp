@@ -300,7 +300,7 @@ int coutdvgrid::findnext(const char* text, int matchcase) noexcept {
             if (found && r > row) found = 0;
             if (!found) {
                 const std::string msg = std::string("Cannot find '") + (text ? text : "") + "'";
-                MessageBox(msg.c_str(), "Find", MB_OK | MB_ICONSTOP);
+                findwnd::msgowner(finddlg, this)->MessageBox(msg.c_str(), "Find", MB_OK | MB_ICONSTOP);
             }
             break;
         }

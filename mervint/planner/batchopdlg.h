@@ -114,7 +114,9 @@ public:
     // still load.
     int download();
     // Finds the next hit of text from the current cell (case as given);
-    // 1 found, 0 not found (message shown), -1 no rows or columns.
+    // 1 found, 0 not found (message shown), -1 no rows or columns. The
+    // message goes over the find window while it shows, which then has the
+    // keyboard again.
     int findnext(const char* text, BOOL matchcase);
     // The timer's steps: the last cell current, the column widths.
     void setcolwidths();

@@ -121,5 +121,5 @@ LRESULT cbatchopdlg::onfindmsg(WPARAM, LPARAM lp) {
 }
 
 int cbatchopdlg::findnext(const char* text, BOOL matchcase) {
-    return btpl::findingrid(grid_, this, text, matchcase, MB_ICONERROR);
+    return btpl::findingrid(grid_, btpl::msgowner(find_, this), text, matchcase, MB_ICONERROR);
 }

@@ -91,6 +91,8 @@ public:
     // The rows acted on (the selection, else the current row) to the
     // planner; "No selections found to copy!" without one. The number added.
     int addtoplanner();
+    // Finds the next hit of text as the queue page does; a message goes
+    // over the find window while it shows.
     int findnext(const char* text, BOOL matchcase);
     void setcolwidths();
     void enablerange();

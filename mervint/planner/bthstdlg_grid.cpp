@@ -128,5 +128,5 @@ LRESULT cbthstdlg::onfindmsg(WPARAM, LPARAM lp) {
 }
 
 int cbthstdlg::findnext(const char* text, BOOL matchcase) {
-    return btpl::findingrid(grid_, this, text, matchcase, MB_ICONSTOP);
+    return btpl::findingrid(grid_, btpl::msgowner(find_, this), text, matchcase, MB_ICONSTOP);
 }

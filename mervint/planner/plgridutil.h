@@ -48,6 +48,7 @@ using findwnd::findasked;
 using findwnd::findwndshown;
 using findwnd::hidefindwnd;
 using findwnd::isfindkey;
+using findwnd::msgowner;
 using findwnd::showfindwnd;
 
 }  // namespace btpl

@@ -16,6 +16,7 @@
 #include "link/net/user.h"
 #include "link/net/webtask.h"
 #include "output/outexec.h"
+#include "mfc/wnd/findreplace.h"
 #include "planner/batchopdlg.h"
 #include "planner/legenddlg.h"
 #include "plstandin.h"
@@ -503,6 +504,35 @@ TEST_F(BatchOp, FindWrapsAndPassesOverHiddenColumns) {
     mxtest::responder resp{
         {mx::modal_kind::message_box, "Find", "Cannot find 'nowhere'", mxtest::answer(IDOK)}};
     EXPECT_EQ(page->findnext("nowhere", FALSE), 0);
+}
+
+// Find Next that finds nothing: once its message is answered, the keyboard
+// is back in the find box, so Escape closes it and a new text can be typed.
+TEST_F(BatchOp, FindBoxKeepsTheKeyboardAfterCannotFind) {
+    start(sheet(3, "S") + sheet(4, "T"), "9");
+    page->showfind();
+    mxtest::pump();
+    const HWND find = ::FindWindowA(nullptr, "Find");
+    ASSERT_NE(find, nullptr);
+    const HWND what = ::GetDlgItem(find, CFindReplaceDialog::kwhat);
+    ASSERT_TRUE(mxtest::type_text(what, "nowhere"));
+    ASSERT_EQ(::GetFocus(), what);
+    HWND boxowner = nullptr;
+    {
+        mxtest::responder resp{
+            {mx::modal_kind::message_box, "Find", "Cannot find 'nowhere'", mxtest::run([&boxowner](HWND box) {
+                 boxowner = ::GetWindow(box, GW_OWNER);
+                 EXPECT_TRUE(mxtest::click(box, IDOK));
+             })}};
+        ASSERT_TRUE(mxtest::press_key(what, VK_RETURN));
+        mxtest::pump();
+    }
+    EXPECT_EQ(boxowner, find);
+    EXPECT_EQ(::GetFocus(), what);
+    ASSERT_TRUE(mxtest::press_key(::GetFocus(), VK_ESCAPE));
+    mxtest::pump();
+    EXPECT_FALSE(::IsWindow(find));
+    EXPECT_EQ(page->findshown(), 0);
 }
 
 TEST_F(BatchOp, AbortPostsTheGuideThenRefreshes) {

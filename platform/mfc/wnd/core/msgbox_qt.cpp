@@ -1,6 +1,7 @@
 // Message boxes on QMessageBox: every button set, icon and default button;
 // the default caption is the application title; Escape gives Cancel (OK in
-// an OK box, nothing in a Yes/No box).
+// an OK box, nothing in a Yes/No box). Answered, the box gives the keyboard
+// back to its owner's window.
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -135,6 +136,13 @@ int message_box(HWND owner, const char* text, const char* caption, UINT type) {
     int code = loop.run();
     table_remove(hwnd);
     mb.hide();
+    // The box gone, its owner's window is active again and has the keyboard
+    // where it left it, as the window system hands an owned window's
+    // activation back to its owner.
+    if (QWidget* back = mb.parentWidget(); back && back->isVisible() && back->isEnabled()) {
+        back->activateWindow();
+        if (QWidget* f = back->focusWidget()) f->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (code == -1 && !answer) {
         // Ended by a quit: the answer a closed box gives.
         answer = escape ? buttons.back().second : buttons[0].second;

@@ -1,5 +1,5 @@
-// The grid sheet's find dialog as the user sees it: one per sheet at the
-// screen's top-left, direction and whole word hidden, Find Next moving the
+// The grid sheet's find dialog as the user sees it: one per sheet centred
+// over the sheet's window, direction and whole word hidden, Find Next moving the
 // current cell with and without case, going on from match to match down a
 // column and across the columns, closing and the sheet's own end.
 #include <gtest/gtest.h>
@@ -95,6 +95,34 @@ TEST_F(FindTest, FindNextWithAndWithoutCaseThenClose) {
     CFindReplaceDialog* again = openfind();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->GetSafeHwnd(), self);
+}
+
+// A search that finds nothing: once its message is answered, the keyboard
+// is back in the find dialog, so Escape closes it.
+TEST_F(FindTest, FindDialogKeepsTheKeyboardAfterCannotFind) {
+    ASSERT_EQ(load(companies()), 0);
+    CFindReplaceDialog* dlg = openfind();
+    ASSERT_NE(dlg, nullptr);
+    const HWND self = dlg->GetSafeHwnd();
+    const HWND what = ::GetDlgItem(self, CFindReplaceDialog::kwhat);
+    ASSERT_TRUE(mxtest::type_text(what, "nowhere"));
+    ASSERT_EQ(::GetFocus(), what);
+    HWND boxowner = nullptr;
+    {
+        mxtest::responder resp({{mx::modal_kind::message_box, "Find", "Cannot find 'nowhere'",
+                                 mxtest::run([&boxowner](HWND box) {
+                                     boxowner = ::GetWindow(box, GW_OWNER);
+                                     EXPECT_TRUE(mxtest::click(box, IDOK));
+                                 })}});
+        ASSERT_TRUE(mxtest::press_key(what, VK_RETURN));
+        mxtest::pump();
+    }
+    EXPECT_EQ(boxowner, self);
+    EXPECT_EQ(::GetFocus(), what);
+    ASSERT_TRUE(mxtest::press_key(::GetFocus(), VK_ESCAPE));
+    mxtest::pump();
+    EXPECT_FALSE(::IsWindow(self));
+    EXPECT_EQ(sheet->finddlg, nullptr);
 }
 
 // Each Find Next goes on to the following match: down the column, then the
