@@ -210,6 +210,32 @@ TEST_F(RibbonFold, EveryCommandOfEveryTabIsReachableWhenNarrow) {
     }
 }
 
+// The query builder's user-file box, filled as the program fills it at
+// start, shows its longest item whole in the ribbon's font, and its panel
+// still stands open at 1024 pixels.
+TEST_F(RibbonFold, UserFileBoxShowsItsLongestItemWhole) {
+    resize(1024, 768);
+    CMFCRibbonCategory* query = bar().GetCategory(1);
+    ASSERT_TRUE(bar().SetActiveCategory(query));
+    auto* box = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, query->FindByID(ID_FLTYPECMB));
+    ASSERT_NE(box, nullptr);
+    for (const char* t : {"User Set", "User Batch", "User Template", "User Chart"}) box->AddItem(t);
+    box->SelectItem("User Template");
+    frame->RecalcLayout();
+    mxtest::pump();
+    ASSERT_FALSE(box->GetParentPanel()->IsCollapsed());
+    const CRect r = box->GetRect();
+    auto* shown = qobject_cast<QComboBox*>(widget_at(CPoint(r.right - 8, r.CenterPoint().y)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentText(), "User Template");
+    // What the style asks for the items in the box's own font.
+    QComboBox need;
+    need.setFont(shown->font());
+    for (int i = 0; i < shown->count(); ++i) need.addItem(shown->itemText(i));
+    need.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    EXPECT_GE(shown->width(), need.sizeHint().width());
+}
+
 TEST_F(RibbonFold, DropDownOpensBelowItsButtonOnTheScreenAndClosesOnACommand) {
     // The main window as it first opened: 800 x 600.
     resize(800, 600);
