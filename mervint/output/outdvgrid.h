@@ -249,8 +249,9 @@ public:
     // and 0. Without matchcase ASCII case is ignored.
     int findnext(const char* text, int matchcase) noexcept;
     // The sheet's find dialog (ID_EDIT_FIND): made once per sheet, find
-    // only with direction and whole word hidden, "Match case" offered,
-    // opening centred over the main window; later calls bring it up again.
+    // only with direction and whole word hidden, "Match case" offered, and
+    // moved to the screen's top-left at its own client size; later calls
+    // bring it up again.
     void showfind() noexcept;
     // The find dialog's notice: "Find Next" runs findnext with the
     // dialog's text and case choice; the closing notice forgets the

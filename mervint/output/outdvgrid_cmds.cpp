@@ -321,8 +321,10 @@ void coutdvgrid::showfind() noexcept {
         delete dlg;
         return;
     }
-    // It opens over the main window, clear of the ribbon's corner.
     finddlg = dlg;
+    CRect rc;
+    dlg->GetClientRect(&rc);
+    dlg->MoveWindow(0, 0, rc.Width(), rc.Height());
 }
 
 LRESULT coutdvgrid::onfind(WPARAM, LPARAM lp) {
