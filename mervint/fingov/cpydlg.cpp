@@ -260,7 +260,10 @@ int ccpydlg::initsellist() {
     return 0;
 }
 
+// The base calls this after every change of the found list: the import's
+// Clear follows the list's rows as well as the path.
 int ccpydlg::updatefoundcount() {
+    updateimport();
     if (!foundlist.GetSafeHwnd()) return 0;
     foundlist.SetColumnWidth(1, 0);
     foundlist.SetColumnWidth(3, 0);

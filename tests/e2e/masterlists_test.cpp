@@ -32,9 +32,13 @@ std::string drive() {
     std::string d = std::string(e2e::kTakeWaitingOutput) +
                     "navigator lists\n"
                     "mark \"searches\"\n";
-    for (const char* entry : kSearched)
+    for (const char* entry : kSearched) {
         d += std::string("open \"") + entry +
              "\"\nwait ready 90\ntype 1168 \"*\"\nclick 1262\nwait items 1160 1 \"\" 30\ncount 1160 \"\"\n";
+        // The companies' Clear (1591) takes the rows a search found, with
+        // no import path typed.
+        if (entry == kSearched[0]) d += "click 1591\ncount 1160 \"\"\n";
+    }
     d += "exit\n"
          "pause 10000\n"
          "mark \"still running after Exit\"\n"
@@ -214,9 +218,21 @@ std::vector<std::string> master_names(const std::string& entry) {
 TEST_F(MasterLists, NameSearchesFindTheMastersNames) {
     std::string entry;
     std::set<std::string> counted;
+    bool cleared = false;
     for (const StepLine& s : run_->steps()) {
         if (s.words.rfind("open ", 0) == 0) entry = entryof(s.words);
+        if (s.words.rfind("click 1591", 0) == 0) {
+            EXPECT_TRUE(s.ok) << s.detail;
+            EXPECT_EQ(s.detail, "") << "Clear with found rows";
+            cleared = true;
+            continue;
+        }
         if (s.words.rfind("count 1160", 0) != 0) continue;
+        if (cleared) {
+            EXPECT_EQ(s.detail, "0 rows") << "after Clear";
+            cleared = false;
+            continue;
+        }
         SCOPED_TRACE(entry);
         counted.insert(entry);
         const std::vector<std::string> names = master_names(entry);
@@ -227,6 +243,7 @@ TEST_F(MasterLists, NameSearchesFindTheMastersNames) {
         EXPECT_EQ(s.detail, want);
     }
     for (const char* e : kSearched) EXPECT_EQ(counted.count(e), 1u) << e;
+    EXPECT_FALSE(cleared) << "no count after Clear";
 }
 
 }  // namespace masterlists

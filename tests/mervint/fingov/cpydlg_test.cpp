@@ -234,6 +234,8 @@ TEST(CpyDlg, AutoAndPatternSearches) {
         f.m->SetDlgItemText(cfdialog::ksearch, c.text);
         ASSERT_TRUE(mxtest::fire_timer(f.w(), cfdialog::ksearchtimer));
         EXPECT_EQ(f.found(0), c.found) << c.type << " " << c.text;
+        // Clear follows the rows a search leaves, with no path typed.
+        EXPECT_EQ(dlgtest::enabled(f.w(), ccpydlg::kclearimport), *c.found != 0) << c.type << " " << c.text;
     }
     // The pattern search examines the first alias of the index as well.
     f.type("Companies");
@@ -242,6 +244,11 @@ TEST(CpyDlg, AutoAndPatternSearches) {
     f.m->embsearch(0);
     EXPECT_EQ(f.found(0), "ACME ALPHA");
     EXPECT_EQ(f.found(3), "10");
+    ASSERT_TRUE(dlgtest::enabled(f.w(), ccpydlg::kclearimport));
+    // Clear empties the list and goes grey again.
+    ASSERT_TRUE(mxtest::click(f.w(), ccpydlg::kclearimport));
+    EXPECT_EQ(f.m->foundlist.GetItemCount(), 0);
+    EXPECT_FALSE(dlgtest::enabled(f.w(), ccpydlg::kclearimport));
 }
 
 TEST(CpyDlg, SelectionTransferLimitsAndMessages) {
