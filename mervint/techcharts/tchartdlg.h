@@ -94,7 +94,9 @@ public:
     // Reads the container line (below); the base's non-zero answer as it
     // is, else 0.
     int init(const char* line) override;
-    // Adds a company to the list and/or makes it current (tchartdlg_cos).
+    // Adds a company to the list and/or makes it current (tchartdlg_cos);
+    // a company made current is charted by the document's update that
+    // follows, whatever the reload mark held (kept as it was).
     int addentities(const char* record, int makecurrent, const char* options) override;
     // Draws the chart when the entity or template changed since the last
     // drawing (only kinds with a chart, only while the reload mark is set):

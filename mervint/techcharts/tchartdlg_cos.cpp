@@ -3,6 +3,7 @@
 // entity; seltoentities.
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -151,8 +152,15 @@ int ctchartdlg::addentities(const char* record, int makecurrent, const char* opt
     }
     const auto f = split(record, '|', 4);
     if (makecurrent && f.size() == 3) {
-        if (qvlayout != 3 && qvlayout != 8 && qvlayout != 9 && qvlayout != 14) strncpyz(curentity, record);
+        const bool own = qvlayout != 3 && qvlayout != 8 && qvlayout != 9 && qvlayout != 14;
+        if (own) strncpyz(curentity, record);
+        // The company made current is charted at once, as a click on its
+        // row charts it: the run is armed for the update the document
+        // sends, so that the row shown selected is the one drawn.
+        const std::uint8_t armed = changed;
+        if (own) changed = 1;
         if (crepdoc* doc = document()) doc->settitle((f[0] + "|" + f[2]).c_str());
+        changed = armed;
     }
     return 0;
 }

@@ -6,7 +6,9 @@
 // - "Report Data Descriptions" on the report shown;
 // - the chart plotter's folder, its technical charts, and two indicator
 //   templates of the server's template master whose date range is an
-//   expression that writes a file or never ends.
+//   expression that writes a file or never ends;
+// - the plotter's companies cleared, then rows handed over again: each
+//   company handed over comes selected and charted.
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
@@ -193,6 +195,34 @@ const char kDrive[] =
     "mark \"clear all\"\n"
     "command 32823\n"
     "wait ready 30\n"
+    "charts\n"
+    // Another company's row handed over to the emptied list, a chart
+    // template picked before: the company comes selected and charted.
+    "mark \"handed after clear\"\n"
+    "pick 1334 \"Momentum (MACD)\"\n"
+    "wait ready 60\n"
+    "tab \"Output View\"\n"
+    "focus\n"
+    "select 4 3 4 4\n"
+    "wait synced 30\n"
+    "tab \"Report Viewer\"\n"
+    "front\n"
+    "wait items 1159 1 \"\" 60\n"
+    "wait ready 60\n"
+    "wait charted 3 10\n"
+    "count 1159 \"\"\n"
+    "charts\n"
+    // Still another while it is charted: it takes the chart's place.
+    "mark \"handed while charted\"\n"
+    "tab \"Output View\"\n"
+    "focus\n"
+    "select 5 3 5 4\n"
+    "wait synced 30\n"
+    "tab \"Report Viewer\"\n"
+    "front\n"
+    "wait items 1159 2 \"\" 60\n"
+    "wait ready 60\n"
+    "count 1159 \"\"\n"
     "charts\n"
     "exit\n"
     "pause 15000\n"
@@ -394,6 +424,34 @@ TEST_F(ChartRoads, ClearingTheCompaniesEmptiesTheChart) {
     const std::vector<std::string> after = e2e::road_details(*run_, "clear all", "charts");
     ASSERT_EQ(after.size(), 1u) << run_->failed_steps();
     EXPECT_EQ(after[0].find("{Close - Bse}"), std::string::npos) << after[0];
+}
+
+// Companies handed over to the plotter are charted at once: the one shown
+// selected in its list is the one whose prices the chart draws, whether
+// the list was just cleared or a company was charted already.
+TEST_F(ChartRoads, HandedCompaniesAreCharted) {
+    const struct {
+        const char* mark;
+        const char* name;
+    } roads[] = {{"handed after clear", "Demo Power"}, {"handed while charted", "Demo Arvana Textiles"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.mark);
+        const demodb::company* company = nullptr;
+        for (const demodb::company& c : demodb::get().companies)
+            if (c.name.rfind(road.name, 0) == 0) company = &c;
+        ASSERT_NE(company, nullptr);
+        const std::vector<std::string> rows = e2e::road_details(*run_, road.mark, "count 1159");
+        ASSERT_EQ(rows.size(), 1u) << run_->failed_steps();
+        EXPECT_NE(rows[0].find(road.name), std::string::npos) << rows[0];
+        const std::vector<std::string> charts = e2e::road_details(*run_, road.mark, "charts");
+        ASSERT_EQ(charts.size(), 1u) << run_->failed_steps();
+        EXPECT_NE(charts[0].find(company->name + "{Close - Bse}"), std::string::npos) << charts[0];
+        bool fetched = false;
+        for (const std::string& r : asked(*run_, "techchart"))
+            fetched =
+                fetched || r.find(" -cocode{|" + std::to_string(company->code) + "} ") != std::string::npos;
+        EXPECT_TRUE(fetched) << "no prices asked for " << road.name;
+    }
 }
 
 TEST_F(ChartRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

@@ -115,6 +115,53 @@ TEST_F(TechRun, PickPublishesAndDrawsEveryWindow) {
     tchartdlgtest::TchartTest::shot(d->m_hWnd, "tchartdlg_run");
 }
 
+// Companies handed over (the output view's road: the selection cleared,
+// the rows added, the current one selected and made current) are charted
+// at once: the row shown selected is the company drawn, whether the list
+// was empty, a company was charted already or the list was just cleared.
+TEST_F(TechRun, CompaniesHandedOverAreCharted) {
+    apptest::Session s(templatetest::usercharts);
+    lines l;
+    ctchartdlg* d = openchart("ChartContainer -type{MR-ME-GG}");
+    ASSERT_NE(d, nullptr);
+    d->tree.SelectItem(item(d, "MACD"));
+    NMHDR nm{d->tree.m_hWnd, static_cast<UINT_PTR>(ctchartdlg::ktree), static_cast<UINT>(NM_CLICK)};
+    d->SendMessage(WM_NOTIFY, ctchartdlg::ktree, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_TRUE(mxtest::fire_timer(d->m_hWnd, ctchartdlg::ktimerpick));
+    ASSERT_STREQ(d->curtemplate, templatetest::kmacd);
+    ASSERT_EQ(d->changed, 0) << "the pick's run disarmed the dialog";
+    constexpr char kongo[] = "select{1} visible{1} checkunique{1}";
+    const struct {
+        const char* clear;   // the ribbon's command before the hand-over, or null
+        const char* others;  // a row handed over without being made current, or null
+        const char* current;
+        const char* selected;
+        const char* cocode;
+    } cases[] = {
+        {nullptr, "0|ACME ALPHA|10", "0|ACME BETA|20", "Acme Beta/20\n", "-cocode{20} "},
+        // One charted already: the new one takes its place.
+        {nullptr, nullptr, "0|ACME GAMMA|35", "Acme Gamma/35\n", "-cocode{35} "},
+        // A row of the list made current again.
+        {nullptr, "0|ACME GAMMA|35", "0|ACME ALPHA|10", "Acme Alpha/10\n", "-cocode{10} "},
+        {"OnEditClearAllCpy", nullptr, "0|ACME ALPHA|10", "Acme Alpha/10\n", "-cocode{10} "},
+        {"OnEditClearSelCpy", "0|ACME BETA|20", "0|ACME GAMMA|35", "Acme Gamma/35\n", "-cocode{35} "},
+    };
+    for (const auto& c : cases) {
+        if (c.clear) EXPECT_EQ(d->cmd(c.clear), 0) << c.clear;
+        lines::seen.clear();
+        EXPECT_EQ(d->cmd("clearselections"), 0);
+        if (c.others) EXPECT_EQ(d->cmd("ongo", c.others, 0, kongo), 0);
+        EXPECT_EQ(d->cmd("ongo", c.current, 1, kongo), 0);
+        EXPECT_EQ(rows(d, true), c.selected) << c.current;
+        EXPECT_STREQ(d->curentity, c.current);
+        ASSERT_EQ(lines::seen.size(), 1u) << c.current << (c.clear ? c.clear : "");
+        EXPECT_EQ(lines::seen[0].first, d);
+        EXPECT_NE(lines::seen[0].second.find(c.cocode), std::string::npos) << lines::seen[0].second;
+        EXPECT_STREQ(d->lastentity, c.current);
+        EXPECT_EQ(d->changed, 0) << "the mark is kept as it was";
+    }
+}
+
 TEST_F(TechRun, UserChartAndMissingTemplate) {
     apptest::Session s([](const mxtest::TempDir& fix) {
         templatetest::usercharts(fix);
