@@ -309,7 +309,20 @@ int ctchartdlg::init(const char* line) {
 // ---- drawing -----------------------------------------------------------------------------------------
 
 int ctchartdlg::refresh() {
-    if (!anyof(qvlayout, {3, 5, 6, 9, 11, 12, 14, 16, 17}) || !changed) return -1;
+    if (!anyof(qvlayout, {3, 5, 6, 9, 11, 12, 14, 16, 17})) return -1;
+    // A window that charts the document's selection lets its companies go
+    // when the selection was emptied (a list of companies cleared), armed
+    // or not.
+    if (!publishes(qvlayout) && (lastentity[0] || curentity[0])) {
+        char sel[crepdoc::ktitle] = "";
+        crepdoc* doc = document();
+        if (doc) doc->gettitle(sel, sizeof sel);
+        if (doc && !sel[0]) {
+            forgetentity();
+            return -1;
+        }
+    }
+    if (!changed) return -1;
     CWaitCursor wait;
     char entity[ktext], code[ktext];
     if (getentity(entity, sizeof entity) != 0 || gettemplatecode(code, sizeof code) != 0) return -1;

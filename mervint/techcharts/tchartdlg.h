@@ -158,9 +158,15 @@ public:
     int entitychanged();
     void clearselcompanies();
     void clearallcompanies();
-    // The company charted removed from the list: no current company, and
-    // the chart emptied, so that it shows no company the list lacks.
+    // The company charted removed from the list, or the document's
+    // selection a window charts emptied: no current company, and the chart
+    // emptied, so that it shows no company the list lacks. Nothing when no
+    // company is current or drawn.
     void forgetentity();
+    // 1 for the kinds that keep their own current company and publish
+    // their selection (3, 4, 5, 8, 9, 10, 11, 14, 15, 16); the others chart
+    // the document's selection.
+    static bool publishes(int kind) noexcept;
     void setlistheading();
     // Timer 5: publishes the selection when the reload mark is set.
     void oncompanytimer();

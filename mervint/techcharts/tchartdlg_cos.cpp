@@ -171,16 +171,20 @@ void ctchartdlg::clearselcompanies() {
     if (!entities.m_hWnd) return;
     // The company the chart shows ("0|name|code") goes with its row.
     const std::vector<std::string> shown = split(curentity, '|', 3);
-    bool gone = false;
+    bool gone = false, removed = false;
     char code[ktext];
     for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
          r = entities.GetNextItem(-1, LVNI_SELECTED)) {
         entities.getitemtext(code, r, 1);
         gone = gone || (shown.size() >= 3 && shown[2] == code);
         if (!entities.DeleteItem(r)) break;
+        removed = true;
     }
     setlistheading();
     if (gone) forgetentity();
+    // The selection published named the rows removed.
+    if (removed)
+        if (crepdoc* doc = document()) doc->clearselection();
 }
 
 void ctchartdlg::clearallcompanies() {
@@ -188,6 +192,7 @@ void ctchartdlg::clearallcompanies() {
     entities.DeleteAllItems();
     setlistheading();
     forgetentity();
+    if (crepdoc* doc = document()) doc->clearselection();
 }
 
 // ---- start sets --------------------------------------------------------------------------------------
@@ -325,7 +330,7 @@ int ctchartdlg::loadstartset(const char* set) {
 
 // ---- the selection and the current entity ----------------------------------------------------------------
 
-static bool publishes(int kind) {
+bool ctchartdlg::publishes(int kind) noexcept {
     switch (kind) {
     case 3:
     case 4:
@@ -349,7 +354,7 @@ void ctchartdlg::oncompanytimer() {
 }
 
 void ctchartdlg::forgetentity() {
-    if (!publishes(qvlayout) || !curentity[0]) return;
+    if (!curentity[0] && !lastentity[0]) return;
     curentity[0] = 0;
     lastentity[0] = 0;
     chart.SetRedraw(FALSE);

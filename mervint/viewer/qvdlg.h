@@ -296,7 +296,9 @@ public:
     void companysearch();
     void reportsearch();
     // The run arms itself when the document shows what this viewer's
-    // delegate takes from it and that changed since the last refresh.
+    // delegate takes from it and that changed since the last refresh. A
+    // viewer that takes its entity from the selection forgets it
+    // (forgetentity) when the selection was emptied.
     void armfromdocument();
 
     // ---- commands ---------------------------------------------------------------
@@ -311,6 +313,10 @@ public:
     // over loads even when it is the one just removed; the grid emptied
     // (shownothing).
     void forgetentity();
+    // The layouts with an entity list: the document's selection, which
+    // named the rows removed, emptied, so that the windows that take their
+    // entity from it forget it too (armfromdocument).
+    void forgetselection();
     // Empties the favourites folder, saves the empty list and gives the
     // document the favourites hint (every viewer reloads the folder).
     void OnEditClearFavourite();

@@ -243,7 +243,11 @@ void cqvdlg::armfromdocument() {
     const bool entities = qvlayout == 6 || qvlayout == 12 || qvlayout == 17;
     if (report && (!streq(code, docreport) || !streq(shade, docshade))) changed = 1;
     if (entities && !streq(sel, docselection)) changed = 1;
+    // The list that named the entities was cleared: the entity taken from
+    // it goes as it went there, and its report with it.
+    const bool cleared = entities && docselection[0] && !sel[0];
     strncpyz(docreport, code);
     strncpyz(docshade, shade);
     strncpyz(docselection, sel);
+    if (cleared) forgetentity();
 }

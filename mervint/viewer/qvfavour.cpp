@@ -80,11 +80,17 @@ void cqvdlg::forgetentity() {
     shownothing();
 }
 
+void cqvdlg::forgetselection() {
+    if (!hasentitylist(qvlayout)) return;
+    if (crepdoc* doc = document()) doc->clearselection();
+}
+
 void cqvdlg::OnEditClearAllCpy() {
     if (entities.m_hWnd) entities.DeleteAllItems();
     forgetentity();
     setwatermark(1);
     showcounts();
+    forgetselection();
 }
 
 void cqvdlg::OnEditClearSelCpy() {
@@ -94,6 +100,7 @@ void cqvdlg::OnEditClearSelCpy() {
         if (!entities.DeleteItem(r)) break;
     showcounts();
     if (entities.GetItemCount() == 0) setwatermark(1);
+    forgetselection();
 }
 
 // The favourites folder emptied, and the empty list saved and told to the

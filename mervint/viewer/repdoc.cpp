@@ -54,6 +54,12 @@ void crepdoc::settitle(const char* text) {
 
 int crepdoc::gettitle(char* buf, int size) const { return copyout(buf, size, title); }
 
+void crepdoc::clearselection() {
+    if (!title[0]) return;
+    title[0] = 0;
+    updated();
+}
+
 void crepdoc::setreport(const char* c, const char* s) {
     if (!c || !*c || !s || !*s) return;
     strncpyz(code, c);

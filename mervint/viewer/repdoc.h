@@ -32,6 +32,10 @@ public:
     // application re-marks the active window.
     void settitle(const char* text);
     int gettitle(char* buf, int size) const;
+    // No entity selected any more (an entity list cleared): the selection
+    // emptied and, when it held one, every view updates as for settitle so
+    // that the windows that read it let its entities go.
+    void clearselection();
     // Only when both are non-empty: keeps them, updates, re-marks.
     void setreport(const char* code, const char* shade);
     int getreport(char* code, int codesize, char* shade, int shadesize) const;

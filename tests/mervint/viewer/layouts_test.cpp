@@ -607,6 +607,45 @@ TEST_F(Layouts, GridWindowFollowsTheOtherWindows) {
     EXPECT_GE(guides(s).size(), 1u);
 }
 
+// A grid-only window shows the report of the company the list window
+// handed to the document; clearing the list (all of it, or the selected
+// rows) takes that company out of the grid window too: its grid and its
+// record of the report last shown are emptied, and a report picked next
+// asks for no company until one is handed over again.
+TEST_F(Layouts, ClearingTheListEmptiesTheGridWindow) {
+    apptest::Session s(genrep);
+    cqvdlg* tree = openviewer("ReportContainer -type{MR}");
+    cqvdlg* list = openviewer("ReportContainer -type{ME}");
+    cqvdlg* grid = openviewer("ReportContainer -type{GG}");
+    ASSERT_TRUE(tree && list && grid);
+    const char* options = "select{1} visible{1} checkunique{1}";
+    const struct {
+        const char* name;
+        void (cqvdlg::*clear)();
+    } cases[] = {{"all", &cqvdlg::OnEditClearAllCpy}, {"selected", &cqvdlg::OnEditClearSelCpy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->addentities("0|TATA STEEL LTD.|123", 1, options);
+        pick(tree, "Key Ratios");
+        ASSERT_EQ(cells(grid), "Ratios|");
+        ASSERT_STREQ(grid->last.entitycode, "123");
+
+        (list->*c.clear)();
+        EXPECT_EQ(list->entities.GetItemCount(), 0);
+        EXPECT_EQ(grid->grid.GetRowCount(), 0u) << "the removed company's report stays on screen";
+        EXPECT_EQ(cells(grid), "");
+        EXPECT_STREQ(grid->last.entitycode, "");
+        const std::size_t cleared = guides(s).size();
+        pick(tree, "Balance Sheet");
+        EXPECT_EQ(guides(s).size(), cleared) << guides(s).back();
+        EXPECT_EQ(cells(grid), "");
+    }
+    // Handed over again, the company's report comes anew.
+    list->addentities("0|TATA STEEL LTD.|123", 1, options);
+    EXPECT_EQ(cells(grid), "Assets||Liabilities|||Total|");
+    EXPECT_STREQ(grid->last.entitycode, "123");
+}
+
 // A report the server answers with an error or with bytes that are no
 // report code: the user is told, the grid stays empty and nothing is kept
 // in the cache; once the server answers, the report comes.

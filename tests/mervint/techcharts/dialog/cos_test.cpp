@@ -223,6 +223,32 @@ TEST_F(Cos, RemovingTheChartedCompanyEmptiesTheChart) {
     EXPECT_EQ(d->chart.chart().seriesCount(), 0);
 }
 
+// A window that charts the document's selection lets its companies go
+// when the list that published them is cleared (all rows, or the selected
+// ones): the selection is emptied, and that window charts none.
+TEST_F(Cos, ClearingTheListEmptiesTheWindowsThatChartTheSelection) {
+    const char* const clears[] = {"OnEditClearAllCpy", "OnEditClearSelCpy"};
+    for (const char* clear : clears) {
+        SCOPED_TRACE(clear);
+        ctchartdlg* d = openchart("ChartContainer -type{ME-GG}");
+        ctchartdlg* graph = openchart("ChartContainer -type{GG}");
+        ASSERT_TRUE(d && graph);
+        EXPECT_EQ(d->cmd("ongo", "0|ACME BETA|20", 1, kunique), 0);
+        ASSERT_EQ(selection(), "0|20");
+        char entity[400];
+        ASSERT_EQ(graph->getentity(entity, sizeof entity), 0);
+        // What the chart drew for it.
+        std::strncpy(graph->lastentity, entity, sizeof graph->lastentity);
+        graph->chart.chart().addSeries(0);
+
+        EXPECT_EQ(d->cmd(clear), 0);
+        EXPECT_EQ(selection(), "");
+        EXPECT_STREQ(graph->curentity, "");
+        EXPECT_STREQ(graph->lastentity, "");
+        EXPECT_EQ(graph->chart.chart().seriesCount(), 0);
+    }
+}
+
 TEST_F(Cos, SelectionPairsAndEntities) {
     char buf[200];
     const struct {
