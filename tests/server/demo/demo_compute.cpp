@@ -158,17 +158,38 @@ struct range {
 std::vector<range> ranges(const std::string& command) {
     std::vector<range> out;
     // The query pages send their rows as "-exprlist", the statement pages
-    // as "-ficexprlist" (name|options|from|to|unit: no ranges).
+    // as "-ficexprlist" (name|options|from|to|unit; the statements' grids
+    // put their unit where the others put the range's ends, so only an
+    // end that reads whole as a number is one).
     std::string list, fic;
     option(command, "-exprlist", list);
+    auto bound = [](const std::string& text, double* out) {
+        char* end = nullptr;
+        const double d = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() ||
+            text.find_first_not_of(" ", static_cast<std::size_t>(end - text.c_str())) != std::string::npos)
+            return false;
+        return *out = d, true;
+    };
     if (option(command, "-ficexprlist", fic))
         for (std::size_t b = 0; b <= fic.size();) {
             std::size_t e = fic.find('@', b);
             if (e == std::string::npos) e = fic.size();
-            std::string name = fic.substr(b, std::min(fic.find('|', b), e) - b);
-            while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            if (!name.empty()) out.push_back({name, false, false, 0, 0});
+            const std::string row = fic.substr(b, e - b);
+            std::vector<std::string> f;
+            for (std::size_t p = 0;;) {
+                const std::size_t q = row.find('|', p);
+                f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
+                if (q == std::string::npos) break;
+                p = q + 1;
+            }
+            range r;
+            r.name = f[0];
+            while (!r.name.empty() && r.name.front() == ' ') r.name.erase(0, 1);
+            while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
+            if (f.size() > 2) r.hasfrom = bound(f[2], &r.from);
+            if (f.size() > 3) r.hasto = bound(f[3], &r.to);
+            if (!r.name.empty()) out.push_back(r);
             b = e + 1;
         }
     if (list.empty()) return out;
@@ -545,6 +566,24 @@ std::vector<column> indcols(const std::string& command, const source& s, std::ve
     return out;
 }
 
+// The period of the query-on date "-refyear" among the ends, whose values
+// the ranges and the condition test while the columns show the output
+// dates: "L" (or no date) the latest, "L-n" n periods before it, else the
+// last period the date names (the latest when it names none).
+std::size_t queryon(const std::string& command, const std::vector<int>& ends) {
+    const std::size_t latest = ends.size() - 1;
+    std::string ref;
+    option(command, "-refyear", ref);
+    ref.erase(std::remove(ref.begin(), ref.end(), ' '), ref.end());
+    if (ref.empty() || ref == "L" || ref == "LA") return latest;
+    if (ref.size() > 2 && ref[0] == 'L' && ref[1] == '-' &&
+        ref.find_first_not_of("0123456789", 2) == std::string::npos) {
+        const std::size_t back = static_cast<std::size_t>(std::atoi(ref.c_str() + 2));
+        return back > latest ? 0 : latest - back;
+    }
+    return periods("-refyear{" + ref + "}", ends).back();
+}
+
 bool passes(const source& s, std::size_t c, const std::vector<range>& conds, std::size_t k) {
     for (const range& r : conds) {
         const int i = demodb::findind(*s.inds, r.name);
@@ -602,9 +641,9 @@ answer companies(const std::string& command, const std::string& base, family f, 
     }
     std::vector<std::size_t> rows, cos;
     if (!chosen(command, ctx, cos, a.error)) return a;
-    const std::size_t last = periods(command, s.ends).back();
-    // The Advanced Query page's condition, over the values of the last
-    // period asked (the identity columns' numbers for the other queries).
+    const std::size_t last = queryon(command, s.ends);
+    // The Advanced Query page's condition, over the values of the query-on
+    // period (the identity columns' numbers for the other queries).
     std::string expr;
     option(command, "-expr", expr);
     const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
@@ -777,10 +816,42 @@ cell cellof(const demorecords::value& v) {
     return v.shape == demorecords::value::date ? dayc(n) : wholec(n);
 }
 
+// A display expression of the Advanced Query page: a row of
+// "-exprhead{expr$header$...$unit@...}".
+struct display {
+    std::string expr, header, unit;
+};
+
+std::vector<display> displays(const std::string& command) {
+    std::vector<display> out;
+    std::string list;
+    option(command, "-exprhead", list);
+    std::size_t b = 0;
+    while (b < list.size()) {
+        std::size_t e = list.find('@', b);
+        if (e == std::string::npos) e = list.size();
+        const std::string row = list.substr(b, e - b);
+        b = e + 1;
+        std::vector<std::string> f;
+        for (std::size_t p = 0;;) {
+            const std::size_t q = row.find('$', p);
+            f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
+            if (q == std::string::npos) break;
+            p = q + 1;
+        }
+        display x{f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f.back() : ""};
+        while (!x.expr.empty() && x.expr.front() == ' ') x.expr.erase(0, 1);
+        while (!x.expr.empty() && x.expr.back() == ' ') x.expr.pop_back();
+        if (!x.expr.empty()) out.push_back(x);
+    }
+    return out;
+}
+
 // A family of dated records (records/records.h): the records of the chosen
 // companies, in the demo's order of companies, that pass the ranges of the
 // command's list and its condition; the family's fixed columns, then those
-// the list names (all when it names none).
+// the list names (all when it names none), or the values of the display
+// expressions of "-exprhead" over the record's columns when it has some.
 answer recordsheet(const std::string& command, const std::string& base, const context& ctx,
                    const demorecords::family& fam) {
     const demodb::db& d = demodb::get();
@@ -793,8 +864,9 @@ answer recordsheet(const std::string& command, const std::string& base, const co
         return a;
     }
     const std::vector<range> rows = ranges(command);
+    const std::vector<display> heads = displays(command);
     std::vector<std::size_t> shown;
-    bool anynamed = false;
+    bool anynamed = !heads.empty();
     for (std::size_t k = 0; k < fam.columns.size(); ++k)
         for (const range& r : rows)
             anynamed = anynamed || (!fam.columns[k].fixed && names(r, fam.columns[k]));
@@ -806,15 +878,9 @@ answer recordsheet(const std::string& command, const std::string& base, const co
     std::string expr;
     option(command, "-expr", expr);
     const bool conditioned = expr.find_first_not_of(" \t") != std::string::npos;
-    auto passes = [&](const demorecords::record& rec, std::string* why) {
-        for (const range& r : rows)
-            for (std::size_t k = 0; k < fam.columns.size(); ++k) {
-                if (!names(r, fam.columns[k]) || (!r.hasfrom && !r.hasto)) continue;
-                const demorecords::value& v = rec.values[k];
-                if (!v.number || (r.hasfrom && v.d < r.from) || (r.hasto && v.d > r.to)) return 0;
-            }
-        if (!conditioned) return 1;
-        const lookup value = [&](const std::string& name, bool* known) -> double {
+    // The record's columns by their names.
+    auto columns = [&fam](const demorecords::record& rec) -> lookup {
+        return [&fam, &rec](const std::string& name, bool* known) -> double {
             for (std::size_t k = 0; k < fam.columns.size(); ++k)
                 if (strcasecmp(fam.columns[k].name, name.c_str()) == 0) {
                     *known = true;
@@ -823,14 +889,28 @@ answer recordsheet(const std::string& command, const std::string& base, const co
             *known = false;
             return NAN;
         };
-        return holds(expr, value, why);
     };
-    table t(2, std::vector<cell>(2 + shown.size()));
+    auto passes = [&](const demorecords::record& rec, std::string* why) {
+        for (const range& r : rows)
+            for (std::size_t k = 0; k < fam.columns.size(); ++k) {
+                if (!names(r, fam.columns[k]) || (!r.hasfrom && !r.hasto)) continue;
+                const demorecords::value& v = rec.values[k];
+                if (!v.number || (r.hasfrom && v.d < r.from) || (r.hasto && v.d > r.to)) return 0;
+            }
+        return conditioned ? holds(expr, columns(rec), why) : 1;
+    };
+    table t(2, std::vector<cell>(2 + shown.size() + heads.size()));
     t[0][1] = txt("company_name");
     t[1][1] = txt("Company Name");
     for (std::size_t j = 0; j < shown.size(); ++j) {
         t[0][2 + j] = txt(fam.columns[shown[j]].name);
         t[1][2 + j] = txt(fam.columns[shown[j]].heading);
+    }
+    for (std::size_t j = 0; j < heads.size(); ++j) {
+        const display& h = heads[j];
+        t[0][2 + shown.size() + j] = txt(h.expr);
+        t[1][2 + shown.size() + j] =
+            txt((h.header.empty() ? h.expr : h.header) + (h.unit.empty() ? "" : " (" + h.unit + ")"));
     }
     for (std::size_t c : cos)
         for (const demorecords::record& rec : records) {
@@ -844,6 +924,14 @@ answer recordsheet(const std::string& command, const std::string& base, const co
             if (held == 0) continue;
             std::vector<cell> line = {txt(std::to_string(rec.cocode)), txt(d.companies[c].name)};
             for (std::size_t k : shown) line.push_back(cellof(rec.values[k]));
+            for (const display& h : heads) {
+                double v = NAN;
+                if (!evaluate(h.expr, columns(rec), &v, &why)) {
+                    a.error = verb(command) + ": the expression \"" + h.expr + "\" does not read: " + why;
+                    return a;
+                }
+                line.push_back(numc(v));
+            }
             t.push_back(std::move(line));
         }
     return sheetanswer(command, base, t);

@@ -7,6 +7,7 @@
 // commands that change the stored sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -928,6 +929,96 @@ TEST_F(DemoAnswers, ConditionsKeepTheCompaniesThatMeetThem) {
         const auto rec = ask(bad);
         EXPECT_EQ(rec.status, "NOTOK");
         EXPECT_NE(rec.errormsg.find("does not read"), std::string::npos) << rec.errormsg;
+    }
+}
+
+// The ranges and the condition test the values of the query-on date
+// ("-refyear"; "L" the latest day or period) while the columns show the
+// output dates ("-outyear"): a range of the Stock Prices page's list
+// ("-ficexprlist{Closing Price|S|100||Rs.}") keeps the companies that
+// closed at that price or more on the last day even though the columns
+// are of March 2025. The thresholds are the medians of the query-on
+// date, and each case's companies differ from those the output period
+// would keep.
+TEST_F(DemoAnswers, RangesAndConditionsTestTheQueryOnDate) {
+    const demodb::db& d = db();
+    const std::size_t lastday = d.days.size() - 1, mar25 = [&d] {
+        std::size_t day = 0;
+        for (std::size_t x = 0; x < d.days.size(); ++x)
+            if (d.days[x] <= 20250331) day = x;
+        return day;
+    }();
+    const auto yearof = [&d](int ymd) {
+        return static_cast<std::size_t>(std::find(d.years.begin(), d.years.end(), ymd) - d.years.begin());
+    };
+    const auto quarterof = [&d](int ymd) {
+        return static_cast<std::size_t>(std::find(d.quarters.begin(), d.quarters.end(), ymd) -
+                                        d.quarters.begin());
+    };
+    const std::size_t qsales = static_cast<std::size_t>(demodb::findind(demodb::interiminds(), "q_sales"));
+    // The median of a figure over the companies: a threshold that keeps some.
+    const auto median = [&d](const std::function<double(std::size_t)>& v) {
+        std::vector<double> all;
+        for (std::size_t c = 0; c < d.companies.size(); ++c) all.push_back(v(c));
+        std::sort(all.begin(), all.end());
+        return std::to_string(static_cast<int>(all[all.size() / 2]));
+    };
+    const std::string sales =
+        median([&](std::size_t c) { return d.annual[c][yearof(20240331)][ann("sales")]; });
+    const std::string quarter =
+        median([&](std::size_t c) { return d.interim[c][quarterof(20240630)][qsales]; });
+    const std::string close = median([&](std::size_t c) { return d.prices[c][lastday].close; });
+    const struct {
+        std::string command, heading;
+        std::function<bool(std::size_t, bool)> keep;  // company, on the query-on date (else the output's)
+    } cases[] = {
+        {"QueryOnStockPricesAndRatios -l{o} -ol{x} -ficexprlist{Closing Price|S|" + close +
+             "||Rs.@Traded Quantity|S|||Nos} -reffreq{Weekly} -outfreq{Monthly} -refprox{Exact_Date} "
+             "-outprox{Latest} -refyear{L} -outyear{2025} -ot{COMPANY} -source{NONE} -currency{02} "
+             "-annualise{0}",
+         "Closing Price Mar 2025",
+         [&](std::size_t c, bool ref) {
+             return d.prices[c][ref ? lastday : mar25].close >= std::stod(close);
+         }},
+        {"QueryOnStockPricesAndRatios -l{o} -ol{x} -expr{close_price >= " + close +
+             "} -exprhead{} -refyear{L} -outyear{2025}",
+         "Closing Price Mar 2025",
+         [&](std::size_t c, bool ref) {
+             return d.prices[c][ref ? lastday : mar25].close >= std::stod(close);
+         }},
+        {"QueryOnFinanceStatements -l{o} -ol{x} -expr{sales > " + sales +
+             "} -exprhead{} -refyear{202403} -outyear{202503}",
+         "Sales Mar 2025",
+         [&](std::size_t c, bool ref) {
+             return d.annual[c][yearof(ref ? 20240331 : 20250331)][ann("sales")] > std::stod(sales);
+         }},
+        {"QueryOnInterimStatements -l{o} -ol{x} -expr{q_sales > " + quarter +
+             "} -exprhead{} -refyear{202406} "
+             "-outyear{202509}",
+         "Sales (Quarter) Sep 2025",
+         [&](std::size_t c, bool ref) {
+             return d.interim[c][quarterof(ref ? 20240630 : 20250930)][qsales] > std::stod(quarter);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.command);
+        std::vector<std::string> want, output;
+        for (std::size_t c = 0; c < d.companies.size(); ++c) {
+            if (k.keep(c, true)) want.push_back(std::to_string(d.companies[c].code));
+            if (k.keep(c, false)) output.push_back(std::to_string(d.companies[c].code));
+        }
+        ASSERT_FALSE(want.empty());
+        ASSERT_LT(want.size(), d.companies.size());
+        ASSERT_NE(want, output) << "the case tells the two dates apart";
+        const auto rec = ask(k.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = sheet(rec);
+        ASSERT_GE(g.size(), 2u);
+        EXPECT_NE(std::find(g[1].begin(), g[1].end(), k.heading), g[1].end())
+            << "a column of the output date";
+        std::vector<std::string> got;
+        for (std::size_t r = 2; r < g.size(); ++r) got.push_back(g[r][0]);
+        EXPECT_EQ(got, want);
     }
 }
 

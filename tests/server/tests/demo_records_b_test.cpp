@@ -165,6 +165,21 @@ TEST_F(DemoAnswers, OwnershipAndHoldersAnswerTheirQueries) {
                        }
                    return r;
                }},
+              {"the Advanced Query page's condition and display expressions over the latest quarter",
+               "QueryOnEquityOwnership -l{o} -ol{x} -expr{promoters_pct > 50 and fii_pct > 10} "
+               "-exprhead{promoters_pct$Promoters' Holding$$$%@fii_pct + mf_pct$Institutions$$$%} "
+               "-refyear{L} -outyear{AP}",
+               {"Quarter", "Promoters' Holding (%)", "Institutions (%)"},
+               [last] {
+                   rows r;
+                   for (const auto& c : db().companies) {
+                       const auto& s = db().shareholding[static_cast<std::size_t>(c.code - 101)][last];
+                       if (s[0] > 50 && s[1] > 10)
+                           r.push_back({lead(c.code), nameof(c.code), day(db().quarters[last]), num2(s[0]),
+                                        num2(s[1] + s[2])});
+                   }
+                   return r;
+               }},
               {"the four quarters of 2024 of two companies",
                "QueryOnEquityOwnership -l{o} -ol{x} -cocodes{101|102} -refyear{2024}", kShp,
                [] {
