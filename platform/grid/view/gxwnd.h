@@ -129,7 +129,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void Redraw(UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE) override;
     // Offers the message to the window cells first (OnGridWindowProc), then
-    // scrolls for WM_VSCROLL and WM_HSCROLL.
+    // scrolls for WM_VSCROLL and WM_HSCROLL. Asked by a dialog
+    // (WM_GETDLGCODE), keeps Enter and Escape while its list is open.
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
     // A window cell going away.

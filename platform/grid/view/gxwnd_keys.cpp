@@ -162,6 +162,14 @@ LRESULT CGXGridWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         on_scroll(msg, LOWORD(wp));
         return 0;
     }
+    if (msg == WM_GETDLGCODE) {
+        // While its list is open, Enter (pick) and Escape (close) are the
+        // list's own: the dialog around the grid presses none of its buttons.
+        const auto* key = reinterpret_cast<const MSG*>(lp);
+        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE) &&
+            IsDropDownOpen())
+            return DLGC_WANTMESSAGE;
+    }
     return CWnd::WindowProc(msg, wp, lp);
 }
 

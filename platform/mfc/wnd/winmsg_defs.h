@@ -70,6 +70,26 @@
 #ifndef WM_NCDESTROY
 #define WM_NCDESTROY 0x0082
 #endif
+#ifndef WM_GETDLGCODE
+#define WM_GETDLGCODE 0x0087
+#endif
+// The answers to WM_GETDLGCODE (lParam: the MSG of the key the dialog is
+// about to handle, or null): the keys a control keeps from its dialog.
+#ifndef DLGC_WANTARROWS
+#define DLGC_WANTARROWS 0x0001
+#endif
+#ifndef DLGC_WANTTAB
+#define DLGC_WANTTAB 0x0002
+#endif
+#ifndef DLGC_WANTALLKEYS
+#define DLGC_WANTALLKEYS 0x0004
+#endif
+#ifndef DLGC_WANTMESSAGE
+#define DLGC_WANTMESSAGE 0x0004
+#endif
+#ifndef DLGC_WANTCHARS
+#define DLGC_WANTCHARS 0x0080
+#endif
 #ifndef WM_KEYDOWN
 #define WM_KEYDOWN 0x0100
 #endif

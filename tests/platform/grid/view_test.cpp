@@ -251,4 +251,56 @@ TEST(GridTemplateTest, TheDialogsGridControlBecomesTheGrid) {
     dlg.DestroyWindow();
 }
 
+// A grid with a drop-down cell in a dialog (the settings template), keys
+// typed through the application as the keyboard gives them. While the list
+// is open, Enter picks the highlighted choice and Escape closes the list,
+// the dialog keeps its place; with the list closed the dialog's own Enter
+// (its default button) and Escape (Cancel) stay.
+TEST(GridTemplateTest, AnOpenListKeepsEnterAndEscapeFromTheDialog) {
+    mx::add_resource_set(&res_common);
+    mx::add_resource_set(&res_client);
+    struct sets_reset {
+        ~sets_reset() { mx::reset_resource_sets(); }
+    } reset;
+    struct buttons_dialog : CDialog {
+        std::vector<std::string> pressed;
+        void OnOK() override { pressed.push_back("OK"); }
+        void OnCancel() override { pressed.push_back("Cancel"); }
+    };
+    const struct {
+        bool open;
+        std::vector<UINT> keys;
+        const char* value;  // the cell's value afterwards
+        std::vector<std::string> pressed;
+    } cases[] = {
+        {true, {VK_DOWN, VK_RETURN}, "Point", {}}, {true, {VK_RETURN}, "Bar", {}},
+        {true, {VK_DOWN, VK_ESCAPE}, "Bar", {}},   {false, {VK_RETURN}, "Bar", {"OK"}},
+        {false, {VK_ESCAPE}, "Bar", {"Cancel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open ? "open" : "closed") + ", last key " + std::to_string(c.keys.back()));
+        buttons_dialog dlg;
+        ASSERT_TRUE(dlg.Create(5024u));
+        dlg.ShowWindow(SW_SHOW);
+        test_grid grid;
+        ASSERT_TRUE(grid.SubclassDlgItem(1207, &dlg));
+        grid.Initialize();
+        grid.SetRowCount(3);
+        grid.SetColCount(1);
+        ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 1), CGXStyle()
+                                                           .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
+                                                           .SetChoiceList("Line\nBar\nPoint")
+                                                           .SetValue("Bar")));
+        grid.SetFocus();
+        ASSERT_TRUE(grid.SetCurrentCell(2, 1));
+        if (c.open) ASSERT_TRUE(grid.OpenDropDown(2, 1));
+        for (UINT vk : c.keys) ASSERT_TRUE(mxtest::keyboard_key(grid.m_hWnd, vk));
+        EXPECT_FALSE(grid.IsDropDownOpen());
+        EXPECT_STREQ(grid.GetValueRowCol(2, 1), c.value);
+        EXPECT_EQ(dlg.pressed, c.pressed);
+        grid.DestroyWindow();
+        dlg.DestroyWindow();
+    }
+}
+
 }  // namespace

@@ -50,6 +50,14 @@ char mnemonic_of(const std::string& text) {
     return 0;
 }
 
+// The control the key goes to keeps it from the dialog when it says so
+// (WM_GETDLGCODE with the key's message): an open drop-down list takes
+// Enter and Escape itself.
+bool control_wants(const MSG* msg) {
+    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+}
+
 // The focus moves by the keyboard: the window shows the focus mark on its
 // controls from now on, as after Qt's own Tab.
 void keyboard_focus(HWND dlg) {
@@ -96,6 +104,7 @@ bool CDialog::handle_key(MSG* msg) {
     }
     switch (vk) {
     case VK_RETURN: {
+        if (control_wants(msg)) return false;
         if (fr && fr->wndclass == "Edit" && (fr->style & ES_MULTILINE) && (fr->style & ES_WANTRETURN))
             return false;
         if (fr && fr->wndclass == "RichEdit20A" && (fr->style & ES_WANTRETURN)) return false;
@@ -111,6 +120,7 @@ bool CDialog::handle_key(MSG* msg) {
         return true;
     }
     case VK_ESCAPE: {
+        if (control_wants(msg)) return false;
         HWND b = ::GetDlgItem(m_hWnd, IDCANCEL);
         if (b && !::IsWindowEnabled(b)) return true;
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(b));
