@@ -8,7 +8,8 @@
 // - the keyboard: the ribbon's key tips (Alt, then a tip's keys) and the
 //   frame's accelerators (Ctrl+N);
 // - the settings: a number setting refuses a text with a message and keeps
-//   a number, which reaches the server's copy of the user's settings.
+//   a number, which reaches the server's copy of the user's settings; a
+//   value list keeps Enter and Escape from the dialog while it is open.
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
@@ -138,6 +139,16 @@ const char kSettingsSteps[] =
     "wait dialog \"Settings\" 5\n"
     "gridgo 1207 \"PopupAlertsFrequencySecs\" 1 \"Settings\"\n"
     "key 0 \"{Back}{Back}{Back}{Back}{Back}{Back}{Back}{Back}45{Enter}\"\n"
+    // A value list opened by a click: Enter takes the highlighted choice,
+    // Escape only closes the list; the dialog stays for both.
+    "key 1206 \"{Down}{Down}{Down}{Down}\" \"Settings\"\n"
+    "gridclick 1207 \"DecimalScale\" 1 \"Settings\"\n"
+    "key 0 \"{Down}{Enter}\"\n"
+    "wait dialog \"Settings\" 5\n"
+    "mark \"list enter\"\n"
+    "gridclick 1207 \"DecimalScale\" 1 \"Settings\"\n"
+    "key 0 \"{Down}{Esc}\"\n"
+    "wait dialog \"Settings\" 5\n"
     "click 1 \"Settings\"\n"
     "wait nodialog \"Settings\" 10\n";
 
@@ -271,6 +282,24 @@ TEST_F(Desk, NumberSettingRefusesTextAndKeepsANumber) {
         EXPECT_EQ(p->data.find("PopupAlertsFrequencySecs=0"), std::string::npos);
     }
     EXPECT_TRUE(kept);
+}
+
+// Enter on an open value list takes the highlighted choice and Escape
+// closes the list alone: the dialog stayed for both (the drive's waits,
+// EveryStepDidItsWork), and Save sent the choice taken by Enter (3, the one
+// below 2), not the one Escape left highlighted.
+TEST_F(Desk, ValueListKeepsEnterAndEscapeFromTheSettingsDialog) {
+    // The list opened again on the taken choice (the step's detail: row N "TEXT").
+    const std::string again = detail_after("list enter", "gridclick");
+    EXPECT_EQ(again.substr(again.rfind(' ') + 1), "\"3\"") << again;
+    bool sent = false;
+    for (const auto& r : run_->requests()) {
+        if (r.field("work") != "up" || r.field("guide").find("user_settings.ini") == std::string::npos)
+            continue;
+        if (const auto* p = r.part("filename"))
+            sent = sent || p->data.find("DecimalScale=3") != std::string::npos;
+    }
+    EXPECT_TRUE(sent);
 }
 
 TEST_F(Desk, EveryStepDidItsWork) {

@@ -291,4 +291,48 @@ TEST_F(Settings, LocalSettingsWritesTheMachineFileAndTheGridLogsItsKeys) {
     EXPECT_NE(text.find("keyname[Exchange]"), std::string::npos) << text;
 }
 
+// The value list of a setting opened by a click in its cell: Enter takes
+// the highlighted choice and Escape only closes the list; neither key
+// reaches the dialog's Save or Cancel, and Save later stores what was taken.
+TEST_F(Settings, KeysOfAnOpenValueListStayWithTheList) {
+    const struct {
+        UINT key;
+        const char* shown;  // the cell after the key
+    } cases[] = {
+        {VK_RETURN, "3"},
+        {VK_ESCAPE, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key == VK_RETURN ? "Enter" : "Escape");
+        winidefaults(nullptr);
+        cwinidlg d;
+        bool open = false, closed = false;
+        std::string shown;
+        mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
+                                  view v{d, w};
+                                  v.select(4);
+                                  ASSERT_STREQ(d.section(), "Output_sheet");
+                                  RECT rc;
+                                  ASSERT_TRUE(d.grid().GetCellRect(v.row("DecimalScale"), 1, &rc));
+                                  mxtest::click_at(d.grid().m_hWnd, (rc.left + rc.right) / 2,
+                                                   (rc.top + rc.bottom) / 2);
+                                  mxtest::pump();
+                                  open = d.grid().IsDropDownOpen();
+                                  mxtest::keyboard_key(d.grid().m_hWnd, VK_DOWN);
+                                  mxtest::keyboard_key(d.grid().m_hWnd, c.key);
+                                  mxtest::pump();
+                                  // A key the dialog took (Save, Cancel) leaves the list open.
+                                  closed = !d.grid().IsDropDownOpen();
+                                  shown = d.grid().GetValueRowCol(v.row("DecimalScale"), 1).GetString();
+                                  mxtest::click(w, IDOK);
+                              }),
+                              cwinidlg::IDD}});
+        EXPECT_EQ(d.DoModal(), IDOK) << "Save, not the key, ends the dialog";
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(winiitemtext("Output_sheet", "DecimalScale"), c.shown);
+    }
+}
+
 }  // namespace
