@@ -4,7 +4,9 @@
 // the name as it stands.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "client/client_ids.h"
 #include "common/common_ids.h"
@@ -132,6 +134,67 @@ TEST(FileDialogTemplate, PaneOfADialogWithAnOwnerTakesClicks) {
     EXPECT_EQ(dlg.choice, 2);
     EXPECT_TRUE(owner.IsWindowEnabled());
     owner.DestroyWindow();
+    mx::reset_resource_sets();
+}
+
+// The id of the part (of the standard dialog or of the pane) that holds
+// the focus; 0 when none does.
+int focused_part(HWND std_dlg, HWND pane) {
+    for (HWND h = ::GetFocus(); h; h = ::GetParent(h))
+        if (::GetParent(h) == std_dlg || ::GetParent(h) == pane) return ::GetDlgCtrlID(h);
+    return 0;
+}
+
+// The pane's controls take their place in the standard dialog's tab
+// order: Tab leaves the pane after its last control (for the first part
+// of the dialog) and Shift+Tab before its first; the arrows still move
+// within the pane's radio group.
+TEST(FileDialogTemplate, TabWalksThroughThePaneAndOutAgain) {
+    mx::add_resource_set(&res_client);
+    mxtest::TempDir dir;
+    choice_dialog dlg(dir.path().c_str());
+    struct step {
+        const char* what;
+        int from;  // the part given the focus first (0: where it is)
+        UINT vk, mods;
+        int focus;
+    };
+    const step steps[] = {
+        {"Tab from the name", 1148, VK_TAB, 0, IDOK},
+        {"Tab to the type", 0, VK_TAB, 0, 1136},
+        {"Tab to Cancel", 0, VK_TAB, 0, IDCANCEL},
+        {"Tab into the pane", 0, VK_TAB, 0, 1227},
+        {"Tab out of the pane to the first part", 0, VK_TAB, 0, 1137},
+        {"Shift+Tab out of the pane", 1227, VK_TAB, MK_SHIFT, IDCANCEL},
+        {"Down within the pane's group", 1227, VK_DOWN, 0, 1100},
+        {"Tab from the group's second radio", 0, VK_TAB, 0, 1137},
+    };
+    std::vector<int> seen;
+    bool second_checked = false;
+    mxtest::responder script({
+        {mx::modal_kind::file_dialog, "Save As Text", "", mxtest::run([&](HWND std_dlg) {
+             HWND pane = dlg.m_hWnd;
+             for (const step& s : steps) {
+                 if (s.from) {
+                     HWND to = ::GetDlgItem(pane, s.from);
+                     ::SetFocus(to ? to : ::GetDlgItem(std_dlg, s.from));
+                     mxtest::pump();
+                 }
+                 mxtest::keyboard_key(std_dlg, s.vk, s.mods);
+                 mxtest::pump();
+                 seen.push_back(focused_part(std_dlg, pane));
+                 if (s.vk == VK_DOWN)
+                     second_checked =
+                         ::SendMessageA(::GetDlgItem(pane, 1100), BM_GETCHECK, 0, 0) == BST_CHECKED;
+             }
+             ::PostMessageA(std_dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+         }),
+         IDD_FILEDLG_CHOICE},
+    });
+    ASSERT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], steps[i].focus) << steps[i].what;
+    EXPECT_TRUE(second_checked);
     mx::reset_resource_sets();
 }
 

@@ -35,11 +35,20 @@ const mx::dlg_item kCtlItems[] = {
     {"Button", kCtlChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 80, 95, 40, 14, nullptr, 0, 0},
     {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, "Cancel", 125, 95, 40, 14, nullptr, 0, 0},
 };
+// A pane for the test dialog: a child template of three buttons, the
+// middle one without a tab stop.
+const mx::dlg_item kPaneItems[] = {
+    {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 201, "Left", 0, 0, 40, 14, nullptr, 0, 0},
+    {"Button", kCtlChild | BS_PUSHBUTTON, 0, 202, "Middle", 45, 0, 40, 14, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 203, "Right", 90, 0, 40, 14, nullptr, 0, 0},
+};
 const mx::dlg_template kCtlDialogs[] = {
     {9001, "Test", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 0, 170, 115, false, "MS Sans Serif",
      8, true, kCtlItems, sizeof kCtlItems / sizeof kCtlItems[0]},
+    {9002, "", WS_CHILD | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 135, 14, false, "MS Sans Serif", 8, true,
+     kPaneItems, sizeof kPaneItems / sizeof kPaneItems[0]},
 };
-const mx::resource_set kCtlSet = {"test", nullptr, 0, kCtlDialogs, 1, nullptr, 0};
+const mx::resource_set kCtlSet = {"test", nullptr, 0, kCtlDialogs, 2, nullptr, 0};
 
 // Records every command and notification the dialog receives.
 class recorder : public CDialog {
@@ -311,6 +320,47 @@ TEST_F(Controls, TabWalksTemplateOrderSkippingWhatTakesNoTab) {
     }
     mxtest::press_key(::GetFocus(), VK_TAB, MK_SHIFT);
     EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDCANCEL);
+}
+
+// A pane (a child dialog inside the dialog) takes part in the dialog's tab
+// order in its place: Tab goes into it after the dialog's last control and
+// out of it to the first, Shift+Tab the other way; a hidden pane is passed
+// over.
+TEST_F(Controls, TabWalksThroughAPaneInItsPlace) {
+    CDialog pane;
+    ASSERT_TRUE(pane.Create(9002u, &dlg));
+    auto control = [&](int id) {
+        HWND h = ::GetDlgItem(pane.m_hWnd, id);
+        return h ? h : item(id);
+    };
+    struct step {
+        const char* what;
+        int from;
+        UINT mods;
+        int to;
+    };
+    const step steps[] = {
+        {"Tab into the pane", IDCANCEL, 0, 201},
+        {"Tab over the pane's control without a tab stop", 201, 0, 203},
+        {"Tab out of the pane to the dialog's first", 203, 0, 101},
+        {"Shift+Tab into the pane", 101, MK_SHIFT, 203},
+        {"Shift+Tab out of the pane", 201, MK_SHIFT, IDCANCEL},
+        {"Tab from a control of the pane without a tab stop", 202, 0, 203},
+    };
+    for (const step& s : steps) {
+        ::SetFocus(control(s.from));
+        mxtest::pump();
+        mxtest::keyboard_key(::GetFocus(), VK_TAB, s.mods);
+        mxtest::pump();
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), s.to) << s.what;
+    }
+    pane.ShowWindow(SW_HIDE);
+    ::SetFocus(item(IDCANCEL));
+    mxtest::pump();
+    mxtest::keyboard_key(::GetFocus(), VK_TAB);
+    mxtest::pump();
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 101) << "a hidden pane is passed over";
+    pane.DestroyWindow();
 }
 
 // A modal dialog driven by keys: Enter gives the default button (or the

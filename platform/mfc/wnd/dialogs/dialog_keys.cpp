@@ -1,8 +1,10 @@
 // The dialog keyboard, looked at before the focused control sees a key:
 // Enter presses the focused push button, else the default button, else
 // sends IDOK; Escape sends IDCANCEL; Tab and Shift+Tab walk the template
-// order; arrow keys move and check within a radio group; Alt+letter goes
-// to the control whose text marks that letter.
+// order, a pane's controls (a child dialog inside a dialog: the file
+// dialog's template pane, a property page) in the pane's place in the
+// order of the dialog around it; arrow keys move and check within a radio
+// group; Alt+letter goes to the control whose text marks that letter.
 #include <QWidget>
 
 #include <cstring>
@@ -33,6 +35,69 @@ HWND own_control(HWND dlg, HWND w) {
         if (r->parent == dlg) return w;
         if (!(r->style & WS_CHILD)) return nullptr;
         w = r->parent;
+    }
+    return nullptr;
+}
+
+// A pane: a child dialog inside a dialog. Its controls belong to the tab
+// order of the dialog around it, so Tab leaves the pane after its last
+// control and Shift+Tab before its first.
+bool is_pane(HWND w) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || r->wndclass != "#32770" || !(r->style & WS_CHILD)) return false;
+    mx::window_record* p = mx::table_get(r->parent);
+    return p && p->wndclass == "#32770";
+}
+
+// The dialog whose tab order holds dlg's controls: the outermost of a nest
+// of panes (dlg itself when it is no pane).
+HWND tab_root(HWND dlg) {
+    while (is_pane(dlg)) dlg = mx::table_get(dlg)->parent;
+    return dlg;
+}
+
+// Every control of dlg in template order, the controls of a shown pane in
+// the pane's place (a hidden or disabled pane adds none).
+void tab_walk(HWND dlg, std::vector<HWND>& out) {
+    mx::window_record* r = mx::table_get(dlg);
+    if (!r) return;
+    const std::vector<HWND> kids = r->children;
+    for (HWND k : kids) {
+        if (!is_pane(k)) {
+            out.push_back(k);
+            continue;
+        }
+        mx::window_record* c = mx::table_get(k);
+        if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) tab_walk(k, out);
+    }
+}
+
+bool takes_tab(HWND w) {
+    mx::window_record* c = mx::table_get(w);
+    if (!c || (c->style & (WS_TABSTOP | WS_VISIBLE)) != (WS_TABSTOP | WS_VISIBLE) || (c->style & WS_DISABLED))
+        return false;
+    return !c->widget || c->widget->isEnabled();
+}
+
+// The control Tab (Shift+Tab when back is set) goes to from the one that
+// holds from (the first or the last when none does) in root's order,
+// wrapping around; null when no control takes the focus by Tab.
+HWND next_tab_item(HWND root, HWND from, bool back) {
+    std::vector<HWND> order;
+    tab_walk(root, order);
+    const int n = static_cast<int>(order.size());
+    int at = -1;
+    // A control inside a control (a combo's edit) counts as the outer one.
+    for (HWND h = from; at < 0 && h && h != root;) {
+        for (int i = 0; i < n; ++i)
+            if (order[static_cast<std::size_t>(i)] == h) at = i;
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !(r->style & WS_CHILD)) break;
+        h = r->parent;
+    }
+    for (int step = 1; step <= n; ++step) {
+        const int i = at < 0 ? (back ? n - step : step - 1) : ((at + (back ? -step : step)) % n + n) % n;
+        if (takes_tab(order[static_cast<std::size_t>(i)])) return order[static_cast<std::size_t>(i)];
     }
     return nullptr;
 }
@@ -132,8 +197,8 @@ bool CDialog::handle_key(MSG* msg) {
             return false;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         keyboard_focus(m_hWnd);
-        if (CWnd* next = GetNextDlgTabItem(fr ? CWnd::FromHandle(focus_ctl) : nullptr, back))
-            GotoDlgCtrl(next);
+        if (HWND next = next_tab_item(tab_root(m_hWnd), fr ? msg->hwnd : nullptr, back))
+            GotoDlgCtrl(CWnd::FromHandle(next));
         return true;
     }
     case VK_UP:

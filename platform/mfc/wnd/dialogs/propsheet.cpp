@@ -68,8 +68,9 @@ CString CPropertyPage::GetCaption() const {
 }
 
 BOOL CPropertyPage::PreTranslateMessage(MSG* msg) {
-    // Enter and Escape belong to the sheet; the rest of the dialog
-    // keyboard (Tab, arrows, mnemonics) works within the page.
+    // Enter and Escape belong to the sheet; the arrows and mnemonics work
+    // within the page, and Tab walks on from the page's controls to the
+    // sheet's.
     if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
         return FALSE;
     return CDialog::PreTranslateMessage(msg);
