@@ -30,6 +30,7 @@ Qt::KeyboardModifiers mods_of(UINT m) {
     Qt::KeyboardModifiers k;
     if (m & MK_SHIFT) k |= Qt::ShiftModifier;
     if (m & MK_CONTROL) k |= Qt::ControlModifier;
+    if (m & kAlt) k |= Qt::AltModifier;
     return k;
 }
 

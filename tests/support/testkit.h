@@ -79,7 +79,10 @@ bool press_key(HWND w, UINT vk, UINT mods = 0);
 // them. Capitals and the shifted signs of a US keyboard are typed with
 // Shift held down (its own press and release). False when w has no window.
 bool keyboard_type(HWND w, const char* ascii);
+// mods: MK_SHIFT, MK_CONTROL and kAlt held with the key (Alt with a letter
+// comes as WM_SYSKEYDOWN, a mnemonic).
 bool keyboard_key(HWND w, UINT vk, UINT mods = 0);
+inline constexpr UINT kAlt = 0x10000;
 // Presses the window's close box.
 bool close_box(HWND w);
 // Picks the command in the popup menu that is open.

@@ -398,6 +398,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+    // The keys of a print preview come before the frame's own.
+    if (m_preview && m_preview->take_key(msg)) return TRUE;
     // Key tips of the frame's ribbon: Alt starts them, letters pick a tab
     // and then an element; a click ends them.
     if (msg)

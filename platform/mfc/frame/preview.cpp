@@ -64,7 +64,14 @@ bool CPreviewView::begin(CView* print_view, CPrintInfo* info, CPrintPreviewState
     m_pane->widget->start();
     m_nCurrentPage = 1;
     refresh();
+    // The keys go to the preview, not to the view hidden behind it.
+    SetFocus();
     return true;
+}
+
+bool CPreviewView::take_key(MSG* msg) {
+    auto* bar = dynamic_cast<mx::preview_bar*>(m_pToolBar);
+    return bar && bar->take_key(msg);
 }
 
 UINT CPreviewView::GetPageCount() const {

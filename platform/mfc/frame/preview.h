@@ -53,6 +53,11 @@ public:
     bool begin(CView* print_view, CPrintInfo* info, CPrintPreviewState* state, CWnd* toolbar);
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    // A key pressed in the frame while the preview shows (the frame asks
+    // before its accelerators): Escape closes the preview, Alt with a
+    // letter presses the tool bar's button marked with it. True when the
+    // key was taken; the preview may be gone then.
+    bool take_key(MSG* msg);
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);

@@ -169,6 +169,10 @@ void CView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT, CPreviewView* vi
     CFrameWnd* frame = view->m_frame;
     CPrintPreviewState* state = view->m_pPreviewState;
     CWnd* bar = view->m_pToolBar;
+    // The focus in the preview goes back to the view it returns to.
+    const HWND focus = ::GetFocus();
+    const bool had_focus =
+        focus && view->m_hWnd && (focus == view->m_hWnd || view->IsChild(CWnd::FromHandle(focus)));
     view->m_pPreviewState = nullptr;
     view->m_pPreviewInfo = nullptr;
     view->m_pToolBar = nullptr;
@@ -180,6 +184,7 @@ void CView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT, CPreviewView* vi
                 if (mx::table_get(h)) ::ShowWindow(h, SW_SHOW);
             CView* old = state->pViewActiveOld;
             frame->SetActiveView(old && old->m_hWnd ? old : nullptr, FALSE);
+            if (had_focus && old && old->m_hWnd) old->SetFocus();
         }
     }
     if (bar) {

@@ -65,8 +65,14 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
     // The page field and the one/two page button's text.
     void set_page_text(UINT first, UINT last, bool two);
+    // A key of the preview, wherever its focus is: Escape closes the
+    // preview, Alt with the letter a button's text marks presses that
+    // button. True when the key was taken.
+    bool take_key(MSG* msg);
+    BOOL OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override {}
+    // Escape on the bar closes the preview.
+    void OnCancel() override;
 
 private:
     CCmdTarget* target_;

@@ -72,6 +72,12 @@ public:
         CView::OnEndPrintPreview(dc, info, pt, v);
     }
     void OnFilePrintCmd() { g_calls.push_back("cmd:print"); }
+    // Keys that reached the view.
+    int keys = 0;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) ++keys;
+        return CView::PreTranslateMessage(msg);
+    }
     DECLARE_MESSAGE_MAP()
 };
 UINT RecView::pages = 3;
@@ -624,6 +630,59 @@ TEST_F(Preview, FrameCommandsReachThePreview) {
     f->DestroyWindow();
 }
 
+// The preview's keys, wherever the focus is in its frame: Alt with a
+// button's marked letter presses that button once, Escape closes the
+// preview once; the view behind it gets none of them.
+TEST_F(Preview, KeysPressTheToolBarAndEscapeCloses) {
+    struct row {
+        const char* what;
+        int focus;  // a tool bar button given the focus first (0: as the preview opens)
+        UINT vk, mods;
+        UINT page;  // the page shown after the key (0: the preview closed)
+        UINT pages_shown;
+    };
+    const row rows[] = {
+        {"Alt+N: the next page", 0, 'N', mxtest::kAlt, 2, 1},
+        {"Alt+V: the previous page", 0, 'V', mxtest::kAlt, 1, 1},
+        {"Alt+T: two pages", 0, 'T', mxtest::kAlt, 1, 2},
+        {"Alt+C: closes", 0, 'C', mxtest::kAlt, 0, 0},
+        {"Escape: closes", 0, VK_ESCAPE, 0, 0, 0},
+        {"Alt+N on the bar", AFX_ID_PREVIEW_ZOOMIN, 'N', mxtest::kAlt, 2, 1},
+        {"Escape on the bar: closes", AFX_ID_PREVIEW_ZOOMIN, VK_ESCAPE, 0, 0, 0},
+    };
+    mxtest::responder r({});
+    frame->ShowWindow(SW_SHOW);
+    for (const row& k : rows) {
+        SCOPED_TRACE(k.what);
+        if (!frame->IsPrintPreview()) frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        ASSERT_TRUE(frame->IsPrintPreview());
+        CPreviewView* pv = frame->preview_view();
+        if (k.focus) {
+            CWnd* bar = nullptr;
+            for (CWnd* w = frame->GetWindow(GW_CHILD); w && !bar; w = w->GetWindow(GW_HWNDNEXT))
+                if (dynamic_cast<mx::preview_bar*>(w)) bar = w;
+            ASSERT_NE(bar, nullptr);
+            bar->GetDlgItem(k.focus)->SetFocus();
+            mxtest::pump();
+        }
+        g_calls.clear();
+        view->keys = 0;
+        ASSERT_TRUE(mxtest::keyboard_key(frame->m_hWnd, k.vk, k.mods));
+        mxtest::pump();
+        EXPECT_EQ(view->keys, 0);
+        if (!k.page) {
+            EXPECT_FALSE(frame->IsPrintPreview());
+            EXPECT_EQ(g_calls, (std::vector<std::string>{"endpreview", "end"}));
+            EXPECT_TRUE(view->IsWindowVisible());
+            continue;
+        }
+        ASSERT_TRUE(frame->IsPrintPreview());
+        EXPECT_EQ(pv->GetCurrentPage(), k.page);
+        EXPECT_EQ(pv->GetPagesShown(), k.pages_shown);
+    }
+    if (frame->IsPrintPreview()) frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+}
+
 // A main frame closed while one of its child windows shows a print
 // preview (its close box, or Exit that asks it to close) ends the preview
 // first, its printer and job released, then closes.
@@ -702,8 +761,9 @@ TEST_F(Preview, TemporaryFrameStandsInForTheMainWindow) {
     CWnd* old_main = app->m_pMainWnd;
     app->m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
-    for (int close_by_box = 0; close_by_box < 2; ++close_by_box) {
-        SCOPED_TRACE(close_by_box ? "close box" : "print button");
+    // The ways the preview ends: the print button, the close box, Escape.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 2 ? "Escape" : way ? "close box" : "print button");
         g_calls.clear();
         frame->ShowWindow(SW_HIDE);
         g_preview_template = new CSingleDocTemplate(IDR_PREVIEW_FIXTURE, nullptr, RUNTIME_CLASS(CFrameWnd),
@@ -722,7 +782,9 @@ TEST_F(Preview, TemporaryFrameStandsInForTheMainWindow) {
         EXPECT_TRUE(pf->IsPrintPreview());
         EXPECT_EQ(g_calls, preview_calls());
         HWND pf_hwnd = pf->m_hWnd;
-        if (close_by_box)
+        if (way == 2)
+            mxtest::keyboard_key(pf_hwnd, VK_ESCAPE);
+        else if (way)
             mxtest::close_box(pf_hwnd);
         else
             pf->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT, 0);

@@ -1,5 +1,8 @@
 // The preview's page widget and tool bar, and the modal preview of a job
 // without a view.
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPrintPreviewWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -77,6 +80,58 @@ BOOL preview_bar::OnCmdMsg(UINT id, int code, void* extra, void* info) {
     return target_ && target_->OnCmdMsg(id, code, extra, info);
 }
 
+namespace {
+
+// Keeps the bar's Alt+letter keys from Qt's own button mnemonics (which
+// click a moment later, when the window is the active one): its window
+// then gets them as WM_SYSKEYDOWN, and the bar presses its button at once.
+class mnemonic_keys : public QObject {
+public:
+    explicit mnemonic_keys(QWidget* bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !bar_) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (!(ke->modifiers() & Qt::AltModifier)) return false;
+        const QKeySequence pressed(ke->keyCombination());
+        for (QAbstractButton* b : bar_->findChildren<QAbstractButton*>())
+            if (!b->shortcut().isEmpty() && b->shortcut() == pressed) {
+                e->accept();
+                break;
+            }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> bar_;
+};
+
+}  // namespace
+
+BOOL preview_bar::OnInitDialog() {
+    BOOL focus = CDialog::OnInitDialog();
+    if (window_record* r = table_get(m_hWnd); r && r->widget)
+        r->widget->window()->installEventFilter(new mnemonic_keys(r->widget.data()));
+    return focus;
+}
+
+bool preview_bar::take_key(MSG* msg) {
+    if (!msg || !m_hWnd) return false;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        OnCancel();
+        return true;
+    }
+    if (msg->message != WM_SYSKEYDOWN) return false;
+    // The bar's own mnemonics, as when one of its buttons had the focus.
+    MSG own = *msg;
+    own.hwnd = m_hWnd;
+    return CDialog::PreTranslateMessage(&own) != FALSE;
+}
+
+// As the Close button: the bar and its preview may be gone afterwards.
+void preview_bar::OnCancel() { OnCmdMsg(AFX_ID_PREVIEW_CLOSE, 0, nullptr, nullptr); }
+
 void preview_bar::set_page_text(UINT first, UINT last, bool two) {
     std::string t =
         last > first ? print_text(61735, "Pages %u-%u", first, last) : print_text(61734, "Page %u", first);
@@ -141,6 +196,10 @@ public:
         }
         update_texts();
         return TRUE;
+    }
+
+    BOOL PreTranslateMessage(MSG* msg) override {
+        return bar_.take_key(msg) ? TRUE : CWnd::PreTranslateMessage(msg);
     }
 
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
