@@ -434,6 +434,13 @@ TEST_F(ClientRibbon, KeyTipsUnambiguousInEachScope) {
         std::vector<std::string> tab;
         if (i == 1)  // what the frame appends to the first panel
             for (const char* k : {"QE", "QF", "QB", "QH", "QN"}) tab.push_back(k);
+        // A panel's tip shows with the tab's when the panel is collapsed
+        // (narrow window): every panel of a tab has one.
+        if (i > 0)
+            for (CMFCRibbonPanel* p : cat(i)->panels()) {
+                EXPECT_STRNE(p->GetKeys(), "") << i << "/" << p->GetName();
+                tab.push_back(p->GetKeys());
+            }
         std::vector<CMFCRibbonBaseElement*> all;
         cat(i)->GetElements(all);
         for (CMFCRibbonBaseElement* e : all) {

@@ -38,12 +38,12 @@ Qt::Key key_of_vk(UINT vk) {
     static const struct {
         UINT vk;
         Qt::Key key;
-    } kKeys[] = {{VK_RETURN, Qt::Key_Return},  {VK_ESCAPE, Qt::Key_Escape},  {VK_TAB, Qt::Key_Tab},
-                 {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete},  {VK_UP, Qt::Key_Up},
-                 {VK_DOWN, Qt::Key_Down},      {VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
-                 {VK_HOME, Qt::Key_Home},      {VK_END, Qt::Key_End},        {VK_PRIOR, Qt::Key_PageUp},
-                 {VK_NEXT, Qt::Key_PageDown},  {VK_SPACE, Qt::Key_Space},    {VK_INSERT, Qt::Key_Insert},
-                 {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}};
+    } kKeys[] = {{VK_RETURN, Qt::Key_Return},  {VK_ESCAPE, Qt::Key_Escape},   {VK_TAB, Qt::Key_Tab},
+                 {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete},   {VK_UP, Qt::Key_Up},
+                 {VK_DOWN, Qt::Key_Down},      {VK_LEFT, Qt::Key_Left},       {VK_RIGHT, Qt::Key_Right},
+                 {VK_HOME, Qt::Key_Home},      {VK_END, Qt::Key_End},         {VK_PRIOR, Qt::Key_PageUp},
+                 {VK_NEXT, Qt::Key_PageDown},  {VK_SPACE, Qt::Key_Space},     {VK_INSERT, Qt::Key_Insert},
+                 {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt}};
     if (vk >= VK_F1 && vk <= VK_F12) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<Qt::Key>(vk);
     for (const auto& k : kKeys)

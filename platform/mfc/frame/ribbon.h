@@ -272,7 +272,9 @@ public:
     CMFCRibbonBaseElement* GetElement(int index) const;
     CMFCRibbonBaseElement* FindByID(UINT id) const;
     LPCSTR GetName() const { return m_strName; }
+    // Key tip of the panel's button while it is collapsed.
     void SetKeys(LPCSTR keys) { m_strKeys = keys ? keys : ""; }
+    LPCSTR GetKeys() const { return m_strKeys; }
     // Shown as one drop-down button because the bar is too narrow: a click
     // on it opens the panel's elements, laid out as in the open panel, in a
     // drop-down below it (mx::ribbon_open_panel), which closes when one of
@@ -444,9 +446,12 @@ public:
 
     // Key tips: Alt starts, a category's keys (or a tab-row element's) pick
     // the tab, an element's keys activate it; a menu or split button's keys
-    // open its items' turn, whose keys activate an item. Each turn matches
-    // its own scope only: the tab row, the tab's elements outside menus, one
-    // menu's items. Escape steps back; Shift and Caps Lock (for a capital)
+    // open its items' turn, whose keys activate an item; a collapsed
+    // panel's keys drop it down and open its elements' turn. Each turn
+    // matches its own scope only: the tab row, the tab's shown elements
+    // outside menus with its collapsed panels, one collapsed panel's
+    // elements, one menu's items. Escape steps back (and closes the
+    // drop-down it leaves); Shift and Caps Lock (for a capital)
     // keep the tips, any other key ends them. Answers TRUE when the key
     // was used.
     BOOL ProcessKeyTip(UINT vk);
@@ -458,14 +463,20 @@ public:
     // key tip is its first key; with key tips on, ProcessKeyTip. Answers
     // TRUE when the key was used.
     BOOL OnKeyTipKey(UINT message, UINT vk);
-    // Ends key tips (a click, a window that takes the keyboard).
+    // Ends key tips (a click, a window that takes the keyboard). A drop-down
+    // opened by a panel's key tip stays open, for the mouse and the arrows.
     void CancelKeyTips();
+    // A collapsed panel's drop-down closed (a click elsewhere): key tips
+    // that were choosing among its elements end.
+    void panel_closed(CMFCRibbonPanel* panel);
     // The key tips shown: an element's (element set), a tab's (category
-    // index, element null), with their keys. Empty while key tips are off.
+    // index, element null), a collapsed panel's (panel set, element null),
+    // with their keys. Empty while key tips are off.
     struct keytip {
         CMFCRibbonBaseElement* element;
         int category;
         CString keys;
+        CMFCRibbonPanel* panel = nullptr;
     };
     std::vector<keytip> GetShownKeyTips() const;
 
@@ -510,6 +521,7 @@ private:
     void clear();
     void activate_element(CMFCRibbonBaseElement* e);
     std::vector<CMFCRibbonBaseElement*> keytip_elements() const;
+    std::vector<CMFCRibbonPanel*> keytip_panels() const;
     void keytips_changed();
     bool m_alt_armed = false;  // Alt is down with no other key since
     std::vector<CMFCRibbonCategory*> m_categories;
@@ -521,13 +533,17 @@ private:
     BOOL m_bReplaceFrameCaption;
     bool m_minimized = false;
     BOOL m_windows7 = FALSE;
-    int m_keytip_state = 0;    // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
+    // 0 off, 1 choosing a category, 2 an element, 3 a menu's item, 4 an
+    // element of a collapsed panel's drop-down
+    int m_keytip_state = 0;
     bool m_user_pick = false;  // see user_pick
     bool m_loading = false;    // LoadFromResource lays the bar out once, at its end
     // SetActiveCategory for the user's pick.
     BOOL pick_category(CMFCRibbonCategory* category, BOOL force_restore = FALSE);
     CString m_keytip_typed;
     CMFCRibbonBaseElement* m_keytip_menu = nullptr;  // the menu of turn 3
+    CMFCRibbonPanel* m_keytip_panel = nullptr;       // the dropped panel of turn 4 (and its menus)
+    void close_keytip_panel();
 };
 
 namespace mx {
@@ -552,5 +568,7 @@ void ribbon_open_application_menu(CMFCRibbonBar* bar);
 // they show, in the bar's client coordinates (outside the bar).
 void ribbon_open_panel(CMFCRibbonPanel* panel);
 bool ribbon_panel_dropped(const CMFCRibbonPanel* panel);
+// Closes the panel's drop-down if it is open.
+void ribbon_close_panel(CMFCRibbonPanel* panel);
 int ribbon_text_width(LPCSTR text);
 }  // namespace mx

@@ -592,30 +592,77 @@ std::vector<CMFCRibbonBaseElement*> CMFCRibbonBar::tab_row_elements() const {
     return all;
 }
 
-// The active tab's elements outside its menus, or the items of the menu
-// chosen before (turn 3).
+namespace {
+
+// The panel's elements outside menus: those of its groups too.
+void panel_elements(const CMFCRibbonPanel* panel, std::vector<CMFCRibbonBaseElement*>& out) {
+    struct walk {
+        static void run(CMFCRibbonBaseElement* e, std::vector<CMFCRibbonBaseElement*>& out) {
+            out.push_back(e);
+            if (e->IsKindOf(RUNTIME_CLASS(CMFCRibbonButtonsGroup)))
+                for (int i = 0; i < e->GetSubItemCount(); ++i) run(e->GetSubItem(i), out);
+        }
+    };
+    for (CMFCRibbonBaseElement* e : panel->elements()) walk::run(e, out);
+}
+
+}  // namespace
+
+// The active tab's elements outside its menus and its collapsed panels,
+// the elements of the panel dropped down before (turn 4), or the items of
+// the menu chosen before (turn 3).
 std::vector<CMFCRibbonBaseElement*> CMFCRibbonBar::keytip_elements() const {
     std::vector<CMFCRibbonBaseElement*> all;
     if (m_keytip_state == 3 && m_keytip_menu) {
         for (int i = 0; i < m_keytip_menu->GetSubItemCount(); ++i)
             all.push_back(m_keytip_menu->GetSubItem(i));
+    } else if (m_keytip_state == 4 && m_keytip_panel) {
+        panel_elements(m_keytip_panel, all);
     } else if (m_pActiveCategory) {
-        m_pActiveCategory->GetElements(all);
-        std::erase_if(all, [](CMFCRibbonBaseElement* e) {
-            for (CMFCRibbonBaseElement* p = e->GetParentElement(); p; p = p->GetParentElement())
-                if (!p->IsKindOf(RUNTIME_CLASS(CMFCRibbonButtonsGroup))) return true;
-            return false;
-        });
+        // A collapsed panel's elements show in its drop-down only: its own
+        // key tip reaches them.
+        for (CMFCRibbonPanel* p : m_pActiveCategory->panels())
+            if (!p->IsCollapsed()) panel_elements(p, all);
     }
     return all;
+}
+
+// The active tab's collapsed panels that show with a key tip (turn 2).
+std::vector<CMFCRibbonPanel*> CMFCRibbonBar::keytip_panels() const {
+    std::vector<CMFCRibbonPanel*> out;
+    if (m_keytip_state == 2 && m_pActiveCategory)
+        for (CMFCRibbonPanel* p : m_pActiveCategory->panels())
+            if (p->IsCollapsed() && !p->GetRect().IsRectEmpty() && *p->GetKeys()) out.push_back(p);
+    return out;
+}
+
+void CMFCRibbonBar::close_keytip_panel() {
+    CMFCRibbonPanel* p = m_keytip_panel;
+    m_keytip_panel = nullptr;  // before it closes: see panel_closed
+    m_keytip_menu = nullptr;
+    if (p) mx::ribbon_close_panel(p);
+}
+
+void CMFCRibbonBar::panel_closed(CMFCRibbonPanel* panel) {
+    if (panel && panel == m_keytip_panel) {
+        m_keytip_panel = nullptr;
+        CancelKeyTips();
+    }
 }
 
 void CMFCRibbonBar::activate_element(CMFCRibbonBaseElement* e) {
     m_keytip_state = 0;
     m_keytip_typed.Empty();
     keytips_changed();
+    const bool edit = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e) != nullptr;
+    // A command run from a drop-down closes it first, as a click does; an
+    // edit or combo takes the focus in it.
+    if (edit)
+        m_keytip_panel = nullptr;
+    else
+        close_keytip_panel();
     if (!e || e->IsDisabled()) return;
-    if (DYNAMIC_DOWNCAST(CMFCRibbonEdit, e))
+    if (edit)
         mx::ribbon_focus(e);  // edits and combos take the focus
     else if (e == m_pMainButton)
         mx::ribbon_open_application_menu(this);
@@ -631,6 +678,7 @@ void CMFCRibbonBar::CancelKeyTips() {
     m_keytip_state = 0;
     m_keytip_typed.Empty();
     m_keytip_menu = nullptr;
+    m_keytip_panel = nullptr;
     keytips_changed();
 }
 
@@ -638,10 +686,11 @@ std::vector<CMFCRibbonBar::keytip> CMFCRibbonBar::GetShownKeyTips() const {
     std::vector<keytip> out;
     // Only the tips that start with the keys typed so far.
     const CString& typed = m_keytip_typed;
-    auto add = [&out, &typed](CMFCRibbonBaseElement* e, int category, LPCSTR keys) {
+    auto add = [&out, &typed](CMFCRibbonBaseElement* e, int category, LPCSTR keys,
+                              CMFCRibbonPanel* panel = nullptr) {
         if (keys && *keys &&
             strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0)
-            out.push_back({e, category, CString(keys)});
+            out.push_back({e, category, CString(keys), panel});
     };
     if (m_keytip_state == 1) {
         if (m_pMainButton) add(m_pMainButton, -1, m_pMainButton->GetKeys());
@@ -651,6 +700,7 @@ std::vector<CMFCRibbonBar::keytip> CMFCRibbonBar::GetShownKeyTips() const {
         for (CMFCRibbonBaseElement* e : tab_row_elements()) add(e, -1, e->GetKeys());
     } else if (m_keytip_state >= 2) {
         for (CMFCRibbonBaseElement* e : keytip_elements()) add(e, -1, e->GetKeys());
+        for (CMFCRibbonPanel* p : keytip_panels()) add(nullptr, -1, p->GetKeys(), p);
     }
     return out;
 }
@@ -691,13 +741,23 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
     if (vk == VK_MENU) {
         m_keytip_state = m_keytip_state ? 0 : 1;
         m_keytip_typed.Empty();
-        m_keytip_menu = nullptr;
+        close_keytip_panel();
         keytips_changed();
         return TRUE;
     }
     if (!m_keytip_state) return FALSE;
     if (vk == VK_ESCAPE) {
-        m_keytip_state = m_keytip_state - 1;
+        // From a menu of a drop-down back to the drop-down; from the
+        // drop-down back to the tab, the drop-down closed.
+        if (m_keytip_state == 3 && m_keytip_panel) {
+            m_keytip_state = 4;
+            m_keytip_menu = nullptr;
+        } else if (m_keytip_state == 4) {
+            m_keytip_state = 2;
+            close_keytip_panel();
+        } else {
+            m_keytip_state = m_keytip_state - 1;
+        }
         m_keytip_typed.Empty();
         keytips_changed();
         return TRUE;
@@ -746,10 +806,22 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
         }
         m_keytip_state = 2;
     }
-    // Choosing an element of the active tab outside its menus, or an item
-    // of the menu chosen before.
+    // Choosing an element of the active tab outside its menus (or one of
+    // its collapsed panels), an element of the panel dropped down before, or
+    // an item of the menu chosen before.
     all = keytip_elements();
     bool partial = false;
+    for (CMFCRibbonPanel* p : keytip_panels()) {
+        if (equal(p->GetKeys())) {
+            mx::ribbon_open_panel(p);
+            m_keytip_panel = p;
+            m_keytip_state = 4;
+            m_keytip_typed.Empty();
+            keytips_changed();
+            return TRUE;
+        }
+        partial = partial || starts(p->GetKeys());
+    }
     for (CMFCRibbonBaseElement* e : all) {
         if (equal(e->GetKeys())) {
             if (e->GetSubItemCount() > 0 && DYNAMIC_DOWNCAST(CMFCRibbonButton, e)) {

@@ -253,6 +253,9 @@ protected:
             frame->down_ = false;
             frame->update();
         }
+        // Key tips choosing among its elements end with it.
+        CMFCRibbonCategory* c = panel_->GetParentCategory();
+        if (CMFCRibbonBar* bar = c ? c->GetParentRibbonBar() : nullptr) bar->panel_closed(panel_);
     }
 
 private:
@@ -929,7 +932,12 @@ void open_panel(CMFCRibbonPanel* panel) {
     if (!r || !r->widget || !panel->IsCollapsed() || panel->GetRect().IsRectEmpty()) return;
     QWidget* host = r->widget;
     if (!panel->m_ui) panel->m_ui = new ribbon_ui;
-    if (!panel->m_ui->popup) panel->m_ui->popup = new PanelPopup(host, panel);
+    if (!panel->m_ui->popup) {
+        panel->m_ui->popup = new PanelPopup(host, panel);
+        // The drop-down holds the keyboard while it is open: the frame's
+        // key tips still hear the keys typed.
+        panel->m_ui->popup->installEventFilter(frame_keys());
+    }
     auto* popup = static_cast<PanelPopup*>(panel->m_ui->popup.data());
     place_popup(bar, panel, popup, host);
     popup->show();
@@ -954,24 +962,30 @@ void ribbon_show_keytips(CMFCRibbonBar* bar) {
     window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
     if (!r || !r->widget) return;
     QWidget* host = r->widget;
-    for (QLabel* old : host->findChildren<QLabel*>(QStringLiteral("mx_keytip"), Qt::FindDirectChildrenOnly))
-        delete old;
+    // The tips on the bar and on its drop-downs.
+    for (QLabel* old : host->findChildren<QLabel*>(QStringLiteral("mx_keytip"))) delete old;
     for (const CMFCRibbonBar::keytip& k : bar->GetShownKeyTips()) {
-        // Where the tip's element or tab shows in the bar; none while it
-        // is not shown (a collapsed panel's element).
+        // Where the tip's element, collapsed panel or tab shows: in the bar,
+        // or in the drop-down that holds the element (a window of its own
+        // over the bar); none while it is not shown.
         QRect at;
-        if (!k.element) {
+        QWidget* holder = host;
+        if (k.panel) {
+            const CRect rc = k.panel->GetRect();
+            at = QRect(rc.left, rc.top, rc.Width(), std::max(0, rc.Height() - kCaptionHeight));
+        } else if (!k.element) {
             const CRect rc = bar->GetTabRect(k.category);
             at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
         } else if (k.element->m_ui && k.element->m_ui->widget && k.element->m_ui->widget->isVisible()) {
             QWidget* w = k.element->m_ui->widget;
-            at = QRect(w->mapTo(host, QPoint(0, 0)), w->size());
+            if (dynamic_cast<PanelPopup*>(w->window())) holder = w->window();
+            at = QRect(w->mapTo(holder, QPoint(0, 0)), w->size());
         } else if (!k.element->GetRect().IsRectEmpty()) {
             const CRect rc = k.element->GetRect();
             at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
         }
         if (at.isEmpty()) continue;
-        auto* tip = new QLabel(to_qstring(k.keys.GetString()), host);
+        auto* tip = new QLabel(to_qstring(k.keys.GetString()), holder);
         tip->setObjectName(QStringLiteral("mx_keytip"));
         tip->setAttribute(Qt::WA_TransparentForMouseEvents);
         tip->setStyleSheet(
@@ -980,8 +994,8 @@ void ribbon_show_keytips(CMFCRibbonBar* bar) {
         tip->adjustSize();
         const QSize sz = tip->size();
         int x = at.center().x() - sz.width() / 2, y = at.bottom() - sz.height() / 2;
-        x = std::clamp(x, 0, std::max(0, host->width() - sz.width()));
-        y = std::clamp(y, 0, std::max(0, host->height() - sz.height()));
+        x = std::clamp(x, 0, std::max(0, holder->width() - sz.width()));
+        y = std::clamp(y, 0, std::max(0, holder->height() - sz.height()));
         tip->move(x, y);
         tip->show();
         tip->raise();
@@ -999,6 +1013,9 @@ void ribbon_open_application_menu(CMFCRibbonBar* bar) {
 }
 
 void ribbon_open_panel(CMFCRibbonPanel* panel) { open_panel(panel); }
+void ribbon_close_panel(CMFCRibbonPanel* panel) {
+    if (PanelPopup* popup = open_popup_of(panel)) popup->hide();
+}
 bool ribbon_panel_dropped(const CMFCRibbonPanel* panel) { return open_popup_of(panel) != nullptr; }
 
 void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on) {

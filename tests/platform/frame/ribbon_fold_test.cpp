@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,128 @@ TEST_F(RibbonFold, DropDownOpensBelowItsButtonOnTheScreenAndClosesOnACommand) {
     EXPECT_FALSE(sort->IsCollapsed());
     mx::ribbon_open_panel(sort);
     EXPECT_FALSE(mx::ribbon_panel_dropped(sort));
+}
+
+// The key tips reach the elements of the folded panels, the
+// keys coming as the keyboard gives them (into the drop-down while it is
+// open): a folded panel's tip shows with the tab's shown elements' (its
+// own elements' do not), typing it drops the panel down with its
+// elements' tips shown on the drop-down, and an element's tip runs its
+// command (a split button's through its items) and closes the drop-down.
+TEST_F(RibbonFold, KeyTipsReachTheElementsOfFoldedPanels) {
+    struct road {
+        int width;  // of the frame; the query builder's panels fold at 1024
+                    // with the program's trigger field only
+        int tab;
+        const char* tab_keys;
+        const char* panel;
+        const char* panel_keys;
+        const char* keys;  // typed in the drop-down
+        UINT ran;
+    } roads[] = {
+        {800, 1, "B", "Settings", "YS", "A", 32822},  // Annualise
+        {800, 1, "B", "Help", "YH", "QA", 5},         // About
+        {1024, 4, "W", "Insert", "YI", "IR", 32785},  // Insert Rows, in a group
+        {1024, 4, "W", "Format", "YM", "FF", 0},      // the font box takes the focus
+        {1024, 4, "W", "View", "YV", "ZI", 32868},    // Zoom In
+        {1024, 2, "O", "Sort", "YS", "FI", 32927},    // Find
+        {1024, 2, "O", "Sort", "YS", "SRD", 32864},   // Row Sorting's Descending
+    };
+    const HWND main = frame->m_hWnd;
+    // The texts of the tips shown on w (the bar, or a drop-down), sorted.
+    const auto labels = [](QWidget* w) {
+        std::vector<std::string> out;
+        for (QLabel* l : w->findChildren<QLabel*>(QStringLiteral("mx_keytip"), Qt::FindDirectChildrenOnly))
+            if (l->isVisible()) out.push_back(l->text().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (const CMFCRibbonBar::keytip& k : bar().GetShownKeyTips()) out.push_back(k.keys.GetString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(std::string(r.panel_keys) + r.keys);
+        resize(r.width, 768);
+        ASSERT_TRUE(mxtest::keyboard_key(main, VK_MENU));
+        ASSERT_TRUE(mxtest::keyboard_type(main, r.tab_keys));
+        mxtest::pump();
+        ASSERT_EQ(bar().GetActiveCategory(), bar().GetCategory(r.tab));
+        CMFCRibbonPanel* panel = nullptr;
+        for (CMFCRibbonPanel* p : bar().GetActiveCategory()->panels())
+            if (std::string(p->GetName()) == r.panel) panel = p;
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->IsCollapsed());
+        // Every tip shown stands on the bar; the folded panel's is one.
+        const std::vector<std::string> tab_tips = shown();
+        EXPECT_EQ(labels(bar_widget()), tab_tips);
+        EXPECT_NE(std::find(tab_tips.begin(), tab_tips.end(), r.panel_keys), tab_tips.end());
+        ASSERT_TRUE(mxtest::keyboard_type(main, r.panel_keys));
+        mxtest::pump();
+        ASSERT_TRUE(mx::ribbon_panel_dropped(panel));
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // The drop-down's elements' tips, on the drop-down, and no others.
+        const std::vector<std::string> panel_tips = shown();
+        EXPECT_NE(std::find(panel_tips.begin(), panel_tips.end(), std::string(r.keys).substr(0, 2)),
+                  panel_tips.end());
+        EXPECT_EQ(labels(popup), panel_tips);
+        EXPECT_TRUE(labels(bar_widget()).empty());
+        frame->ran.clear();
+        ASSERT_TRUE(mxtest::keyboard_type(main, r.keys));
+        mxtest::pump();
+        if (r.ran) {
+            EXPECT_EQ(frame->ran, std::vector<UINT>{r.ran});
+            EXPECT_FALSE(mx::ribbon_panel_dropped(panel));
+        } else {
+            // An edit or combo takes the focus in the open drop-down.
+            EXPECT_TRUE(frame->ran.empty());
+            ASSERT_TRUE(mx::ribbon_panel_dropped(panel));
+            EXPECT_TRUE(popup->isAncestorOf(QApplication::focusWidget()));
+            popup->close();
+            mxtest::pump();
+        }
+        EXPECT_FALSE(bar().IsKeyTipMode());
+        EXPECT_TRUE(labels(bar_widget()).empty());
+        EXPECT_TRUE(labels(popup).empty());
+    }
+}
+
+// Escape steps back from a folded panel's drop-down: it closes and the
+// tab's tips show again; then to the tabs' tips; a click elsewhere that
+// closes the drop-down ends the key tips.
+TEST_F(RibbonFold, EscapeStepsBackFromAFoldedPanel) {
+    resize(1024, 768);
+    const HWND main = frame->m_hWnd;
+    CMFCRibbonPanel* sort = bar().GetCategory(2)->GetPanel(3);
+    ASSERT_STREQ(sort->GetName(), "Sort");
+    const auto shows = [&](const char* keys) {
+        for (const CMFCRibbonBar::keytip& k : bar().GetShownKeyTips())
+            if (k.keys == keys) return true;
+        return false;
+    };
+    ASSERT_TRUE(mxtest::keyboard_key(main, VK_MENU));
+    ASSERT_TRUE(mxtest::keyboard_type(main, "OYS"));
+    mxtest::pump();
+    ASSERT_TRUE(mx::ribbon_panel_dropped(sort));
+    EXPECT_TRUE(shows("FI"));
+    ASSERT_TRUE(mxtest::keyboard_key(main, VK_ESCAPE));
+    mxtest::pump();
+    EXPECT_FALSE(mx::ribbon_panel_dropped(sort));
+    EXPECT_TRUE(shows("YS"));
+    EXPECT_FALSE(shows("FI"));
+    ASSERT_TRUE(mxtest::keyboard_key(main, VK_ESCAPE));
+    EXPECT_TRUE(shows("O"));  // the tabs'
+    EXPECT_TRUE(bar().IsKeyTipMode());
+    // Dropped down again, then closed by the mouse: key tips end.
+    ASSERT_TRUE(mxtest::keyboard_type(main, "OYS"));
+    mxtest::pump();
+    ASSERT_TRUE(mx::ribbon_panel_dropped(sort));
+    QApplication::activePopupWidget()->close();
+    mxtest::pump();
+    EXPECT_FALSE(bar().IsKeyTipMode());
 }
 
 // The items of a menu button show the checks their update handlers give
