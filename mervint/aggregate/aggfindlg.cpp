@@ -182,6 +182,9 @@ BOOL caggfindlg::OnInitDialog() {
         years.LimitText(kyearmax);
     }
     if (CWnd* w = GetDlgItem(kindsel)) w->EnableWindow(FALSE);
+    // The month combos are 60 pixels wide, room for "12" beside the
+    // drop-down arrow in the dialog's font; the labels and the sample
+    // boxes after them move right to make way.
     static constexpr struct {
         int id;
         const char* anchor;
@@ -189,10 +192,10 @@ BOOL caggfindlg::OnInitDialog() {
         {-1, "L *0 +1     R *800  -1 "},    {1124, "L *0 +2  R *400  -11 "},
         {1006, "L *400 -10   R *400  +0"},  {1038, "L *400 +1    R *800  -2"},
         {1248, "L *0   +1 R *800  -1"},     {1201, "L *800 +0 R *1000 -1"},
-        {1118, "L *0 +2  R *0 +12"},        {1020, "L *0 +12 R *0 +16"},
-        {1119, "L *0 +17 R *0 +25"},        {1022, "L *0 +25 R *0 +28"},
-        {1098, "L *0 +31 R *0 +51"},        {1099, "L *0 +31 R *0 +51"},
-        {1101, "L *0 +31 R *0 +51"},        {1024, "L *1000 -27 R *1000 -2"},
+        {1118, "L *0 +2  R *0 +12"},        {1020, "L *0 +12 R *0 +18"},
+        {1119, "L *0 +19 R *0 +27"},        {1022, "L *0 +27 R *0 +33"},
+        {1098, "L *0 +35 R *0 +55"},        {1099, "L *0 +35 R *0 +55"},
+        {1101, "L *0 +35 R *0 +55"},        {1024, "L *1000 -27 R *1000 -2"},
         {1120, "L *0   +2  R *0 +10"},      {1032, "L *0   +12 R *0 +28"},
         {1106, "L *0   +28 R *0 +30"},      {1031, "L *1000 -27 R *1000 -2"},
         {1100, "L *1000 -27 R *1000 -15"},  {1107, "L *1000 -14 R *1000 -2"},
