@@ -1,5 +1,6 @@
 // cqdialog: the output-option buttons: caption specs by output kind, their
 // layout by domain and output class.
+#include <algorithm>
 #include <cstring>
 
 #include "query/cqdialog.h"
@@ -56,6 +57,42 @@ struct codebutton {
 constexpr codebutton kcodes[] = {{"NEW", cqdialog::knew},         {"OR", cqdialog::kor},
                                  {"REPLACE", cqdialog::kreplace}, {"AND", cqdialog::kand},
                                  {"ADDCOL", cqdialog::kaddcol},   {"NOT", cqdialog::knot}};
+
+// Puts the top of the "Execute" frame above the topmost shown button, as
+// far above it as the template puts the frame above the first row, so the
+// buttons never cover its title.
+void fitexecframe(cqdialog& dlg) {
+    constexpr int kexecframe = 1106;  // the group box "Execute" around the buttons
+    CWnd* frame = dlg.GetDlgItem(kexecframe);
+    CWnd* first = dlg.GetDlgItem(cqdialog::kor);
+    int* count = dlg.resizer.pcount();
+    const ardlgentry* entries = dlg.resizer.pentries();
+    if (!frame || !first || !count || !entries) return;
+    // The title's room above the buttons, as the template gives it (the
+    // table keeps the places the controls had when it was built).
+    const ardlgentry *f = nullptr, *b = nullptr;
+    for (int i = 0; i < *count; ++i) {
+        if (entries[i].hwnd == frame->m_hWnd) f = &entries[i];
+        if (entries[i].hwnd == first->m_hWnd) b = &entries[i];
+    }
+    if (!f || !b || b->top <= f->top) return;
+    auto rectof = [&dlg](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        return r;
+    };
+    // The topmost shown button: "Send to new OSC" goes above the first
+    // row when four buttons show.
+    int top = rectof(first).top;
+    for (int id : {cqdialog::knew, cqdialog::kand, cqdialog::kaddcol}) {
+        CWnd* w = dlg.GetDlgItem(id);
+        if (w && (w->GetStyle() & WS_VISIBLE)) top = std::min(top, static_cast<int>(rectof(w).top));
+    }
+    const CRect r = rectof(frame);
+    const int want = top - (b->top - f->top);
+    if (want != r.top) frame->MoveWindow(r.left, want, r.Width(), r.bottom - want, TRUE);
+}
 
 }  // namespace
 
@@ -167,6 +204,7 @@ void cqdialog::layoutoutputopts() {
     }
     if (newbelowor && hasctl(knew) && hasctl(kor))
         GetDlgItem(knew)->MoveWindow(ror.left, ror.bottom + 2, rnew.Width(), rnew.Height(), TRUE);
+    fitexecframe(*this);
     setoptcaptions();
     if (hasctl(ksortfriendly)) {
         const bool txt = strieq(cls, "TXT");

@@ -3,12 +3,14 @@
 // the stand-in; names found, pasted and moved, the type changed, ranges
 // ticked; the commands the stand-in queues compared whole, the refusals,
 // recall and the pasted command.
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cofix.h"
 #include "fingov/dirdlg.h"
+#include "mfc/wnd/qtbridge.h"
 #include "namesfix.h"
 #include "statefix.h"
 #include "triggerrec.h"
@@ -336,6 +338,51 @@ TEST_F(DirRoad, SavedStateRoundTrip) {
     EXPECT_EQ(rows(dlg->sellist), (strings{"JOHN SMITH", "JOHNSON ROY"}));
     EXPECT_EQ(dlg->exprgrid.GetValueRowCol(1, cmacgrid::kfrom), "60");
     EXPECT_EQ(dlgtest::text_of(hwnd(), cqdialog::kqueryon), "LQ");
+}
+
+// The title of the "Execute" frame stays clear of its buttons in both
+// domains: over the companies in the OSC four buttons show and "Send to
+// new OSC" goes above the first row, and the frame's top goes up with it;
+// back on all companies the frame is where it was.
+TEST_F(DirRoad, ExecuteTitleIsNotCoveredByItsButtons) {
+    dlg->ShowWindow(SW_SHOW);
+    CWnd* frame = dlg->GetDlgItem(1106);
+    ASSERT_NE(frame, nullptr);
+    auto rectof = [this](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        dlg->ScreenToClient(&r);
+        return r;
+    };
+    const CRect home = rectof(frame);
+    QWidget* widget = mx::table_get(frame->m_hWnd)->widget.data();
+    ASSERT_NE(widget, nullptr);
+    const int line = widget->fontMetrics().height();
+    const struct {
+        const char* what;
+        int domain;
+    } cases[] = {{"companies in the OSC", cqdialog::kinos}, {"all companies", cqdialog::kall}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio(c.domain);
+        const CRect r = rectof(frame);
+        EXPECT_EQ(r.bottom, home.bottom);
+        const CRect title(r.left, r.top, r.right, r.top + line);
+        int shown = 0;
+        for (int id : {cqdialog::kor, cqdialog::knew, cqdialog::kreplace, cqdialog::kand, cqdialog::kaddcol,
+                       cqdialog::knot}) {
+            CWnd* b = dlg->GetDlgItem(id);
+            if (!b || !(b->GetStyle() & WS_VISIBLE)) continue;
+            ++shown;
+            const CRect br = rectof(b);
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&title, &br)) << id << " covers the title";
+            EXPECT_GE(br.top, r.top) << id;
+            EXPECT_LE(br.bottom, r.bottom) << id;
+        }
+        EXPECT_EQ(shown, c.domain == cqdialog::kinos ? 4 : 3);
+    }
+    EXPECT_EQ(rectof(frame), home);
 }
 
 }  // namespace
