@@ -2,6 +2,7 @@
 // fitting the columns, keys and the base answers of the hooks.
 #include "query/qgrid/cexg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -301,7 +302,14 @@ int cexg::fitcols(UINT, int cx, int) {
         const ROWCOL col = static_cast<ROWCOL>(i + 1);
         if (col > GetColCount()) break;
         const double w = e.widthtype() == cexge::relative ? e.width() * cx : e.width();
-        SetColWidth(col, col, static_cast<int>(w));
+        int width = static_cast<int>(w);
+        // A shown column with a title of its own (not one spread over
+        // several columns) is never narrower than its title.
+        CGXRange block;
+        if (width > 0 && e.widthtype() == cexge::relative && !GetValueRowCol(0, col).IsEmpty() &&
+            !GetCoveredCellsRowCol(0, col, block))
+            width = std::max(width, static_cast<int>(TextNeeds(0, col).cx) + 1);
+        SetColWidth(col, col, width);
     }
     LockUpdate(lock);
     Redraw();

@@ -342,3 +342,30 @@ TEST_F(Icons, DataTabWorksheetOverTheOutputSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data tab's grid shows each column title that is its own whole ("Range
+// From", "Range To", "Unit"; "Select Expression" spreads over three
+// columns), at the sizes of the screens the client runs on.
+TEST_F(Icons, DataGridTitlesShowWhole) {
+    tab(ciconsdlg::kdata);
+    cmacgrid& g = dlg->datapage->grid;
+    for (const CSize screen : {CSize(1024, 768), CSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.cx);
+        frame->MoveWindow(0, 0, screen.cx, screen.cy);
+        if (CMDIChildWnd* child = frame->MDIGetActive()) child->MDIMaximize();
+        mxtest::pump();
+        int whole = 0;
+        for (ROWCOL c = 1; c <= g.GetColCount(); ++c) {
+            CGXRange block;
+            const CString title = g.GetValueRowCol(0, c);
+            if (title.IsEmpty() || g.GetColWidth(c) <= 0 || g.GetCoveredCellsRowCol(0, c, block)) continue;
+            ++whole;
+            EXPECT_GE(g.GetColWidth(c), g.TextNeeds(0, c).cx) << title.GetString();
+        }
+        EXPECT_EQ(whole, 3);
+    }
+}
+
+}  // namespace
