@@ -655,6 +655,12 @@ protected:
     // each row ended by CR LF, fields quoted as Copy quotes them when
     // quote is set.
     void append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const;
+    // The same for a group of ranges: the rows and columns of its box,
+    // a cell outside the group's ranges an empty field.
+    void append_group_text(const GXRangeGroup& group, const char* sep, bool quote, std::string& out) const;
+    // The cells a range's text covers: whole rows, columns and the table
+    // without the headers; invalid when nothing is left.
+    CGXRange text_cells(const CGXRange& range) const;
     // Set while a fill dragged with Ctrl runs: a single number counts on
     // by 1 instead of repeating.
     bool fill_step_ = false;

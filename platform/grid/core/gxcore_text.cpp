@@ -124,16 +124,29 @@ BOOL CGXGridCore::FindText(ROWCOL& row, ROWCOL& col, BOOL set_cell) {
 
 // ---- the copy text ----------------------------------------------------------------------
 
+CGXRange CGXGridCore::text_cells(const CGXRange& range) const {
+    CGXRange r = range.ExpandRange(rows_, cols_);
+    if (!r.IsValid() || range.IsCells()) return r;
+    // Whole rows, columns and the table start after the headers.
+    if (range.IsCols() || range.IsTable()) r.top = std::max<ROWCOL>(r.top, 1);
+    if (range.IsRows() || range.IsTable()) r.left = std::max<ROWCOL>(r.left, 1);
+    return r.top <= r.bottom && r.left <= r.right ? r : CGXRange();
+}
+
 void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool quote,
                                     std::string& out) const {
-    CGXRange r = range.ExpandRange(rows_, cols_);
+    GXRangeGroup group;
+    group.box = text_cells(range);
+    if (!group.box.IsValid()) return;
+    group.parts.push_back(group.box);
+    append_group_text(group, sep, quote, out);
+}
+
+void CGXGridCore::append_group_text(const GXRangeGroup& group, const char* sep, bool quote,
+                                    std::string& out) const {
+    const CGXRange& r = group.box;
     if (!r.IsValid()) return;
-    // Whole rows, columns and the table start after the headers.
-    if (!range.IsCells()) {
-        if (range.IsCols() || range.IsTable()) r.top = std::max<ROWCOL>(r.top, 1);
-        if (range.IsRows() || range.IsTable()) r.left = std::max<ROWCOL>(r.left, 1);
-        if (r.top > r.bottom || r.left > r.right) return;
-    }
+    const bool whole = group.parts.size() == 1;
     check_bases();
     auto first_visible = [](ROWCOL k, bool hidden, auto next) { return hidden ? next(k) : k; };
     const ROWCOL r0 =
@@ -145,6 +158,7 @@ void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool
         for (ROWCOL col = c0; col != GX_INVALID && col <= r.right; col = GetNextVisibleCol(col)) {
             if (!first) out += sep;
             first = false;
+            if (!whole && !group.Holds(row, col)) continue;  // not selected: an empty field
             ROWCOL tr = row, tc = col;
             CoveredTopLeft(tr, tc);
             if (tr != row || tc != col) continue;  // a covered block's other cells are empty
@@ -177,8 +191,10 @@ BOOL CGXGridCore::Copy() {
         if (list->IsEmpty()) {
             append_range_text(CGXRange(cur_row_, cur_col_), "\t", true, text);
         } else {
-            for (POSITION p = list->GetHeadPosition(); p;)
-                append_range_text(*list->GetNext(p), "\t", true, text);
+            // Each selected cell once: ranges that overlap go as one block.
+            std::vector<CGXRange> cells;
+            for (POSITION p = list->GetHeadPosition(); p;) cells.push_back(text_cells(*list->GetNext(p)));
+            for (const GXRangeGroup& g : GXGroupRanges(cells)) append_group_text(g, "\t", true, text);
         }
     }
     // The block holds one range: the only one selected, or the current cell.

@@ -2,6 +2,7 @@
 #include "grid/core/gxrange.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 CGXRange& CGXRange::SetCells(ROWCOL t, ROWCOL l, ROWCOL b, ROWCOL r) {
@@ -140,4 +141,48 @@ const CGXRange* CGXRangeList::FindRange(ROWCOL row, ROWCOL col) const noexcept {
     for (const CGXRange* r : items_)
         if (r->IsCellInRange(row, col)) return r;
     return nullptr;
+}
+
+// ---- range groups ------------------------------------------------------------------
+
+namespace {
+bool meet(const CGXRange& a, const CGXRange& b) noexcept {
+    return a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
+}
+}  // namespace
+
+bool GXRangeGroup::Holds(ROWCOL row, ROWCOL col) const noexcept {
+    for (const CGXRange& r : parts)
+        if (row >= r.top && row <= r.bottom && col >= r.left && col <= r.right) return true;
+    return false;
+}
+
+std::vector<GXRangeGroup> GXGroupRanges(const std::vector<CGXRange>& cells) {
+    std::vector<GXRangeGroup> groups;
+    for (const CGXRange& r : cells) {
+        if (!r.IsValid()) continue;
+        GXRangeGroup g;
+        g.box = CGXRange(r.top, r.left, r.bottom, r.right);
+        g.parts.push_back(g.box);
+        groups.push_back(std::move(g));
+    }
+    // A merge widens a box, which may then meet a group it missed before.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            for (std::size_t j = i + 1; j < groups.size();) {
+                if (!meet(groups[i].box, groups[j].box)) {
+                    ++j;
+                    continue;
+                }
+                GXRangeGroup& a = groups[i];
+                const GXRangeGroup& b = groups[j];
+                a.box.SetCells(std::min(a.box.top, b.box.top), std::min(a.box.left, b.box.left),
+                               std::max(a.box.bottom, b.box.bottom), std::max(a.box.right, b.box.right));
+                a.parts.insert(a.parts.end(), b.parts.begin(), b.parts.end());
+                groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    return groups;
 }

@@ -98,6 +98,20 @@ private:
     std::vector<CGXRange*> items_;
 };
 
+// Cell ranges gathered so that no cell is named twice: ranges that share
+// a cell, directly or through the box of ranges already gathered, make
+// one group. A group's box is the rectangle around its ranges; a group of
+// one range is that range. Groups come in the order of their first range.
+struct GXRangeGroup {
+    CGXRange box;
+    std::vector<CGXRange> parts;
+    // Whether the cell lies in one of the group's ranges.
+    bool Holds(ROWCOL row, ROWCOL col) const noexcept;
+};
+// The groups of cell ranges (expand whole rows and columns first);
+// invalid ranges are left out.
+std::vector<GXRangeGroup> GXGroupRanges(const std::vector<CGXRange>& cells);
+
 // An array of row or column numbers.
 class CRowColArray {
 public:

@@ -24,6 +24,9 @@ struct print_part {
     // on each page of a range below or right of them (0: none).
     ROWCOL title_rows = 0, title_cols = 0;
     UINT first_page = 1;
+    // Overlapping selected ranges print as one part over the box around
+    // them; a cell of the box outside them prints empty.
+    GXRangeGroup group;
     UINT pages() const { return static_cast<UINT>(rows.size() * cols.size()); }
 };
 
@@ -149,7 +152,8 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
                     avail_h = std::max(1, ps->area_h - ps->head_h);
 
     // What prints: the selected ranges when "Selection" was chosen, each
-    // from a new page in list order; otherwise the whole grid.
+    // from a new page in list order, ranges that overlap as one; otherwise
+    // the whole grid.
     std::vector<CGXRange> ranges;
     if (info->m_pPD && info->m_pPD->PrintSelection() && GetParam())
         if (const CGXRangeList* list = GetParam()->GetRangeList())
@@ -165,6 +169,7 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
     const bool selection = !ranges.empty() && print_titles_;
     if (ranges.empty() && GetRowCount() > 0 && GetColCount() > 0)
         ranges.emplace_back(1, 1, GetRowCount(), GetColCount());
+    std::vector<GXRangeGroup> groups = GXGroupRanges(ranges);
 
     // The visible pixels of lines 1..last.
     auto lines_size = [](ROWCOL last, auto size, auto hidden) {
@@ -174,7 +179,8 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
         return n;
     };
     UINT page = 1;
-    for (const CGXRange& r : ranges) {
+    for (GXRangeGroup& g : groups) {
+        const CGXRange& r = g.box;
         gx::print_part part;
         long long part_h = avail_h, part_w = avail_w;
         // A selected range below the frozen rows (right of the frozen
@@ -202,6 +208,7 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
         if (part.pages() == 0) continue;
         part.first_page = page;
         page += part.pages();
+        part.group = std::move(g);
         ps->parts.push_back(std::move(part));
     }
     ps->pages = page - 1;
@@ -312,11 +319,18 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
             if (r >= b.top && r <= b.bottom && c >= b.left && c <= b.right) return true;
         return false;
     };
+    // Cells of the part's box that no selected range holds stay empty
+    // (the frozen titles print whole).
+    const bool whole = part->group.parts.size() <= 1;
+    auto selected = [&](ROWCOL r, ROWCOL c) {
+        return whole || r <= part->title_rows || c <= part->title_cols || part->group.Holds(r, c);
+    };
     const int head_w = ps.head_w, head_h = ps.head_h;
     for (const span& r : rows) {
         if (r.k == 0 || r.b == r.a) continue;
         for (const span& c : cols) {
             if (c.k == 0 || c.b == c.a || (!blocks.empty() && in_block(r.k, c.k))) continue;
+            if (!selected(r.k, c.k)) continue;
             draw_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1));
         }
     }
@@ -367,7 +381,9 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
         page->restore();
     };
     for (const CGXRange& b : blocks)
-        if (b.top != 0 && b.left != 0) draw_block(b, false);
+        if (b.top != 0 && b.left != 0 &&
+            selected(std::max(b.top, part->group.box.top), std::max(b.left, part->group.box.left)))
+            draw_block(b, false);
 
     // Headers, repeated on every page when switched on.
     if (head_h > 0)

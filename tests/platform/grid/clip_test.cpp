@@ -1,6 +1,7 @@
 // The kit's cell block on the clipboard: copied between grid windows with
 // its styles, the paste flags, the different-size question, the control
-// token, and malformed blocks refused whole.
+// token, and malformed blocks refused whole; the text of a selection of
+// several ranges, overlapping ones copied once.
 #include <gtest/gtest.h>
 
 #include "common/clipboard.h"
@@ -262,6 +263,60 @@ TEST(GridClipboard, MalformedBlocksAreRefusedWhole) {
     EXPECT_TRUE(b.grid.CanPaste());
     EXPECT_FALSE(b.grid.Paste());
     EXPECT_EQ(b.grid.GetStoredCellCount(), 0u);
+}
+
+// Rows, columns and cells selected by several ranges: ranges that overlap
+// copy as the block around them, each selected cell once and in the
+// sheet's order (a cell of the block outside them an empty field); a
+// single range and ranges apart copy as they always have, one after the
+// other in the order selected.
+TEST(GridClipboard, OverlappingRangesCopyEachCellOnce) {
+    const CGXRange none;
+    const struct {
+        const char* what;
+        CGXRange a, b, c;
+        const char* text;
+    } cases[] = {
+        {"one range of rows", CGXRange().SetRows(2, 3), none, none, "A2\tB2\tC2\r\nA3\tB3\tC3\r\n"},
+        {"rows apart, last first", CGXRange().SetRows(4), CGXRange().SetRows(1), none,
+         "A4\tB4\tC4\r\nA1\tB1\tC1\r\n"},
+        {"cells side by side", CGXRange(1, 1, 2, 1), CGXRange(1, 3, 2, 3), none, "A1\r\nA2\r\nC1\r\nC2\r\n"},
+        {"rows 2-3 and 3-4", CGXRange().SetRows(2, 3), CGXRange().SetRows(3, 4), none,
+         "A2\tB2\tC2\r\nA3\tB3\tC3\r\nA4\tB4\tC4\r\n"},
+        {"rows 3-4 and 2-3", CGXRange().SetRows(3, 4), CGXRange().SetRows(2, 3), none,
+         "A2\tB2\tC2\r\nA3\tB3\tC3\r\nA4\tB4\tC4\r\n"},
+        {"row cells 2-3 and 3-4 (the export's form)", CGXRange(2, 1, 3, 3), CGXRange(3, 1, 4, 3), none,
+         "A2\tB2\tC2\r\nA3\tB3\tC3\r\nA4\tB4\tC4\r\n"},
+        {"the same row twice", CGXRange().SetRows(2), CGXRange().SetRows(2), none, "A2\tB2\tC2\r\n"},
+        {"columns 1-2 and 2-3", CGXRange().SetCols(1, 2), CGXRange().SetCols(2, 3), none,
+         "A1\tB1\tC1\r\nA2\tB2\tC2\r\nA3\tB3\tC3\r\nA4\tB4\tC4\r\n"},
+        {"a range inside another", CGXRange(1, 1, 3, 3), CGXRange(2, 2), none,
+         "A1\tB1\tC1\r\nA2\tB2\tC2\r\nA3\tB3\tC3\r\n"},
+        {"cells sharing a corner", CGXRange(1, 1, 2, 2), CGXRange(2, 2, 3, 3), none,
+         "A1\tB1\t\r\nA2\tB2\tC2\r\n\tB3\tC3\r\n"},
+        {"a cell inside the block of two others", CGXRange(1, 1, 2, 2), CGXRange(2, 2, 3, 3), CGXRange(1, 3),
+         "A1\tB1\tC1\r\nA2\tB2\tC2\r\n\tB3\tC3\r\n"},
+        {"a row and a column", CGXRange().SetRows(2), CGXRange().SetCols(2), none,
+         "\tB1\t\r\nA2\tB2\tC2\r\n\tB3\t\r\n\tB4\t\r\n"},
+        {"the table and a row", CGXRange().SetTable(), CGXRange().SetRows(2), none,
+         "A1\tB1\tC1\r\nA2\tB2\tC2\r\nA3\tB3\tC3\r\nA4\tB4\tC4\r\n"},
+    };
+    host h(4, 3, 0x38);
+    for (ROWCOL r = 1; r <= 4; ++r)
+        for (ROWCOL c = 1; c <= 3; ++c) {
+            const char text[] = {static_cast<char>('A' + c - 1), static_cast<char>('0' + r), 0};
+            h.grid.SetValueRange(CGXRange(r, c), text);
+        }
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        h.grid.SetSelection(0);
+        for (const CGXRange* r : {&t.a, &t.b, &t.c})
+            if (r->IsValid()) ASSERT_TRUE(h.grid.SelectRange(*r));
+        ASSERT_TRUE(h.grid.Copy());
+        std::string text;
+        ASSERT_TRUE(mxtest::clipboard_get(CF_TEXT, &text));
+        EXPECT_EQ(text, t.text);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grid/view/gxall.h"
 #include "gridcolours.h"
@@ -161,6 +162,42 @@ TEST_F(GridPrint, SelectionPrintsOnlyTheSelectedRange) {
     for (const char* in : {"R10C2", "R12C3", "Quarter"}) EXPECT_NE(text.find(in), std::string::npos) << in;
     for (const char* out : {"R1C1", "R9C2", "R13C2", "R10C4"})
         EXPECT_EQ(text.find(out), std::string::npos) << out;
+}
+
+// Selected ranges that overlap print as one part, each cell once; a cell
+// of the part's box that neither range holds prints empty.
+TEST_F(GridPrint, OverlappingSelectionPrintsEachCellOnce) {
+    const struct {
+        const char* what;
+        const char* file;
+        CGXRange a, b;
+        std::vector<const char*> once, out;
+    } cases[] = {
+        {"rows of cells 10-12 and 11-13",
+         "rows.pdf",
+         CGXRange(10, 2, 12, 3),
+         CGXRange(11, 2, 13, 3),
+         {"R10C2", "R11C2", "R12C3", "R13C3"},
+         {"R9C2", "R14C2", "R10C4"}},
+        {"cells sharing a corner",
+         "corner.pdf",
+         CGXRange(10, 2, 11, 3),
+         CGXRange(11, 3, 12, 4),
+         {"R10C2", "R11C3", "R12C4"},
+         {"R10C4", "R12C2", "R9C2", "R13C3"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        grid.SetSelection(0);
+        grid.SelectRange(t.a);
+        grid.SelectRange(t.b);
+        const std::string name = t.file;
+        EXPECT_EQ(print(name, true), 1u);
+        ASSERT_EQ(mxtest::pdf_pages(pdf(name)), 1);
+        const std::string text = mxtest::pdf_text(pdf(name));
+        for (const char* in : t.once) EXPECT_EQ(count(text, in), 1) << in;
+        for (const char* out : t.out) EXPECT_EQ(text.find(out), std::string::npos) << out;
+    }
 }
 
 TEST_F(GridPrint, PageSetupCopyAppliedThenPrinted) {
