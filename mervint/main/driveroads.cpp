@@ -1,8 +1,9 @@
 // The drive's words for roads that cross windows (test builds only, with
 // MX_TEST_HOOKS), registered by a static object:
-//   select TOP LEFT BOTTOM RIGHT  the grid holding the focus selects the
-//                                 cells, its current cell the first, as a
-//                                 drag over them would
+//   select TOP LEFT BOTTOM RIGHT [add]  the grid holding the focus selects
+//                                 the cells, its current cell the first, as
+//                                 a drag over them would (add: as a drag
+//                                 with Ctrl, what was selected stays)
 //   gridcell ROW COL              the text of a cell of the grid holding
 //                                 the focus ("TEXT" of ROWSxCOLS)
 //   gridbar vert|horz less|more|trough  a click on that part of a scroll
@@ -119,7 +120,8 @@ CGXGridCore* focusedgrid() {
 
 std::string select(const std::vector<std::string>& args, std::string* detail) {
     long b[4] = {};
-    if (args.size() != 4) return "select needs top, left, bottom and right";
+    const bool add = args.size() == 5 && args[4] == "add";
+    if (args.size() != 4 && !add) return "select needs top, left, bottom and right, then add or nothing";
     for (int i = 0; i < 4; ++i)
         if (!number(args[i], &b[i]) || b[i] < 0) return "bad bound " + args[i];
     CGXGridCore* g = focusedgrid();
@@ -129,8 +131,9 @@ std::string select(const std::vector<std::string>& args, std::string* detail) {
         return "outside the grid";
     const CGXRange range(static_cast<ROWCOL>(b[0]), static_cast<ROWCOL>(b[1]), static_cast<ROWCOL>(b[2]),
                          static_cast<ROWCOL>(b[3]));
-    // A drag starts a selection of its own: what was selected before goes.
-    g->SetSelection(nullptr);
+    // A drag starts a selection of its own: what was selected before goes
+    // (with Ctrl it stays).
+    if (!add) g->SetSelection(nullptr);
     g->SetCurrentCell(range.top, range.left);
     g->SelectRange(range, TRUE, TRUE);
     *detail = "in " + std::to_string(rows) + "x" + std::to_string(cols);

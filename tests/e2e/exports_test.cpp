@@ -5,6 +5,8 @@
 //   path typed over the offered name and Enter; LibreOffice reads the
 //   workbook back: the sheet once, headings first, the selected row not
 //   written above it;
+// - rows 3-4 selected and rows 4-5 added with Ctrl, Save as Excel with
+//   Selection: the workbook holds the three rows once each, in order;
 // - Save as Excel again to the same path: the dialog asks before it
 //   replaces the file; No keeps the dialog, Escape closes it, the file
 //   stays as it was;
@@ -75,6 +77,18 @@ const char kDrive[] =
     "key 0 \"{Esc}\"\n"
     "wait nodialog \"Export to Excel\" 30\n"
     "mark \"not replaced\"\n"
+    // Rows 3-4 and, added with Ctrl, rows 4-5 selected, then Save as
+    // Excel with Selection chosen in the dialog.
+    "focus\n"
+    "select 3 1 4 4\n"
+    "select 4 1 5 4 add\n"
+    "command 32816\n"
+    "wait dialog \"Export to Excel\" 30\n"
+    "key 0 \"{rows}\"\n"
+    "click 1100 \"Export to Excel\"\n"
+    "click 1 \"Export to Excel\"\n"
+    "wait nodialog \"Export to Excel\" 30\n"
+    "mark \"selection exported\"\n"
     // A short name for the text file.
     "command 32844\n"
     "wait dialog \"Save As Text\" 30\n"
@@ -103,7 +117,8 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(work(""), ec);
         std::filesystem::create_directories(work(""), ec);
-        start({"exports", kResponder, replaced(kDrive, "{book}", work("sel.xlsx")), "",
+        start({"exports", kResponder,
+               replaced(replaced(kDrive, "{book}", work("sel.xlsx")), "{rows}", work("rows.xlsx")), "",
                std::chrono::seconds(240), ""});
     }
 };
@@ -142,6 +157,22 @@ TEST_F(Exports, WorkbookHoldsTheSheetOnceWithASelectedRow) {
     const std::vector<std::string> want = sheet_rows(run_->folder() + "/fixture/results/demo1");
     ASSERT_GE(want.size(), 2u) << "the demo's waiting output has no rows";
     EXPECT_EQ(e2e::workbook_rows(book, work("lo")), want);
+}
+
+// Rows 3-4 and 4-5 selected: the first three companies' rows, row 4 once
+// (its leading columns, as far as the selection reaches).
+TEST_F(Exports, OverlappingSelectionWritesEachRowOnce) {
+    if (!e2e::have_soffice()) GTEST_SKIP() << "no soffice";
+    const std::string book = work("rows.xlsx");
+    ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
+    const std::vector<std::string> want = sheet_rows(run_->folder() + "/fixture/results/demo1");
+    ASSERT_GE(want.size(), 4u) << "the demo's waiting output has fewer than three companies";
+    const std::vector<std::string> got = e2e::workbook_rows(book, work("lo-rows"));
+    ASSERT_EQ(got.size(), 3u) << joined(got);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_FALSE(got[i].empty()) << i;
+        EXPECT_EQ(want[i + 1].rfind(got[i], 0), 0u) << got[i] << " is not the start of " << want[i + 1];
+    }
 }
 
 // The second export to the same path asked before replacing it; No kept

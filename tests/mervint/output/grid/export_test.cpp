@@ -203,6 +203,37 @@ TEST_F(ExportTest, RangesWorkbookAndRefusals) {
     }
 }
 
+// Ranges that overlap, as rows dragged and then more rows dragged with
+// Ctrl give them: the workbook holds each selected row once, in the
+// sheet's order.
+TEST_F(ExportTest, OverlappingRangesWriteEachRowOnce) {
+    ASSERT_EQ(load(companies()), 0);
+    const struct {
+        const char* what;
+        const char* ranges;
+    } rows[] = {
+        {"rows 3-4 then 4-5", "2 3 4 4|2 4 4 5"},
+        {"rows 4-5 then 3-4", "2 4 4 5|2 3 4 4"},
+        {"rows 3-5 and row 4 inside", "2 3 4 5|2 4 4 4"},
+    };
+    int n = 0;
+    for (const auto& x : rows) {
+        SCOPED_TRACE(x.what);
+        const std::string out = dir.path() + "/overlap" + std::to_string(++n) + ".xlsx";
+        ASSERT_EQ(sheet->exportexcel(out.c_str(), "s", x.ranges), 0);
+        cxlwrap xl;
+        ASSERT_EQ(xl.openworkbook(out.c_str(), 0), 0);
+        char text[200];
+        for (int r = 1; r <= 3; ++r) {
+            ASSERT_EQ(xl.gettext(r, 1, text), 0) << r;
+            EXPECT_TRUE(same(text, sheet->GetValueRowCol(static_cast<ROWCOL>(r + 2), 2).GetString()))
+                << r << ": " << text;
+        }
+        EXPECT_EQ(xl.gettext(4, 1, text), -1) << "a fourth row: " << text;
+        xl.saveas(0);
+    }
+}
+
 TEST_F(ExportTest, WorkbookPathOfTwoHundredCharactersIsRefused) {
     ASSERT_EQ(load(companies()), 0);
     const std::string target = dir.path() + "/" + std::string(200, 'b') + ".xlsx";
