@@ -11,6 +11,9 @@
 //   focuslist       the selected row of the list that holds the keyboard
 //                   focus, its first column quoted ("none" when no row is
 //                   selected); fails when the focus is in no list
+//   focusid         the control that holds the keyboard focus: its id and
+//                   its window class ("1152 Edit"); fails when no window
+//                   holds it
 // and the condition
 //   focus [CLASS]   the keyboard focus is in that window (the keys reach
 //                   it)
@@ -119,8 +122,19 @@ std::string focuslist(const std::vector<std::string>& args, std::string* detail)
     return "";
 }
 
+std::string focusid(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "focusid takes nothing";
+    HWND f = ::GetFocus();
+    if (!f) return "no window holds the focus";
+    char name[64] = {};
+    ::GetClassNameA(f, name, sizeof name);
+    *detail = std::to_string(::GetDlgCtrlID(f)) + " " + name;
+    return "";
+}
+
 struct registrar {
     registrar() {
+        mxtest::drive_add_verb("focusid", &focusid);
         mxtest::drive_add_verb("focuslist", &focuslist);
         mxtest::drive_add_verb("focus", &focus);
         mxtest::drive_add_verb("shown", &shown);

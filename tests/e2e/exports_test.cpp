@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ const char kDrive[] =
     "click 1 \"Export to Excel\"\n"
     "wait nodialog \"Export to Excel\" 30\n"
     "mark \"selection exported\"\n"
+    // Tab walks the dialog's controls and its pane's, and out of the pane
+    // again.
+    "command 32816\n"
+    "wait dialog \"Export to Excel\" 30\n"
+    "mark \"tabs\"\n"
+    "focusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Tab}\"\nfocusid\n"
+    "key 0 \"{Esc}\"\n"
+    "wait nodialog \"Export to Excel\" 30\n"
     // A short name for the text file.
     "command 32844\n"
     "wait dialog \"Save As Text\" 30\n"
@@ -208,6 +227,24 @@ TEST_F(Exports, FindNextGoesFromCompanyToCompany) {
         if (s.words == "current")
             cells.push_back(s.detail.substr(0, s.detail.find(' ', s.detail.find(' ') + 1)));
     EXPECT_EQ(cells, (std::vector<std::string>{"4 2", "5 2", "6 2", "3 2"}));
+}
+
+// Tab from the file name walks the dialog's controls, into the pane of
+// the export's choice (1227 "Entire File" checked) and out of it again,
+// never staying on one control.
+TEST_F(Exports, TabWalksThroughTheExportsPaneAndOut) {
+    const std::vector<std::string> seen = e2e::road_details(*run_, "tabs", "focusid");
+    ASSERT_EQ(seen.size(), 11u) << joined(seen);
+    std::set<std::string> controls;
+    std::size_t pane = seen.size();
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        controls.insert(seen[i]);
+        if (i > 0) EXPECT_NE(seen[i], seen[i - 1]) << "Tab " << i << " stayed: " << joined(seen);
+        if (seen[i].rfind("1227 ", 0) == 0 && pane == seen.size()) pane = i;
+    }
+    ASSERT_LT(pane, seen.size() - 1) << "Tab never reached the pane: " << joined(seen);
+    EXPECT_EQ(seen[pane + 1].rfind("1227 ", 0), std::string::npos) << joined(seen);
+    EXPECT_GE(controls.size(), 6u) << joined(seen);
 }
 
 TEST_F(Exports, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
