@@ -163,6 +163,7 @@ std::vector<range> ranges(const std::string& command) {
     // end that reads whole as a number is one).
     std::string list, fic;
     option(command, "-exprlist", list);
+    option(command, "-ficexprlist", fic);
     auto bound = [](const std::string& text, double* out) {
         char* end = nullptr;
         const double d = std::strtod(text.c_str(), &end);
@@ -171,11 +172,13 @@ std::vector<range> ranges(const std::string& command) {
             return false;
         return *out = d, true;
     };
-    if (option(command, "-ficexprlist", fic))
-        for (std::size_t b = 0; b <= fic.size();) {
-            std::size_t e = fic.find('@', b);
-            if (e == std::string::npos) e = fic.size();
-            const std::string row = fic.substr(b, e - b);
+    // Each row "name|...": its ends in the fields from (and from + 1).
+    auto rows = [&out](const std::string& text, std::size_t from, auto end) {
+        if (text.empty()) return;
+        for (std::size_t b = 0; b <= text.size();) {
+            std::size_t e = text.find('@', b);
+            if (e == std::string::npos) e = text.size();
+            const std::string row = text.substr(b, e - b);
             std::vector<std::string> f;
             for (std::size_t p = 0;;) {
                 const std::size_t q = row.find('|', p);
@@ -187,34 +190,17 @@ std::vector<range> ranges(const std::string& command) {
             r.name = f[0];
             while (!r.name.empty() && r.name.front() == ' ') r.name.erase(0, 1);
             while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
-            if (f.size() > 2) r.hasfrom = bound(f[2], &r.from);
-            if (f.size() > 3) r.hasto = bound(f[3], &r.to);
+            if (f.size() > from) r.hasfrom = end(f[from], &r.from);
+            if (f.size() > from + 1) r.hasto = end(f[from + 1], &r.to);
             if (!r.name.empty()) out.push_back(r);
             b = e + 1;
         }
-    if (list.empty()) return out;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find('@', start);
-        if (end == std::string::npos) end = list.size();
-        const std::string row = list.substr(start, end - start);
-        std::vector<std::string> f;
-        std::size_t p = 0;
-        while (true) {
-            std::size_t q = row.find('|', p);
-            f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
-            if (q == std::string::npos) break;
-            p = q + 1;
-        }
-        range r;
-        r.name = f[0];
-        while (!r.name.empty() && r.name.front() == ' ') r.name.erase(0, 1);
-        while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
-        if (f.size() > 1 && !f[1].empty()) r.hasfrom = true, r.from = std::atof(f[1].c_str());
-        if (f.size() > 2 && !f[2].empty()) r.hasto = true, r.to = std::atof(f[2].c_str());
-        if (!r.name.empty()) out.push_back(r);
-        start = end + 1;
-    }
+    };
+    rows(fic, 2, bound);
+    rows(list, 1, [](const std::string& text, double* out) {
+        if (text.empty()) return false;
+        return *out = std::atof(text.c_str()), true;
+    });
     return out;
 }
 
