@@ -85,6 +85,19 @@ constexpr char kDrive[] =
     "wait file \"{transcript}\" \"destroyed 30723\" 30\n"
     "wait front casview 30\n"
     "front\n"
+    // Shown again and closed by Escape, then once more and closed by Alt
+    // with the Close button's letter.
+    "mark \"preview keys\"\n"
+    "command 0xE109\n"
+    "front\n"
+    "key 0 \"{Esc}\"\n"
+    "wait front casview 30\n"
+    "front\n"
+    "command 0xE109\n"
+    "front\n"
+    "key 0 \"{Alt+C}\"\n"
+    "wait front casview 30\n"
+    "front\n"
     // A cell's style saved under a name; picked for another cell.
     "mark \"style\"\n"
     "select 1 1 1 1\n"
@@ -451,6 +464,17 @@ TEST_F(RibbonMore, PrintPreviewShowsThePageAndCloses) {
     EXPECT_EQ(during("print preview", "command 0xE109", "text 30723 "),
               (words{"text 30723 30978 \"Page 1\"", "text 30723 58113 \"&Two Page\""}));
     EXPECT_EQ(details("print preview", "front"), words{"\"Work Sheet\" \"WS Sheet\" \"casview\""});
+}
+
+// Escape closes the preview, and so does Alt+C (Close): the preview holds
+// the main window (no tab, no child in front) until the key, then the
+// worksheet is back in front with the keyboard.
+TEST_F(RibbonMore, PrintPreviewClosesByItsKeys) {
+    using words = std::vector<std::string>;
+    const std::string preview = "\"\" \"\" \"\"", sheet = "\"Work Sheet\" \"WS Sheet\" \"casview\"";
+    EXPECT_EQ(details("preview keys", "front"), (words{preview, sheet, preview, sheet}));
+    for (const StepLine* s : e2e::road_steps(*run_, "preview keys"))
+        EXPECT_TRUE(s->ok) << s->words << ": " << s->detail;
 }
 
 TEST_F(RibbonMore, SavedStyleIsPickedForAnotherCell) {
