@@ -19,6 +19,9 @@
 //   gridzoom            the zoom of the grid holding the focus, in per cent
 //   keytips             the ribbon's key tips shown now, their keys in
 //                       order ("none" while they are off)
+//   mainsize W H        the main window restored and W by H pixels, as a
+//                       user sizes it on a smaller screen; the detail is
+//                       the ribbon's width then
 //   trigger             the text of the ribbon's trigger field
 #include <cstdlib>
 #include <string>
@@ -129,6 +132,21 @@ std::string keytips(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string mainsize(const std::vector<std::string>& args, std::string* detail) {
+    long w = 0, h = 0;
+    if (args.size() != 2 || !whole(args[0], &w) || !whole(args[1], &h) || w < 200 || h < 200)
+        return "mainsize needs a width and a height of 200 or more";
+    cmainfrm* f = cmainfrm::get();
+    if (!f || !f->m_hWnd) return "no main frame";
+    f->ShowWindow(SW_RESTORE);
+    f->MoveWindow(0, 0, static_cast<int>(w), static_cast<int>(h));
+    f->RecalcLayout();
+    CRect r;
+    if (f->getribbon() && f->getribbon()->m_hWnd) f->getribbon()->GetWindowRect(&r);
+    *detail = std::to_string(r.Width());
+    return "";
+}
+
 std::string ribboncombo(const std::vector<std::string>& args, std::string* detail) {
     long id = 0;
     if (args.empty() || args.size() > 2 || !whole(args[0], &id) || id <= 0)
@@ -168,6 +186,7 @@ struct registrar {
         mxtest::drive_add_verb("gridgo", &gridgo);
         mxtest::drive_add_verb("gridzoom", &gridzoom);
         mxtest::drive_add_verb("keytips", &keytips);
+        mxtest::drive_add_verb("mainsize", &mainsize);
         mxtest::drive_add_verb("ribboncombo", &ribboncombo);
         mxtest::drive_add_verb("trigger", &trigger);
     }

@@ -123,7 +123,26 @@ const char kDeskDrive[] =
     "focus\n"
     "gridcell 1 1\ngridcell 6 1\n"
     "mark \"open\"\n"
-    // Settings: a text refused in a number setting, then a number kept.
+    // On a 1024 by 768 screen the worksheet's panels fold into buttons:
+    // Alt and the tab's key show their key tips; a folded panel's tip
+    // opens it with its items' tips, Escape steps back to the tab's.
+    "mainsize 1024 768\n"
+    "wait ready 30\n"
+    "focus\n"
+    "key 0 \"{Alt}\"\n"
+    "key 0 \"W\"\n"
+    "keytips\n"
+    "key 0 \"YI\"\n"
+    "keytips\n"
+    "key 0 \"{Esc}\"\n"
+    "keytips\n"
+    "key 0 \"{Esc}\"\n"
+    "keytips\n"
+    "key 0 \"{Esc}\"\n"
+    "keytips\n"
+    "mainsize 1920 1080\n"
+    "wait ready 30\n"
+    "mark \"folded\"\n"
     "command 32824\n"
     "mark \"settings closed\"\n"
     "exit\n";
@@ -199,6 +218,28 @@ TEST_F(Desk, KeyTipsReachTheTriggerField) {
     EXPECT_EQ((" " + tab + " ").find(" B "), std::string::npos) << tab;
     EXPECT_EQ(detail_after("", "keytips", 2), "none");
     EXPECT_EQ(detail_after("", "trigger"), "\"Steel\"");
+}
+
+// At 1024 pixels the worksheet's Tools, Format, Insert and View panels
+// fold into buttons with key tips of their own; Insert's opens its
+// drop-down with its items' tips; each Escape steps back: to the tab's
+// tips, to the tabs', then none, whatever holds the focus.
+TEST_F(Desk, FoldedPanelsKeyTipsOpenThemAndEscapeStepsBack) {
+    auto tips = [](int n) { return " " + detail_after("open", "keytips", n) + " "; };
+    const std::string tab = tips(0);
+    for (const char* key : {"YT", "YM", "YI", "YV", "FN"})
+        EXPECT_NE(tab.find(std::string(" ") + key + " "), std::string::npos) << key << " in" << tab;
+    for (const char* key : {"IR", "IC"})
+        EXPECT_EQ(tab.find(std::string(" ") + key + " "), std::string::npos) << tab;
+    const std::string insert = tips(1);
+    for (const char* key : {"IR", "IC"})
+        EXPECT_NE(insert.find(std::string(" ") + key + " "), std::string::npos) << key << " in" << insert;
+    EXPECT_EQ(insert.find(" YT "), std::string::npos) << insert;
+    EXPECT_EQ(tips(2), tab);
+    const std::string tabs = tips(3);
+    for (const char* key : {"F", "B", "O", "W"})
+        EXPECT_NE(tabs.find(std::string(" ") + key + " "), std::string::npos) << key << " in" << tabs;
+    EXPECT_EQ(tips(4), " none ");
 }
 
 // The trigger field's search, typed in lower case, selects the title that

@@ -397,6 +397,38 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
     return FALSE;
 }
 
+namespace {
+
+// While the main frame's ribbon shows its key tips it hears every key
+// pressed in the frame, as the bar that holds the keyboard then: a page or
+// grid that has the focus would otherwise take Escape (a dialog page's
+// Cancel) and the tips could not be stepped back.
+bool ribbon_keys_first(MSG* msg) {
+    auto* f = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!f || !f->m_hWnd) return false;
+    // Only a key for the frame or a window inside it (not a dialog's).
+    HWND w = msg->hwnd;
+    while (w && w != f->m_hWnd) {
+        mx::window_record* r = mx::table_get(w);
+        if (!r || !(r->style & WS_CHILD)) return false;
+        w = r->parent;
+    }
+    return w && f->keytip_key(msg);
+}
+
+struct keys_first_registrar {
+    keys_first_registrar() { mx::set_keys_first_hook(&ribbon_keys_first); }
+} const kkeys_first;
+
+}  // namespace
+
+BOOL CFrameWnd::keytip_key(MSG* msg) {
+    for (const bar& b : m_bars)
+        if (auto* rb = DYNAMIC_DOWNCAST(CMFCRibbonBar, b.wnd))
+            if (rb->IsKeyTipMode()) return rb->OnKeyTipKey(msg->message, static_cast<UINT>(msg->wParam));
+    return FALSE;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     // The keys of a print preview come before the frame's own.
     if (m_preview && m_preview->take_key(msg)) return TRUE;

@@ -88,6 +88,9 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // A key press for the frame's ribbon while it shows its key tips, taken
+    // (TRUE) or not; FALSE when no ribbon of the frame shows them.
+    BOOL keytip_key(MSG* msg);
 
     // Bars laid out by RecalcLayout: top bars in order, then bottom bars,
     // then left panes; the rest goes to the client (view or MDI area).

@@ -204,6 +204,10 @@ void AfxOleTerm(BOOL just_release = FALSE);
 namespace mx {
 // Run by CWinApp::OnIdle's first pass (the frame layer's CCmdUI update).
 void set_idle_update_hook(void (*fn)());
+// Asked first by CWinApp::PreTranslateMessage for every key press, before
+// the window the key is for and its parents: true takes the key (the frame
+// layer's ribbon while it shows its key tips, which hear every key).
+void set_keys_first_hook(bool (*fn)(MSG* msg));
 // The platform without an application object (the test kit's main):
 // creates QApplication with the same settings as AfxWinMain.
 bool platform_start(int& argc, char** argv);

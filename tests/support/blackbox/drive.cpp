@@ -486,7 +486,11 @@ std::string do_action(const step& s, std::string* detail) {
         if (args.size() < need || !parse_number(args[0], &n)) return v + " needs a control id";
         const std::string caption = args.size() > need ? args[need] : "";
         if (v == "key" && n == 0) {
-            QWidget* w = QApplication::focusWidget();
+            // Where a typed key goes: an open pop-up (a menu, a drop-down)
+            // holds the keyboard, else the focus.
+            QWidget* w = QApplication::activePopupWidget();
+            if (w && w->focusWidget()) w = w->focusWidget();
+            if (!w) w = QApplication::focusWidget();
             if (!w) return "no focus";
             return send_keys(w, args[1]);
         }

@@ -93,8 +93,15 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() { return m_quit_code; }
 
+namespace {
+bool (*g_keys_first)(MSG*) = nullptr;
+}
+void mx::set_keys_first_hook(bool (*fn)(MSG*)) { g_keys_first = fn; }
+
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     if (!msg) return FALSE;
+    if (g_keys_first && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && g_keys_first(msg))
+        return TRUE;
     // From the target up to its top-level window.
     HWND w = msg->hwnd;
     while (mx::window_record* r = mx::table_get(w)) {
