@@ -404,6 +404,38 @@ TEST_F(RibbonFold, EscapeStepsBackFromAFoldedPanel) {
     EXPECT_FALSE(bar().IsKeyTipMode());
 }
 
+// A window inside the frame that takes Escape itself, as a dialog page
+// takes it for Cancel.
+class EscapeTaker : public CWnd {
+public:
+    int taken = 0;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return ++taken, TRUE;
+        return CWnd::PreTranslateMessage(msg);
+    }
+};
+
+// While the key tips show, the ribbon hears the keys before the window
+// with the focus: Escape steps the tips back even where that window would
+// take it, and goes to the window again once the tips are off.
+TEST_F(RibbonFold, KeyTipsHearEscapeBeforeTheFocusedWindow) {
+    resize(1024, 768);
+    EscapeTaker page;
+    ASSERT_TRUE(page.Create(nullptr, "page", WS_CHILD | WS_VISIBLE, CRect(10, 200, 300, 400), frame, 4321));
+    page.SetFocus();
+    const HWND w = page.m_hWnd;
+    ASSERT_TRUE(mxtest::keyboard_key(w, VK_MENU));
+    ASSERT_TRUE(mxtest::keyboard_type(w, "O"));
+    ASSERT_EQ(bar().GetActiveCategory(), bar().GetCategory(2));
+    ASSERT_TRUE(bar().IsKeyTipMode());
+    ASSERT_TRUE(mxtest::keyboard_key(w, VK_ESCAPE));  // to the tabs' tips
+    ASSERT_TRUE(mxtest::keyboard_key(w, VK_ESCAPE));  // off
+    EXPECT_FALSE(bar().IsKeyTipMode());
+    EXPECT_EQ(page.taken, 0);
+    ASSERT_TRUE(mxtest::keyboard_key(w, VK_ESCAPE));
+    EXPECT_EQ(page.taken, 1);
+}
+
 // The items of a menu button show the checks their update handlers give
 // them, buttons as check boxes do, and follow them when they change.
 TEST_F(RibbonFold, MenuItemsShowTheirChecks) {
