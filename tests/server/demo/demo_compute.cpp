@@ -175,17 +175,8 @@ std::vector<range> ranges(const std::string& command) {
     // Each row "name|...": its ends in the fields from (and from + 1).
     auto rows = [&out](const std::string& text, std::size_t from, auto end) {
         if (text.empty()) return;
-        for (std::size_t b = 0; b <= text.size();) {
-            std::size_t e = text.find('@', b);
-            if (e == std::string::npos) e = text.size();
-            const std::string row = text.substr(b, e - b);
-            std::vector<std::string> f;
-            for (std::size_t p = 0;;) {
-                const std::size_t q = row.find('|', p);
-                f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
-                if (q == std::string::npos) break;
-                p = q + 1;
-            }
+        for (const std::string& row : demorecords::fields(text, '@')) {
+            const std::vector<std::string> f = demorecords::fields(row, '|');
             range r;
             r.name = f[0];
             while (!r.name.empty() && r.name.front() == ' ') r.name.erase(0, 1);
@@ -193,7 +184,6 @@ std::vector<range> ranges(const std::string& command) {
             if (f.size() > from) r.hasfrom = end(f[from], &r.from);
             if (f.size() > from + 1) r.hasto = end(f[from + 1], &r.to);
             if (!r.name.empty()) out.push_back(r);
-            b = e + 1;
         }
     };
     rows(fic, 2, bound);
@@ -812,19 +802,8 @@ std::vector<display> displays(const std::string& command) {
     std::vector<display> out;
     std::string list;
     option(command, "-exprhead", list);
-    std::size_t b = 0;
-    while (b < list.size()) {
-        std::size_t e = list.find('@', b);
-        if (e == std::string::npos) e = list.size();
-        const std::string row = list.substr(b, e - b);
-        b = e + 1;
-        std::vector<std::string> f;
-        for (std::size_t p = 0;;) {
-            const std::size_t q = row.find('$', p);
-            f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
-            if (q == std::string::npos) break;
-            p = q + 1;
-        }
+    for (const std::string& row : demorecords::fields(list, '@')) {
+        const std::vector<std::string> f = demorecords::fields(row, '$');
         display x{f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f.back() : ""};
         while (!x.expr.empty() && x.expr.front() == ' ') x.expr.erase(0, 1);
         while (!x.expr.empty() && x.expr.back() == ' ') x.expr.pop_back();

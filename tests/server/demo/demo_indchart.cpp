@@ -34,24 +34,14 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    for (std::size_t b = 0;;) {
-        const std::size_t e = text.find(sep, b);
-        out.push_back(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        if (e == std::string::npos) return out;
-        b = e + 1;
-    }
-}
-
 // The series of "-seriesdata{@label|code|name|plot type|info|key|info
 // shown@...}": each record names its indicator by code, else by name;
 // "None" leaves its slot empty. False with why for a record that does not
 // read or an indicator the demo does not have.
 bool readseries(const std::string& data, std::vector<drawn>& out, std::string& why) {
-    for (const std::string& record : split(data, '@')) {
+    for (const std::string& record : demorecords::fields(data, '@')) {
         if (trimmed(record).empty()) continue;
-        const std::vector<std::string> f = split(record, '|');
+        const std::vector<std::string> f = demorecords::fields(record, '|');
         if (f.size() < 4) {
             why = "The series \"" + record + "\" does not read: label|code|name|plot type|... expected";
             return false;

@@ -58,6 +58,16 @@ bool option(const std::string& command, const char* name, std::string& out) {
     return false;
 }
 
+std::vector<std::string> fields(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    for (std::size_t b = 0;;) {
+        const std::size_t e = text.find(sep, b);
+        out.push_back(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) return out;
+        b = e + 1;
+    }
+}
+
 std::vector<std::string> words(const std::string& list) {
     std::vector<std::string> out;
     std::size_t b = 0;

@@ -78,6 +78,9 @@ bool option(const std::string& command, const char* name, std::string& out);
 // The words of a list "a|b,c" (separated by bars or commas, blanks
 // trimmed, empty ones dropped).
 std::vector<std::string> words(const std::string& list);
+// The fields of text between the separators sep, as they stand (empty
+// ones kept): one field for a text without sep.
+std::vector<std::string> fields(const std::string& text, char sep);
 // Whether code falls under one of the picked level codes ("0101*" a
 // subtree, "01020000" with its zero levels): true when none is picked.
 bool picked(const std::string& code, const std::vector<std::string>& levels);
