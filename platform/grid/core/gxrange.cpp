@@ -152,9 +152,8 @@ bool meet(const CGXRange& a, const CGXRange& b) noexcept {
 }  // namespace
 
 bool GXRangeGroup::Holds(ROWCOL row, ROWCOL col) const noexcept {
-    for (const CGXRange& r : parts)
-        if (row >= r.top && row <= r.bottom && col >= r.left && col <= r.right) return true;
-    return false;
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const CGXRange& r) { return r.IsCellInRange(row, col); });
 }
 
 std::vector<GXRangeGroup> GXGroupRanges(const std::vector<CGXRange>& cells) {
